@@ -1,0 +1,459 @@
+#include "vector/SVGVectorialWriter.h"
+#include "vector/VectorialDocument.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+const std::vector<std::string> FrameHead = {
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)",
+    "<!-- Created with Ralvane -->",
+    "",
+    "<svg",
+    R"(  xmlns:dc="http://purl.org/dc/elements/1.1/")",
+    R"(  xmlns:cc="http://creativecommons.org/ns#")",
+    R"(  xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#")",
+    R"(  xmlns:svg="http://www.w3.org/2000/svg")",
+    R"(  xmlns="http://www.w3.org/2000/svg")",
+    R"(  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd")",
+    R"(  width="0mm")",
+    R"(  height="0mm")",
+    R"(  id="svg2")",
+    R"(  version="1.1")",
+    R"(  sodipodi:docname="New document 1">)",
+    R"(  <g id="layer1">)"};
+
+const std::string SolidStyle1 = "    style=\"fill:none;stroke:#000000;stroke-width:1px;"
+                                "stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;\"";
+
+std::string Joined(const std::vector<std::string>& ALines) {
+  std::string text;
+  for (const std::string& line : ALines) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+std::string ReadFile(const fs::path& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SVGWriterTest : public testing::Test {
+protected:
+  TvVectorialDocument Document;
+  TvVectorialPage* Page = Document.AddPage();
+
+  TPath* AddPath(std::initializer_list<std::pair<double, double>> APoints, int AWidth = 1) {
+    bool first = true;
+    for (const auto& [x, y] : APoints) {
+      if (first) {
+        Page->StartPath(x, y);
+        Page->SetPenWidth(AWidth);
+        first = false;
+      } else {
+        Page->AddLineToPath(x, y);
+      }
+    }
+    return Page->EndPath();
+  }
+
+  std::string Text() const {
+    std::ostringstream out;
+    Document.WriteToStream(out, vfSVG);
+    return out.str();
+  }
+
+  // The entity lines of the written file, between the frame's head and its two last lines.
+  std::vector<std::string> EntityLines() const {
+    TvStringList lines;
+    TvSVGVectorialWriter().WriteToStrings(lines, Document);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 16), FrameHead);
+    EXPECT_EQ(lines[lines.size() - 2], "  </g>");
+    EXPECT_EQ(lines.back(), "</svg>");
+    return {lines.begin() + 16, lines.end() - 2};
+  }
+
+  std::string PathData(TPath* APath) const {
+    for (const std::string& line : EntityLines()) {
+      if (line.rfind("    d=\"", 0) == 0 && APath != nullptr) {
+        return line.substr(7, line.size() - 8);
+      }
+    }
+    return {};
+  }
+
+  std::string StyleOf(const TvPen& APen) {
+    Page->Clear();
+    TPath* path = AddPath({{0, 0}});
+    path->Pen = APen;
+    return EntityLines().at(1);
+  }
+};
+
+TEST(SVGNumber, FormatsFifteenSignificantDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {3.5435861091424523, "3.54358610914245"},
+      {-7.087172218284905, "-7.0871722182849"},
+      {0.00001, "0.00001"},
+      {0.0000015, "1.5E-6"},
+      {4.440892098500626e-16, "4.44089209850063E-16"},
+      {-4.440892098500626e-16, "-4.44089209850063E-16"},
+      {123456789012345, "123456789012345"},
+      {1e15, "1E15"},
+      {1.5e20, "1.5E20"},
+      {99999999999999.99, "99999999999999.99"[0] == '9' ? "100000000000000" : ""},
+      {0.1, "0.1"},
+      {2, "2"},
+      {-12.5, "-12.5"},
+      {1234.5678, "1234.5678"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(SVGNumber(value), text) << value;
+  }
+}
+
+TEST(SVGNumber, IgnoresTheProcessLocale) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = previous != nullptr ? previous : "C";
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
+      std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  }
+  EXPECT_EQ(SVGNumber(3.5435861091424523), "3.54358610914245");
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(ColorText, HighBytesInUppercaseHex) {
+  EXPECT_EQ(ColorToRGBHexString(colBlack), "000000");
+  EXPECT_EQ(ColorToRGBHexString({0xFFFF, 0x8000, 0x00FF, 0}), "FF8000");
+  EXPECT_EQ(ColorToRGBHexString({0x1234, 0xABCD, 0x0F00, 0xFFFF}), "12AB0F");
+}
+
+TEST_F(SVGWriterTest, EmptyPageGivesTheFrameAlone) {
+  EXPECT_TRUE(EntityLines().empty());
+  std::vector<std::string> all = FrameHead;
+  all.push_back("  </g>");
+  all.push_back("</svg>");
+  EXPECT_EQ(Text(), Joined(all));
+}
+
+TEST_F(SVGWriterTest, TwoPathsAreWrittenLineForLine) {
+  AddPath({{0, 0}, {1, 0}, {1, 1}, {2, 1}}, 1);
+  AddPath({{0, 0}, {0, 2}}, 2);
+  std::vector<std::string> expected = FrameHead;
+  const std::vector<std::string> entities = {
+      "  <path",
+      SolidStyle1,
+      "    d=\"m 0,0 l 3.54358610914245,0 l 0,-3.54358610914245 l 3.54358610914245,0 \"",
+      "  id=\"path0\" />",
+      "  <path",
+      "    style=\"fill:none;stroke:#000000;stroke-width:2px;stroke-linecap:butt;"
+      "stroke-linejoin:miter;stroke-opacity:1;\"",
+      "    d=\"m 0,0 l 0,-7.0871722182849 \"",
+      "  id=\"path1\" />",
+      "  </g>",
+      "</svg>"};
+  expected.insert(expected.end(), entities.begin(), entities.end());
+  EXPECT_EQ(Text(), Joined(expected));
+}
+
+TEST_F(SVGWriterTest, FirstMoveIsAbsoluteAndTheRestRelative) {
+  TPath* path = AddPath({{3, -2}, {4, -2}, {4, -1}});
+  EXPECT_EQ(PathData(path),
+            "m 10.6307583274274,7.0871722182849 l 3.54358610914245,0 l 0,-3.54358610914245 ");
+  Page->Clear();
+  path = AddPath({{1, 2}});
+  EXPECT_EQ(PathData(path), "m 3.54358610914245,-7.0871722182849 ");
+}
+
+TEST_F(SVGWriterTest, PageHeightFlipsY) {
+  Page->Height = 10;
+  TPath* path = AddPath({{0, 10}, {0, 0}});
+  EXPECT_EQ(PathData(path), "m 0,0 l 0,35.4358610914245 ");
+}
+
+TEST_F(SVGWriterTest, ResidualsOfTheRunningSumAreNotSnappedToZero) {
+  // Relative moves are differences of rounded absolute positions, so the running sum drifts
+  // by a unit in the last place; the drift is written as it is.
+  TPath* path = AddPath({{0, 0}, {0, -3}, {0, 1}, {2, 1}, {2, -2}});
+  EXPECT_EQ(PathData(path), "m 0,0 l 0,10.6307583274274 l 0,-14.1743444365698 "
+                            "l 7.0871722182849,4.44089209850063E-16 l 0,10.6307583274274 ");
+}
+
+TEST_F(SVGWriterTest, PenWidthStrokeAndDashTexts) {
+  struct TCase {
+    TvPen Pen;
+    std::string Stroke;
+    std::string Width;
+    std::string Dash;
+  };
+  const TvColor orange{0xFFFF, 0x8000, 0x00FF, 0xFFFF};
+  const TCase cases[] = {
+      {{colBlack, psSolid, 0}, "#000000", "1px", ""},
+      {{colBlack, psSolid, -4}, "#000000", "1px", ""},
+      {{colBlack, psSolid, 3}, "#000000", "3px", ""},
+      {{orange, psDash, 1}, "#FF8000", "1px", "stroke-dasharray: 9, 5;"},
+      {{colBlack, psDot, 1}, "#000000", "1px", "stroke-dasharray: 3, 5;"},
+      {{colBlack, psDashDot, 1}, "#000000", "1px", "stroke-dasharray: 9, 5, 3, 5;"},
+      {{colBlack, psDashDotDot, 1}, "#000000", "1px", "stroke-dasharray: 9, 5, 3, 5, 3, 5;"},
+      {{colBlack, psinsideFrame, 1}, "#000000", "1px", ""},
+      {{colBlack, psPattern, 1}, "#000000", "1px", ""},
+      {{orange, psClear, 2}, "none", "2px", ""},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(StyleOf(c.Pen), "    style=\"fill:none;stroke:" + c.Stroke + ";stroke-width:" +
+                                  c.Width +
+                                  ";stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" +
+                                  c.Dash + "\"")
+        << "pen style " << c.Pen.Style << " width " << c.Pen.Width;
+  }
+}
+
+TEST_F(SVGWriterTest, SolidBrushIsWrittenAsFill) {
+  TPath* path = AddPath({{0, 0}});
+  path->Brush.Style = bsSolid;
+  EXPECT_THAT(EntityLines().at(1), HasSubstr("style=\"fill:#0000FF;stroke:#000000;"));
+}
+
+TEST_F(SVGWriterTest, UnwritableSegmentCutsTheDataShort) {
+  TPath* path = AddPath({{0, 0}, {1, 0}});
+  path->AppendSegment(path->NewSegment<T3DSegment>());
+  auto* after = path->NewSegment<T2DSegment>();
+  after->X = 5;
+  path->AppendSegment(after);
+  EXPECT_EQ(PathData(path), "m 0,0 l 3.54358610914245,0 ");
+
+  Page->Clear();
+  path = AddPath({{0, 0}});
+  path->AppendSegment(path->NewSegment<T2DEllipticalArcSegment>());
+  EXPECT_EQ(PathData(path), "m 0,0 ");
+}
+
+TEST_F(SVGWriterTest, BezierIsWrittenWithRelativeControlPoints) {
+  TPath* path = AddPath({{1, 0}});
+  auto* bezier = path->NewSegment<T2DBezierSegment>();
+  bezier->X2 = 1;
+  bezier->Y2 = 1;
+  bezier->X3 = 2;
+  bezier->Y3 = 1;
+  bezier->X = 2;
+  bezier->Y = 0;
+  path->AppendSegment(bezier);
+  EXPECT_EQ(PathData(path), "m 3.54358610914245,0 c 0,-3.54358610914245 3.54358610914245,"
+                            "-3.54358610914245 3.54358610914245,0 ");
+}
+
+TEST_F(SVGWriterTest, IdentifiersCountEveryEntity) {
+  AddPath({{0, 0}});
+  Page->AddEntity(std::make_unique<TvEntity>()); // not written, but counted
+  AddPath({{0, 0}});
+  const std::vector<std::string> lines = EntityLines();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[3], "  id=\"path0\" />");
+  EXPECT_EQ(lines[7], "  id=\"path2\" />");
+}
+
+TEST_F(SVGWriterTest, TextAndCircle) {
+  auto text = std::make_unique<TvText>(Page);
+  text->X = 1;
+  text->Y = 2;
+  text->Font.Size = 10;
+  text->Font.Color = {0xFFFF, 0, 0, 0xFFFF};
+  text->Value = {"a<b", "c&d"};
+  Page->AddEntity(std::move(text));
+  auto circle = std::make_unique<TvCircle>(Page);
+  circle->X = 1;
+  circle->Radius = 2;
+  circle->Pen.Width = 0;
+  circle->Brush.Style = bsSolid;
+  Page->AddEntity(std::move(circle));
+  const std::vector<std::string> expected = {
+      "  <text ",
+      "    x=\"8.54358610914245\"",
+      "    y=\"-67.0871722182849\"",
+      "    font-family=\"Arial, sans-serif\">",
+      "    <tspan ",
+      "      style=\"font-size:36\" ",
+      "      fill=\"#FF0000\" ",
+      "    >",
+      "a&lt;b\r\nc&amp;d\r\n</tspan></text>",
+      "<circle cx=\"3.54358610914245\" cy=\"0\" r=\"7.0871722182849\" stroke=\"#000000\" "
+      "stroke-width=\"0\" fill=\"#0000FF\"/>"};
+  EXPECT_EQ(EntityLines(), expected);
+}
+
+TEST_F(SVGWriterTest, OnlyTheFirstPageIsWritten) {
+  AddPath({{0, 0}});
+  TvVectorialPage* second = Document.AddPage();
+  second->StartPath(5, 5);
+  second->EndPath();
+  const std::vector<std::string> lines = EntityLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "    d=\"m 0,0 \"");
+}
+
+TEST_F(SVGWriterTest, DocumentSizeIsWrittenInMillimetres) {
+  Document.Width = 210;
+  Document.Height = 297.5;
+  TvStringList lines;
+  TvSVGVectorialWriter().WriteToStrings(lines, Document);
+  EXPECT_EQ(lines[10], "  width=\"210mm\"");
+  EXPECT_EQ(lines[11], "  height=\"297.5mm\"");
+}
+
+TEST(WriterRegistry, HoldsOneSVGWriterAndRefusesASecond) {
+  ASSERT_EQ(GvVectorialFormats.size(), 1u);
+  EXPECT_EQ(GvVectorialFormats[0].Format, vfSVG);
+  EXPECT_TRUE(GvVectorialFormats[0].WriterRegistered);
+  EXPECT_FALSE(GvVectorialFormats[0].ReaderRegistered);
+  try {
+    TvSVGVectorialWriter::Register();
+    FAIL() << "a second registration was accepted";
+  } catch (const EvVectorialError& error) {
+    EXPECT_STREQ(error.what(),
+                 "RegisterVectorialWriter: Writer class for format  already registered.");
+  }
+  EXPECT_EQ(GvVectorialFormats.size(), 1u);
+  EXPECT_NE(TvVectorialDocument::CreateVectorialWriter(vfSVG), nullptr);
+}
+
+// Writing files: a failure never harms a file the user already has.
+class SVGFileTest : public SVGWriterTest {
+protected:
+  fs::path Folder;
+
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("ralvane-svg-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  void TearDown() override {
+    fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(Folder);
+  }
+
+  fs::path Existing(const std::string& AName, const std::string& AContent = "keep me") {
+    const fs::path path = Folder / AName;
+    std::ofstream(path, std::ios::binary) << AContent;
+    return path;
+  }
+
+  size_t FilesInFolder() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(Folder), {}));
+  }
+
+  void ExpectError(const fs::path& APath, TvVectorialFormat AFormat, const std::string& AMessage,
+                   const TvVectorialDocument& ADocument) {
+    try {
+      ADocument.WriteToFile(APath.string(), AFormat);
+      FAIL() << "writing " << APath << " succeeded";
+    } catch (const EvVectorialError& error) {
+      EXPECT_EQ(error.what(), AMessage);
+    }
+  }
+};
+
+TEST_F(SVGFileTest, WritesTheSameBytesAsTheStreamAndReplacesAnOldFile) {
+  AddPath({{0, 0}, {1, 2}});
+  const fs::path target = Existing("chart.svg");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Document.WriteToFile(target.string(), vfSVG);
+  EXPECT_EQ(ReadFile(target), Text());
+  EXPECT_EQ(FilesInFolder(), 1u);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SVGFileTest, WritesThroughASymbolicLink) {
+  const fs::path real = Existing("real.svg");
+  const fs::path link = Folder / "link.svg";
+  fs::create_symlink(real, link);
+  Document.WriteToFile(link.string(), vfSVG);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), Text());
+}
+
+TEST_F(SVGFileTest, UnsupportedFormatLeavesTheFileSystemAlone) {
+  const fs::path target = Existing("chart.svg");
+  ExpectError(target, vfPDF, "Unsupported vector graphics format.", Document);
+  ExpectError(Folder / "new.svg", vfSVGZ, "Unsupported vector graphics format.", Document);
+  EXPECT_EQ(ReadFile(target), "keep me");
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(SVGFileTest, TargetsThatCannotBeWritten) {
+  const std::string missingFolder = (Folder / "no-such-folder" / "chart.svg").string();
+  ExpectError(missingFolder, vfSVG, "Unable to open file \"" + missingFolder + "\"", Document);
+  ExpectError(Folder, vfSVG, "Unable to open file \"" + Folder.string() + "\"", Document);
+  ExpectError("", vfSVG, "Unable to open file \"\"", Document);
+
+  if (::geteuid() != 0) { // root writes anywhere
+    const fs::path readOnly = Existing("read-only.svg");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    ExpectError(readOnly, vfSVG, "Unable to open file \"" + readOnly.string() + "\"", Document);
+    EXPECT_EQ(ReadFile(readOnly), "keep me");
+  }
+}
+
+TEST_F(SVGFileTest, FailureWhileProducingTheTextKeepsTheOldFile) {
+  const fs::path target = Existing("chart.svg");
+  TvVectorialDocument withoutPages;
+  EXPECT_THROW(withoutPages.WriteToFile(target.string(), vfSVG), EvVectorialError);
+  EXPECT_EQ(ReadFile(target), "keep me");
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(SVGFileTest, WriteErrorsAreReported) {
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  // Writing to /dev/full fails with "no space"; the device itself must stay as it is.
+  AddPath({{0, 0}, {1, 1}});
+  try {
+    Document.WriteToFile("/dev/full", vfSVG);
+    FAIL() << "no error";
+  } catch (const EvVectorialError& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith("Unable to"));
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(SVGFileTest, RealSVGConsumersAcceptTheOutput) {
+  if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0) {
+    GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+  }
+  // The charts leave the size at 0 mm, which renderers refuse to draw at its own size;
+  // xmllint checks such a file, rsvg-convert one with a size.
+  AddPath({{0, 0}, {10, 0}, {10, 20}, {-5, 20}}, 2);
+  const fs::path unsized = Folder / "unsized.svg";
+  Document.WriteToFile(unsized.string(), vfSVG);
+  EXPECT_EQ(std::system(("xmllint --noout '" + unsized.string() + "'").c_str()), 0);
+  Document.Width = 40;
+  Document.Height = 40;
+  AddPath({{0, 0}, {-30, -30}}, 1)->Pen.Style = psDash;
+  const fs::path target = Folder / "chart.svg";
+  Document.WriteToFile(target.string(), vfSVG);
+  const std::string quoted = "'" + target.string() + "'";
+  EXPECT_EQ(std::system(("xmllint --noout " + quoted).c_str()), 0);
+  EXPECT_EQ(std::system(("rsvg-convert -o '" + (Folder / "chart.png").string() + "' " + quoted)
+                            .c_str()),
+            0);
+  EXPECT_GT(fs::file_size(Folder / "chart.png"), 0u);
+}
+
+} // namespace

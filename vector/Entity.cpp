@@ -1,0 +1,88 @@
+#include "vector/Entity.h"
+
+#include <cstdlib>
+
+void TvEntity::Clear() {
+  X = 0;
+  Y = 0;
+  Z = 0;
+}
+
+void TvEntity::CalculateBoundingBox(double&, double&, double&, double&) const {}
+
+bool TvEntity::TryToSelect(double, double) const { return false; }
+
+void TvEntity::Move(double ADeltaX, double ADeltaY) {
+  X += ADeltaX;
+  Y += ADeltaY;
+}
+
+void TvEntity::MoveSubpart(double, double, int) {}
+
+int TvEntity::GetSubpartCount() const { return 0; }
+
+void TvEntity::PositionSubparts(double, double) {}
+
+void TvEntity::Scale(double, double) {}
+
+void TvEntity::Rotate(double, double, double) {}
+
+void TvEntity::Render(TvDrawingSurface&, TvRenderInfo, std::int32_t, std::int32_t, double,
+                      double) {}
+
+std::string TvEntity::GenerateDebugTree() const { return "Entity"; }
+
+TvColor TvEntity::AdjustColorToBackground(const TvColor& AColor, const TvRenderInfo& ARenderInfo) {
+  if (!ARenderInfo.AdjustPenColorToBackground) {
+    return AColor;
+  }
+  const TvColor& background = ARenderInfo.BackgroundColor;
+  const auto farFrom = [](std::uint16_t a, std::uint16_t b) { return std::abs(a - b) > 256; };
+  if (farFrom(AColor.Red, background.Red) || farFrom(AColor.Green, background.Green) ||
+      farFrom(AColor.Blue, background.Blue)) {
+    return AColor;
+  }
+  const bool lightBackground =
+      background.Red > 4096 || background.Green > 4096 || background.Blue > 4096;
+  return lightBackground ? colBlack : colWhite;
+}
+
+std::string TvNamedEntity::GenerateDebugTree() const { return "Entity " + Name + FExtraDebugStr; }
+
+void TvEntityWithPen::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t,
+                             std::int32_t, double, double) {
+  ApplyPenToCanvas(ADest, ARenderInfo);
+}
+
+void TvEntityWithPen::ApplyPenToCanvas(TvDrawingSurface& ADest,
+                                       const TvRenderInfo& ARenderInfo) const {
+  ADest.SetPenColor(AdjustColorToBackground(Pen.Color, ARenderInfo));
+  ADest.SetPenWidth(Pen.Width);
+  ADest.SetPenStyle(Pen.Style);
+}
+
+void TvEntityWithPenAndBrush::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo,
+                                     std::int32_t ADestX, std::int32_t ADestY, double AMulX,
+                                     double AMulY) {
+  TvEntityWithPen::Render(ADest, ARenderInfo, ADestX, ADestY, AMulX, AMulY);
+  ApplyBrushToCanvas(ADest);
+}
+
+std::string TvEntityWithPenAndBrush::GenerateDebugTree() const {
+  return TvNamedEntity::GenerateDebugTree() + " with pen and brush";
+}
+
+void TvEntityWithPenAndBrush::ApplyBrushToCanvas(TvDrawingSurface& ADest) const {
+  ADest.SetBrushColor(Brush.Color);
+  ADest.SetBrushStyle(Brush.Style);
+}
+
+int TvEntityWithSubEntities::AddEntity(std::unique_ptr<TvEntity> AEntity) {
+  FElements.push_back(std::move(AEntity));
+  return static_cast<int>(FElements.size()) - 1;
+}
+
+void TvEntityWithSubEntities::Clear() {
+  FElements.clear();
+  TvEntityWithStyle::Clear();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "vector/Entity.h"
+#include "vector/PathSegment.h"
+#include "vector/SegmentStorage.h"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+// A path entity: a doubly linked chain of segments from Points to PointsEnd, Len long.
+// The path owns its chain. Made with no segments, a black solid pen of width 1 and a
+// clear blue brush.
+class TPath : public TvEntityWithPenAndBrush {
+public:
+  std::int32_t Len = 0;
+  TPathSegment* Points = nullptr;    // first segment
+  TPathSegment* PointsEnd = nullptr; // last segment
+  TPathSegment* CurPoint = nullptr;  // reading cursor of Next
+  TPath* ClipPath = nullptr;         // not owned
+  TvClipMode ClipMode = vcmNonzeroWindingRule;
+
+  explicit TPath(TvPage* APage) : TvEntityWithPenAndBrush(APage) {}
+  ~TPath() override;
+
+  // Frees every segment, empties the chain, then sets X, Y and Z to 0.
+  void Clear() override;
+
+  // Copies Len, the chain ends, CurPoint, Pen, Brush, ClipPath and ClipMode from APath.
+  // The chain is shared afterwards, not duplicated: the caller makes sure that only one of
+  // the two paths keeps it (see TakeSegmentsFrom).
+  void Assign(const TPath& APath);
+
+  // Links ASegment after the last segment (or makes it the only one) in constant time.
+  // The path takes ownership of a heap-allocated segment; segments made by NewSegment are
+  // owned already. Throws EvVectorialError when the chain would exceed the 32-bit length.
+  void AppendSegment(TPathSegment* ASegment);
+
+  // Makes a segment of type T in the path's bulk storage; append it with AppendSegment.
+  template <class T> T* NewSegment() {
+    void* memory = FStorage.Allocate(sizeof(T), alignof(T));
+    T* segment = new (memory) T();
+    segment->FInPathStorage = true;
+    return segment;
+  }
+
+  // Hands the segment storage of APath over to this path, in constant time. Together with
+  // Assign this moves a whole chain from one path to another.
+  void TakeSegmentsFrom(TPath& APath);
+
+  // Forgets the chain without freeing it (its owner is another path now).
+  void DetachSegments();
+
+  void PrepareForSequentialReading() { CurPoint = nullptr; }
+  // Advances the reading cursor: to Points when it is null, else to the next segment.
+  TPathSegment* Next() {
+    CurPoint = CurPoint == nullptr ? Points : CurPoint->Next;
+    return CurPoint;
+  }
+
+  void CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
+                            double& ATop) const override;
+  void Move(double ADeltaX, double ADeltaY) override;
+  void MoveSubpart(double ADeltaX, double ADeltaY, int ASubpart) override;
+  int GetSubpartCount() const override;
+  void Rotate(double AAngle, double ABaseX, double ABaseY) override;
+  void Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
+              std::int32_t ADestY, double AMulX, double AMulY) override;
+  std::string GenerateDebugTree() const override;
+
+  // The fill step: with a brush other than bsClear, fills the sub-polygons of the path (a new
+  // one starts at every move-to after the first segment) with the pen set to psClear.
+  void RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo& ARenderInfo,
+                             std::int32_t ADestX, std::int32_t ADestY, double AMulX, double AMulY);
+
+private:
+  void FreeSegments() noexcept;
+
+  std::int32_t FCurrentMoveSubPartIndex = -1;
+  TPathSegment* FCurrentMoveSubPartSegment = nullptr;
+  TSegmentStorage FStorage;
+};

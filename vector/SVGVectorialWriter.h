@@ -1,0 +1,55 @@
+#pragma once
+
+#include "vector/Entity.h"
+#include "vector/Path.h"
+#include "vector/VectorialWriter.h"
+
+#include <string>
+
+class TvVectorialPage;
+
+// Millimetres per SVG user unit, in extended precision; coordinates are divided by it in
+// long double and the quotient is stored as double.
+inline constexpr long double FLOAT_MILIMETERS_PER_PIXEL = 0.2822L;
+
+// A number as the SVG writer prints it, independent of the process locale: rounded to 15
+// significant digits, positional for decimal exponents -5 to 14, else d.dddE[-]x; trailing
+// zeros dropped; "0" for zero. Examples: 3.5435861091424523 -> "3.54358610914245",
+// 0.0000015 -> "1.5E-6", 1e15 -> "1E15".
+std::string SVGNumber(double AValue);
+
+// Six uppercase hexadecimal digits of the high bytes of red, green and blue ("FF8000").
+std::string ColorToRGBHexString(const TvColor& AColor);
+
+// Writes the first page of a document as SVG 1.1, one list entry per line.
+class TvSVGVectorialWriter : public TvCustomVectorialWriter {
+public:
+  static std::unique_ptr<TvCustomVectorialWriter> Create();
+  // Registers this writer for vfSVG; done once at start-up.
+  static void Register();
+
+  void WriteToStrings(TvStringList& AStrings, const TvVectorialDocument& AData) override;
+
+private:
+  // Decimal and thousands separators of the numbers written; the formatting of SVGNumber
+  // never groups digits.
+  struct TFormatSettings {
+    char DecimalSeparator = '.';
+    char ThousandSeparator = '#';
+  };
+
+  void WriteDocumentSize(TvStringList& AStrings, const TvVectorialDocument& AData) const;
+  void WriteDocumentName(TvStringList& AStrings, const TvVectorialDocument& AData) const;
+  void WriteEntities(TvStringList& AStrings, const TvVectorialPage& APage,
+                     const TvVectorialDocument& AData) const;
+  void WritePath(int AIndex, const TPath& APath, TvStringList& AStrings,
+                 const TvVectorialPage& APage, const TvVectorialDocument& AData) const;
+  void WriteText(TvStringList& AStrings, const TvText& AText, const TvVectorialPage& APage) const;
+  void WriteCircle(TvStringList& AStrings, const TvCircle& ACircle,
+                   const TvVectorialPage& APage) const;
+  static void ConvertVectorialCoordinatesToSVGCoordinates(const TvVectorialPage& APage, double AX,
+                                                          double AY, double& ASVGX,
+                                                          double& ASVGY);
+
+  TFormatSettings FPointSeparator;
+};

@@ -1,0 +1,173 @@
+#include "vector/VectorialPage.h"
+
+#include <algorithm>
+#include <string>
+
+void TvPage::Assign(const TvPage&) {}
+
+TvVectorialPage::TvVectorialPage(TvVectorialDocument* AOwner)
+    : TvPage(AOwner), FTmpPath(std::make_unique<TPath>(this)) {
+  Clear();
+  BackgroundColor = colWhite;
+  RenderInfo = TvRenderInfo{};
+  RenderInfo.BackgroundColor = colWhite;
+}
+
+TvVectorialPage::~TvVectorialPage() { FreeUnfinishedPath(); }
+
+TvEntity* TvVectorialPage::GetEntity(std::uint32_t ANum) const {
+  if (ANum >= FEntities.size()) {
+    throw EvVectorialError("TvVectorialDocument.GetEntity: Entity number out of bounds");
+  }
+  TvEntity* entity = FEntities[ANum].get();
+  if (entity == nullptr) {
+    throw EvVectorialError("TvVectorialDocument.GetEntity: Invalid Entity number ANum=" +
+                           std::to_string(ANum));
+  }
+  return entity;
+}
+
+std::int32_t TvVectorialPage::GetEntitiesCount() const {
+  return static_cast<std::int32_t>(FEntities.size());
+}
+
+TvEntity* TvVectorialPage::GetLastEntity() const {
+  return FEntities.empty() ? nullptr : FEntities.back().get();
+}
+
+TvEntity* TvVectorialPage::FindAndSelectEntity(double AX, double AY) const {
+  for (const auto& entity : FEntities) {
+    if (entity != nullptr && entity->TryToSelect(AX, AY)) {
+      return entity.get();
+    }
+  }
+  return nullptr;
+}
+
+TvEntity* TvVectorialPage::FindEntityWithNameAndType(const std::string& AName,
+                                                     bool (*AIsType)(const TvEntity&)) const {
+  for (const auto& entity : FEntities) {
+    const auto* named = dynamic_cast<const TvNamedEntity*>(entity.get());
+    if (named != nullptr && named->Name == AName && (AIsType == nullptr || AIsType(*entity))) {
+      return entity.get();
+    }
+  }
+  return nullptr;
+}
+
+void TvVectorialPage::Clear() {
+  FEntities.clear();
+  FreeUnfinishedPath();
+  ClearTmpPath();
+  FCurrentLayer = nullptr;
+}
+
+bool TvVectorialPage::DeleteEntity(std::uint32_t AIndex) {
+  if (AIndex >= FEntities.size()) {
+    return false;
+  }
+  FEntities.erase(FEntities.begin() + AIndex);
+  return true;
+}
+
+std::unique_ptr<TvEntity> TvVectorialPage::RemoveEntity(const TvEntity* AEntity) {
+  const auto found = std::find_if(FEntities.begin(), FEntities.end(),
+                                  [AEntity](const auto& entity) { return entity.get() == AEntity; });
+  if (found == FEntities.end()) {
+    return nullptr;
+  }
+  std::unique_ptr<TvEntity> removed = std::move(*found);
+  FEntities.erase(found);
+  return removed;
+}
+
+std::int32_t TvVectorialPage::AddEntity(std::unique_ptr<TvEntity> AEntity) {
+  if (FCurrentLayer != nullptr) {
+    return FCurrentLayer->AddEntity(std::move(AEntity));
+  }
+  FEntities.push_back(std::move(AEntity));
+  return static_cast<std::int32_t>(FEntities.size()) - 1;
+}
+
+std::string TvVectorialPage::GenerateDebugTree() const {
+  std::string tree = "Page entities=" + std::to_string(FEntities.size()) + "\n";
+  for (const auto& entity : FEntities) {
+    tree += "  " + (entity ? entity->GenerateDebugTree() : std::string("(empty)")) + "\n";
+  }
+  return tree;
+}
+
+void TvVectorialPage::FreeUnfinishedPath() {
+  if (FTmpPath->Len > 0) {
+    FTmpPath->Clear();
+  }
+}
+
+void TvVectorialPage::ClearTmpPath() {
+  FTmpPath->DetachSegments();
+  FTmpPath->Pen = TvPen{colBlack, psSolid, 1};
+  FTmpPath->Brush = MakeBrush(colBlue, bsClear);
+}
+
+void TvVectorialPage::StartPath(double AX, double AY) {
+  FreeUnfinishedPath();
+  ClearTmpPath();
+  auto* segment = FTmpPath->NewSegment<T2DSegment>();
+  segment->SegmentType = stMoveTo;
+  segment->X = AX;
+  segment->Y = AY;
+  FTmpPath->AppendSegment(segment);
+}
+
+void TvVectorialPage::SetPenWidth(std::int32_t AWidth) { FTmpPath->Pen.Width = AWidth; }
+
+void TvVectorialPage::AddLineToPath(double AX, double AY) {
+  auto* segment = FTmpPath->NewSegment<T2DSegment>();
+  segment->X = AX;
+  segment->Y = AY;
+  AppendSegmentToTmpPath(segment);
+}
+
+void TvVectorialPage::AppendSegmentToTmpPath(TPathSegment* ASegment) {
+  FTmpPath->AppendSegment(ASegment);
+}
+
+TPath* TvVectorialPage::EndPath(bool AOnlyCreate) {
+  if (FTmpPath->Len == 0) {
+    return nullptr;
+  }
+  TPath* path = AddPathCopyMem(*FTmpPath, AOnlyCreate);
+  ClearTmpPath();
+  return path;
+}
+
+TPath* TvVectorialPage::AddPathCopyMem(TPath& APath, bool AOnlyCreate) {
+  auto path = std::make_unique<TPath>(this);
+  path->Assign(APath);
+  path->TakeSegmentsFrom(APath);
+  // The chain has one owner from here on, also if adding to the page fails.
+  APath.DetachSegments();
+  TPath* result = path.get();
+  if (AOnlyCreate) {
+    return path.release();
+  }
+  AddEntity(std::move(path));
+  return result;
+}
+
+void TvVectorialPage::Render(TvDrawingSurface& ADest, std::int32_t ADestX, std::int32_t ADestY,
+                             double AMulX, double AMulY) {
+  const std::int32_t count = GetEntitiesCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    TvEntity* entity = GetEntity(static_cast<std::uint32_t>(i));
+    RenderInfo.BackgroundColor = BackgroundColor;
+    entity->Render(ADest, RenderInfo, ADestX, ADestY, AMulX, AMulY);
+  }
+}
+
+void DrawVectorialToCanvas(TvVectorialPage* ASource, TvDrawingSurface& ADest, std::int32_t ADestX,
+                           std::int32_t ADestY, double AMulX, double AMulY) {
+  if (ASource != nullptr) {
+    ASource->Render(ADest, ADestX, ADestY, AMulX, AMulY);
+  }
+}

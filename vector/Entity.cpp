@@ -10,7 +10,9 @@ void TvEntity::Clear() {
 
 void TvEntity::CalculateBoundingBox(double&, double&, double&, double&) const {}
 
-bool TvEntity::TryToSelect(double, double) const { return false; }
+bool TvEntity::TryToSelect(double, double) const {
+  return false;
+}
 
 void TvEntity::Move(double ADeltaX, double ADeltaY) {
   X += ADeltaX;
@@ -19,7 +21,9 @@ void TvEntity::Move(double ADeltaX, double ADeltaY) {
 
 void TvEntity::MoveSubpart(double, double, int) {}
 
-int TvEntity::GetSubpartCount() const { return 0; }
+int TvEntity::GetSubpartCount() const {
+  return 0;
+}
 
 void TvEntity::PositionSubparts(double, double) {}
 
@@ -27,10 +31,12 @@ void TvEntity::Scale(double, double) {}
 
 void TvEntity::Rotate(double, double, double) {}
 
-void TvEntity::Render(TvDrawingSurface&, TvRenderInfo, std::int32_t, std::int32_t, double,
-                      double) {}
+void TvEntity::Render(TvDrawingSurface&, TvRenderInfo, std::int32_t, std::int32_t, double, double) {
+}
 
-std::string TvEntity::GenerateDebugTree() const { return "Entity"; }
+std::string TvEntity::GenerateDebugTree() const {
+  return "Entity";
+}
 
 TvColor TvEntity::AdjustColorToBackground(const TvColor& AColor, const TvRenderInfo& ARenderInfo) {
   if (!ARenderInfo.AdjustPenColorToBackground) {
@@ -47,7 +53,9 @@ TvColor TvEntity::AdjustColorToBackground(const TvColor& AColor, const TvRenderI
   return lightBackground ? colBlack : colWhite;
 }
 
-std::string TvNamedEntity::GenerateDebugTree() const { return "Entity " + Name + FExtraDebugStr; }
+std::string TvNamedEntity::GenerateDebugTree() const {
+  return "Entity " + Name + FExtraDebugStr;
+}
 
 void TvEntityWithPen::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t,
                              std::int32_t, double, double) {

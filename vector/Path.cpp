@@ -67,7 +67,9 @@ std::int32_t SurfacePenWidth(std::int32_t APenWidth, double AMulX) {
 
 } // namespace
 
-TPath::~TPath() { FreeSegments(); }
+TPath::~TPath() {
+  FreeSegments();
+}
 
 void TPath::FreeSegments() noexcept {
   TPathSegment* segment = Points;
@@ -117,7 +119,9 @@ void TPath::AppendSegment(TPathSegment* ASegment) {
   ++Len;
 }
 
-void TPath::TakeSegmentsFrom(TPath& APath) { FStorage = std::move(APath.FStorage); }
+void TPath::TakeSegmentsFrom(TPath& APath) {
+  FStorage = std::move(APath.FStorage);
+}
 
 void TPath::DetachSegments() {
   Points = nullptr;
@@ -151,7 +155,9 @@ void TPath::MoveSubpart(double ADeltaX, double ADeltaY, int ASubpart) {
   }
 }
 
-int TPath::GetSubpartCount() const { return Len; }
+int TPath::GetSubpartCount() const {
+  return Len;
+}
 
 void TPath::Rotate(double AAngle, double ABaseX, double ABaseY) {
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
@@ -249,8 +255,8 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
         if (arc->ClockwiseArcFlag) {
           std::swap(start, end);
         }
-        ADest.EllipticalArc(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
-                            std::max(y1, y2), start, end);
+        ADest.EllipticalArc(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                            start, end);
       }
       break;
     }
@@ -262,9 +268,8 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   }
 }
 
-void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&,
-                                  std::int32_t ADestX, std::int32_t ADestY, double AMulX,
-                                  double AMulY) {
+void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&, std::int32_t ADestX,
+                                  std::int32_t ADestY, double AMulX, double AMulY) {
   if (Brush.Style == bsClear) {
     return;
   }

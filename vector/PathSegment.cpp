@@ -1,8 +1,8 @@
 #include "vector/PathSegment.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -61,7 +61,9 @@ void T3DSegment::Move(double ADeltaX, double ADeltaY) {
   Y += ADeltaY;
 }
 
-bool TPathSegment::GetEndPoint(double&, double&) const { return false; }
+bool TPathSegment::GetEndPoint(double&, double&) const {
+  return false;
+}
 
 bool T2DSegment::GetEndPoint(double& AX, double& AY) const {
   AX = X;

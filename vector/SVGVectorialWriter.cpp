@@ -149,7 +149,9 @@ std::unique_ptr<TvCustomVectorialWriter> TvSVGVectorialWriter::Create() {
   return std::make_unique<TvSVGVectorialWriter>();
 }
 
-void TvSVGVectorialWriter::Register() { RegisterVectorialWriter(&Create, vfSVG); }
+void TvSVGVectorialWriter::Register() {
+  RegisterVectorialWriter(&Create, vfSVG);
+}
 
 void TvSVGVectorialWriter::WriteToStrings(TvStringList& AStrings,
                                           const TvVectorialDocument& AData) {
@@ -203,8 +205,10 @@ void TvSVGVectorialWriter::WriteEntities(TvStringList& AStrings, const TvVectori
   }
 }
 
-void TvSVGVectorialWriter::ConvertVectorialCoordinatesToSVGCoordinates(
-    const TvVectorialPage& APage, double AX, double AY, double& ASVGX, double& ASVGY) {
+void TvSVGVectorialWriter::ConvertVectorialCoordinatesToSVGCoordinates(const TvVectorialPage& APage,
+                                                                       double AX, double AY,
+                                                                       double& ASVGX,
+                                                                       double& ASVGY) {
   ASVGX = ToSVGUnits(AX);
   ASVGY = ToSVGUnits(static_cast<long double>(APage.Height) - AY);
 }

@@ -48,8 +48,7 @@ private:
   void WriteCircle(TvStringList& AStrings, const TvCircle& ACircle,
                    const TvVectorialPage& APage) const;
   static void ConvertVectorialCoordinatesToSVGCoordinates(const TvVectorialPage& APage, double AX,
-                                                          double AY, double& ASVGX,
-                                                          double& ASVGY);
+                                                          double AY, double& ASVGX, double& ASVGY);
 
   TFormatSettings FPointSeparator;
 };

@@ -54,7 +54,9 @@ TSegmentStorage& TSegmentStorage::operator=(TSegmentStorage&& AOther) noexcept {
   return *this;
 }
 
-TSegmentStorage::~TSegmentStorage() { Release(); }
+TSegmentStorage::~TSegmentStorage() {
+  Release();
+}
 
 void* TSegmentStorage::Allocate(std::size_t ASize, std::size_t AAlign) {
   auto address = reinterpret_cast<std::uintptr_t>(FNext);
@@ -70,7 +72,8 @@ void* TSegmentStorage::Allocate(std::size_t ASize, std::size_t AAlign) {
 
 void TSegmentStorage::AddBlock(std::size_t AMinSize) {
   // Each block doubles the last one up to the huge-page size, so short paths stay small.
-  std::size_t size = FBlocks.empty() ? FirstBlockSize : std::min(FBlocks.back().Size * 2, HugeBlockSize);
+  std::size_t size =
+      FBlocks.empty() ? FirstBlockSize : std::min(FBlocks.back().Size * 2, HugeBlockSize);
   size = std::max(size, AMinSize);
   FBlocks.reserve(FBlocks.size() + 1);
   std::byte* data = AllocateBlock(size);

@@ -1,6 +1,8 @@
 #include "vector/VectorialDocument.h"
 
-TvVectorialDocument::~TvVectorialDocument() { Clear(); }
+TvVectorialDocument::~TvVectorialDocument() {
+  Clear();
+}
 
 TvVectorialPage* TvVectorialDocument::AddPage() {
   auto page = std::make_unique<TvVectorialPage>(this);

@@ -13,7 +13,9 @@ TvVectorialPage::TvVectorialPage(TvVectorialDocument* AOwner)
   RenderInfo.BackgroundColor = colWhite;
 }
 
-TvVectorialPage::~TvVectorialPage() { FreeUnfinishedPath(); }
+TvVectorialPage::~TvVectorialPage() {
+  FreeUnfinishedPath();
+}
 
 TvEntity* TvVectorialPage::GetEntity(std::uint32_t ANum) const {
   if (ANum >= FEntities.size()) {
@@ -71,8 +73,9 @@ bool TvVectorialPage::DeleteEntity(std::uint32_t AIndex) {
 }
 
 std::unique_ptr<TvEntity> TvVectorialPage::RemoveEntity(const TvEntity* AEntity) {
-  const auto found = std::find_if(FEntities.begin(), FEntities.end(),
-                                  [AEntity](const auto& entity) { return entity.get() == AEntity; });
+  const auto found =
+      std::find_if(FEntities.begin(), FEntities.end(),
+                   [AEntity](const auto& entity) { return entity.get() == AEntity; });
   if (found == FEntities.end()) {
     return nullptr;
   }
@@ -119,7 +122,9 @@ void TvVectorialPage::StartPath(double AX, double AY) {
   FTmpPath->AppendSegment(segment);
 }
 
-void TvVectorialPage::SetPenWidth(std::int32_t AWidth) { FTmpPath->Pen.Width = AWidth; }
+void TvVectorialPage::SetPenWidth(std::int32_t AWidth) {
+  FTmpPath->Pen.Width = AWidth;
+}
 
 void TvVectorialPage::AddLineToPath(double AX, double AY) {
   auto* segment = FTmpPath->NewSegment<T2DSegment>();

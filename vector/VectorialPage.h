@@ -106,8 +106,8 @@ private:
 
   std::vector<std::unique_ptr<TvEntity>> FEntities;
   std::unique_ptr<TPath> FTmpPath;
-  TvText* FTmpText = nullptr;                        // never set
-  TvEntityWithSubEntities* FCurrentLayer = nullptr;  // never set
+  TvText* FTmpText = nullptr;                       // never set
+  TvEntityWithSubEntities* FCurrentLayer = nullptr; // never set
 };
 
 // Paints the page onto the surface (see TvVectorialPage::Render); a null page draws nothing.

@@ -16,9 +16,9 @@ using Calls = std::vector<std::string>;
 
 // The calls every path makes before its segments, for a black path over a clear blue brush.
 Calls PathPrologue(const std::string& AOrigin, int AWidth) {
-  return {"BrushStyle 1",      "MoveTo " + AOrigin,      "PenStyle 0",
-          "PenWidth " + std::to_string(AWidth), "PenColor 0/0/0", "BrushColor 0/0/65535",
-          "PenStyle 0"};
+  return {
+      "BrushStyle 1",   "MoveTo " + AOrigin,    "PenStyle 0", "PenWidth " + std::to_string(AWidth),
+      "PenColor 0/0/0", "BrushColor 0/0/65535", "PenStyle 0"};
 }
 
 Calls Concat(Calls AFirst, const Calls& ASecond) {
@@ -52,18 +52,18 @@ TEST(CoordinateMapping, RoundsHalfToEvenAndSaturates) {
     double Value;
     std::int32_t Expected;
   };
-  const TCase cases[] = {{2.5, 2},
-                         {3.5, 4},
-                         {-2.5, -2},
-                         {-3.5, -4},
-                         {0.49999999999999994, 0},
-                         {1e300, std::numeric_limits<std::int32_t>::max()},
-                         {-1e300, std::numeric_limits<std::int32_t>::min()},
-                         {2147483647.5, std::numeric_limits<std::int32_t>::max()},
-                         {-2147483648.0, std::numeric_limits<std::int32_t>::min()},
-                         {std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<std::int32_t>::max()},
-                         {std::nan(""), 0}};
+  const TCase cases[] = {
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0.49999999999999994, 0},
+      {1e300, std::numeric_limits<std::int32_t>::max()},
+      {-1e300, std::numeric_limits<std::int32_t>::min()},
+      {2147483647.5, std::numeric_limits<std::int32_t>::max()},
+      {-2147483648.0, std::numeric_limits<std::int32_t>::min()},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<std::int32_t>::max()},
+      {std::nan(""), 0}};
   for (const TCase& c : cases) {
     EXPECT_EQ(RoundToSurface(c.Value), c.Expected) << c.Value;
   }
@@ -80,9 +80,8 @@ TEST_F(RenderTest, TwoWalksProduceTheExactCallSequence) {
   AddPath({{0, 0}, {0, 2}}, 2);
   DrawVectorialToCanvas(Page, Surface, -3, 300, 1.0, -1.0);
   const Calls expected =
-      Concat(Concat(PathPrologue("-3,300", 1),
-                    {"MoveTo -3,300", "Line -3,300 -2,300", "Line -2,300 -2,299",
-                     "Line -2,299 -1,299"}),
+      Concat(Concat(PathPrologue("-3,300", 1), {"MoveTo -3,300", "Line -3,300 -2,300",
+                                                "Line -2,300 -2,299", "Line -2,299 -1,299"}),
              Concat(PathPrologue("-3,300", 2), {"MoveTo -3,300", "Line -3,300 -3,298"}));
   EXPECT_EQ(Surface.Calls, expected);
 }
@@ -116,7 +115,7 @@ TEST(PenWidth, ScaledRoundedRaisedAndCapped) {
     double MulX;
     int Expected;
   };
-  const TCase cases[] = {{1, 1.0, 1}, {2, 1.0, 2}, {3, 1.0, 3}, {1, 4.0, 2},  {2, 4.0, 2},
+  const TCase cases[] = {{1, 1.0, 1}, {2, 1.0, 2},  {3, 1.0, 3}, {1, 4.0, 2},  {2, 4.0, 2},
                          {3, 4.0, 5}, {6, 4.0, 24}, {1, 0.4, 1}, {1, -1.0, 1}, {1, 2.5, 2},
                          {3, 2.5, 5}, {0, 1.0, 1},  {5, 1.5, 5}, {2, 1.2, 2}};
   for (const TCase& c : cases) {
@@ -151,9 +150,8 @@ TEST_F(RenderTest, FilledPathIsCutIntoSubPolygonsBeforeItsOutline) {
   EXPECT_THAT(Surface.Calls,
               ElementsAre("BrushStyle 1", "MoveTo 0,0", "PenStyle 0", "PenWidth 1",
                           "PenColor 0/0/0", "BrushColor 0/0/65535", "BrushStyle 0", "PenStyle 7",
-                          "Polygon 0,0 4,0 4,4", "Polygon 10,10 12,10", "PenStyle 0",
-                          "MoveTo 0,0", "Line 0,0 4,0", "Line 4,0 4,4", "MoveTo 10,10",
-                          "Line 10,10 12,10"));
+                          "Polygon 0,0 4,0 4,4", "Polygon 10,10 12,10", "PenStyle 0", "MoveTo 0,0",
+                          "Line 0,0 4,0", "Line 4,0 4,4", "MoveTo 10,10", "Line 10,10 12,10"));
 }
 
 TEST_F(RenderTest, SegmentKindsNobodyBuildsAreStillDrawnByTheirKind) {

@@ -214,10 +214,9 @@ TEST_F(SVGWriterTest, PenWidthStrokeAndDashTexts) {
       {{orange, psClear, 2}, "none", "2px", ""},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(StyleOf(c.Pen), "    style=\"fill:none;stroke:" + c.Stroke + ";stroke-width:" +
-                                  c.Width +
-                                  ";stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" +
-                                  c.Dash + "\"")
+    EXPECT_EQ(StyleOf(c.Pen),
+              "    style=\"fill:none;stroke:" + c.Stroke + ";stroke-width:" + c.Width +
+                  ";stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" + c.Dash + "\"")
         << "pen style " << c.Pen.Style << " width " << c.Pen.Width;
   }
 }
@@ -336,9 +335,9 @@ protected:
   fs::path Folder;
 
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("ralvane-svg-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("ralvane-svg-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -450,9 +449,9 @@ TEST_F(SVGFileTest, RealSVGConsumersAcceptTheOutput) {
   Document.WriteToFile(target.string(), vfSVG);
   const std::string quoted = "'" + target.string() + "'";
   EXPECT_EQ(std::system(("xmllint --noout " + quoted).c_str()), 0);
-  EXPECT_EQ(std::system(("rsvg-convert -o '" + (Folder / "chart.png").string() + "' " + quoted)
-                            .c_str()),
-            0);
+  EXPECT_EQ(
+      std::system(("rsvg-convert -o '" + (Folder / "chart.png").string() + "' " + quoted).c_str()),
+      0);
   EXPECT_GT(fs::file_size(Folder / "chart.png"), 0u);
 }
 

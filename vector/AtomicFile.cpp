@@ -122,7 +122,10 @@ TAtomicFile::TAtomicFile(std::string AFileName)
   }
   const std::filesystem::path target(FTargetPath);
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the target, so the final rename stays within one file system.
+  std::string tempName = ".";
+  tempName.append(target.filename().string()).append(".XXXXXX");
+  std::string pattern = (folder / tempName).string();
   FFd = ::mkstemp(pattern.data());
   if (FFd < 0) {
     throw OpenError(FFileName);

@@ -198,6 +198,9 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   RenderInternalPolygon(ADest, ARenderInfo, ADestX, ADestY, AMulX, AMulY);
   ADest.SetPenStyle(Pen.Style);
 
+  // The mapped drawing point, kept so that each line maps only its new end.
+  std::int32_t posCanvasX = map.CoordToCanvasX(0);
+  std::int32_t posCanvasY = map.CoordToCanvasY(0);
   PrepareForSequentialReading();
   for (std::int32_t i = 0; i < Len; ++i) {
     const TPathSegment* segment = Next();
@@ -214,10 +217,16 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
       ADest.MoveTo(map.CoordToCanvasX(x), map.CoordToCanvasY(y));
       break;
     case st2DLine:
-    case st3DLine:
-      ADest.Line(map.CoordToCanvasX(posX), map.CoordToCanvasY(posY), map.CoordToCanvasX(x),
-                 map.CoordToCanvasY(y));
-      break;
+    case st3DLine: {
+      const std::int32_t canvasX = map.CoordToCanvasX(x);
+      const std::int32_t canvasY = map.CoordToCanvasY(y);
+      ADest.Line(posCanvasX, posCanvasY, canvasX, canvasY);
+      posX = x;
+      posY = y;
+      posCanvasX = canvasX;
+      posCanvasY = canvasY;
+      continue;
+    }
     case st2DLineWithPen: {
       const auto* withPen = dynamic_cast<const T2DSegmentWithPen*>(segment);
       if (withPen != nullptr) {
@@ -265,6 +274,8 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
     }
     posX = x;
     posY = y;
+    posCanvasX = map.CoordToCanvasX(x);
+    posCanvasY = map.CoordToCanvasY(y);
   }
 }
 

@@ -51,6 +51,9 @@ public:
   // Forgets the chain without freeing it (its owner is another path now).
   void DetachSegments();
 
+  // Bytes held in bulk storage for this path's segments (for measuring memory use).
+  std::size_t SegmentStorageBytes() const noexcept { return FStorage.ReservedBytes(); }
+
   void PrepareForSequentialReading() { CurPoint = nullptr; }
   // Advances the reading cursor: to Points when it is null, else to the next segment.
   TPathSegment* Next() {

@@ -9,6 +9,14 @@
 class TPathSegment {
 public:
   TSegmentType SegmentType = st2DLine;
+
+private:
+  friend class TPath;
+  // True when the segment lives in its path's bulk storage rather than in a heap block of its
+  // own. Kept beside SegmentType, where it costs no space.
+  bool FInPathStorage = false;
+
+public:
   TPathSegment* Previous = nullptr;
   TPathSegment* Next = nullptr;
 
@@ -26,11 +34,6 @@ public:
   virtual std::string GenerateDebugTree() const;
   // The point the segment ends at, as (X, Y); false for a segment that has none.
   virtual bool GetEndPoint(double& AX, double& AY) const;
-
-private:
-  friend class TPath;
-  // True when the segment lives in its path's bulk storage rather than in a heap block of its own.
-  bool FInPathStorage = false;
 };
 
 // A segment ending at (X, Y); for stMoveTo, the point moved to.

@@ -1,0 +1,138 @@
+// Intake speed at genome scale: the E. coli K-12 MG1655 chromosome as a GenBank text (11.9 MB,
+// 4,639,675 letters), unpacked once with zcat at start-up.
+
+#include "intake/Extraction.h"
+#include "intake/Nucleotides.h"
+#include "intake/SourceFormat.h"
+#include "intake/SourceText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string& GenomeText() {
+  static const std::string Text = [] {
+    const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
+    std::string Bytes;
+    if (!std::filesystem::exists(Packed)) {
+      return Bytes;
+    }
+    FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
+    if (Pipe == nullptr) {
+      return Bytes;
+    }
+    char Chunk[1 << 16];
+    for (std::size_t Got; (Got = fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
+      Bytes.append(Chunk, Got);
+    }
+    if (pclose(Pipe) != 0) {
+      Bytes.clear();
+    }
+    return Bytes;
+  }();
+  return Text;
+}
+
+bool HaveGenome(benchmark::State& State) {
+  if (GenomeText().empty()) {
+    State.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent or zcat failed; nothing measured");
+    return false;
+  }
+  return true;
+}
+
+void Finish(benchmark::State& State) {
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) *
+                          static_cast<std::int64_t>(GenomeText().size()));
+}
+
+// The chain as the window runs it on a redraw: the named steps one after the other.
+void BM_NamedSteps(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  for (auto _ : State) {
+    const TSourceLines Lines = SplitSourceLines(GenomeText());
+    const TWorkingLines Working = File2Seq(Lines);
+    const TFrameStrings Frames = Seq2Trio(Working);
+    const std::string Report = SizeReport(Frames);
+    const std::string Whole = Seq2Mono(Working);
+    benchmark::DoNotOptimize(Frames.data());
+    benchmark::DoNotOptimize(Report.data());
+    benchmark::DoNotOptimize(Whole.data());
+  }
+  Finish(State);
+}
+BENCHMARK(BM_NamedSteps)->Unit(benchmark::kMillisecond);
+
+// The same chain through the one-call entry, which filters the letters once.
+void BM_ExtractSequence(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  for (auto _ : State) {
+    const TExtraction Result = ExtractSequence(GenomeText());
+    benchmark::DoNotOptimize(Result.Frames.data());
+  }
+  Finish(State);
+}
+BENCHMARK(BM_ExtractSequence)->Unit(benchmark::kMillisecond);
+
+// The parts, for finding where the time goes.
+void BM_SplitSourceLines(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  for (auto _ : State) {
+    const TSourceLines Lines = SplitSourceLines(GenomeText());
+    benchmark::DoNotOptimize(Lines.data());
+  }
+  Finish(State);
+}
+BENCHMARK(BM_SplitSourceLines)->Unit(benchmark::kMillisecond);
+
+void BM_File2Seq(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  const TSourceLines Lines = SplitSourceLines(GenomeText());
+  for (auto _ : State) {
+    const TWorkingLines Working = File2Seq(Lines);
+    benchmark::DoNotOptimize(Working.data());
+  }
+}
+BENCHMARK(BM_File2Seq)->Unit(benchmark::kMillisecond);
+
+void BM_Seq2Mono(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  const TSourceLines Lines = SplitSourceLines(GenomeText());
+  const TWorkingLines Working = File2Seq(Lines);
+  for (auto _ : State) {
+    const std::string Whole = Seq2Mono(Working);
+    benchmark::DoNotOptimize(Whole.data());
+  }
+}
+BENCHMARK(BM_Seq2Mono)->Unit(benchmark::kMillisecond);
+
+void BM_DealFrames(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  const TSourceLines Lines = SplitSourceLines(GenomeText());
+  const std::string Whole = Seq2Mono(File2Seq(Lines));
+  for (auto _ : State) {
+    const TFrameStrings Frames = DealFrames(Whole);
+    benchmark::DoNotOptimize(Frames.data());
+  }
+}
+BENCHMARK(BM_DealFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

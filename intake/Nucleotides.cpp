@@ -1,0 +1,59 @@
+#include "intake/Nucleotides.h"
+
+std::string Seq2Mono(std::span<const std::string_view> WorkingLines) {
+  std::size_t Bytes = 0;
+  for (const std::string_view Line : WorkingLines) {
+    Bytes += Line.size();
+  }
+  // Room for every byte, so the loop below can store each byte before knowing whether to keep
+  // it: the write position moves on only past a nucleotide, without a branch per byte.
+  std::string Whole(Bytes, '\0');
+  char* const Begin = Whole.data();
+  char* Out = Begin;
+  for (const std::string_view Line : WorkingLines) {
+    for (const char C : Line) {
+      *Out = C;
+      Out += NUC.Contains(C);
+    }
+  }
+  Whole.resize(static_cast<std::size_t>(Out - Begin));
+  return Whole;
+}
+
+TFrameStrings Seq2Trio(std::span<const std::string_view> WorkingLines) {
+  return DealFrames(Seq2Mono(WorkingLines));
+}
+
+TFrameStrings DealFrames(std::string_view WholeSequence) {
+  const std::size_t N = WholeSequence.size();
+  const std::size_t Triples = N / 3;
+  TFrameStrings Frames;
+  Frames[0].resize((N + 2) / 3);
+  Frames[1].resize((N + 1) / 3);
+  Frames[2].resize(Triples);
+  char* const Frame1 = Frames[0].data();
+  char* const Frame2 = Frames[1].data();
+  char* const Frame3 = Frames[2].data();
+  const char* In = WholeSequence.data();
+  for (std::size_t I = 0; I < Triples; ++I, In += 3) {
+    Frame1[I] = In[0];
+    Frame2[I] = In[1];
+    Frame3[I] = In[2];
+  }
+  // One or two letters left over go to frame 1, then frame 2.
+  if (N % 3 >= 1) {
+    Frame1[Triples] = In[0];
+  }
+  if (N % 3 == 2) {
+    Frame2[Triples] = In[1];
+  }
+  return Frames;
+}
+
+std::string SizeReport(const TFrameStrings& Frames) {
+  const std::size_t N1 = Frames[0].size();
+  const std::size_t N2 = Frames[1].size();
+  const std::size_t N3 = Frames[2].size();
+  return "Size: " + std::to_string(N1 + N2 + N3) + " = " + std::to_string(N1) + " + " +
+         std::to_string(N2) + " + " + std::to_string(N3);
+}

@@ -1,0 +1,73 @@
+#include "intake/SourceText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+TSourceLines SplitSourceLines(std::string_view Text) {
+  TSourceLines Lines;
+  // One slot per LF (or per CR in a file with CR-only breaks) plus a last unterminated line, so
+  // the list is allocated once.
+  std::size_t Breaks = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n'));
+  if (Breaks == 0) {
+    Breaks = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\r'));
+  }
+  Lines.reserve(Breaks + 1);
+
+  const std::size_t Size = Text.size();
+  std::size_t Pos = 0;
+  // The next LF at or after Pos (Size when there is none). It is searched again only once Pos has
+  // passed it, so each byte is looked at a bounded number of times even with CR-only breaks.
+  std::size_t NextLf = std::min(Text.find('\n'), Size);
+  while (Pos < Size) {
+    if (NextLf < Pos) {
+      NextLf = std::min(Text.find('\n', Pos), Size);
+    }
+    const std::size_t Cr = Text.substr(Pos, NextLf - Pos).find('\r');
+    if (Cr == std::string_view::npos) {
+      Lines.push_back(Text.substr(Pos, NextLf - Pos));
+      Pos = NextLf + 1;
+    } else {
+      Lines.push_back(Text.substr(Pos, Cr));
+      Pos += Cr + 1;
+      if (Pos < Size && Text[Pos] == '\n') {
+        ++Pos;
+      }
+    }
+  }
+  return Lines;
+}
+
+TOpenFileError::TOpenFileError(const std::string& FileName)
+    : std::runtime_error("Unable to open file \"" + FileName + "\"") {}
+
+std::string ReadSourceFile(const std::string& FileName) {
+  std::error_code Error;
+  // A folder opens like a file on some systems and only fails on reading; reject it up front.
+  if (FileName.empty() || std::filesystem::is_directory(FileName, Error)) {
+    throw TOpenFileError(FileName);
+  }
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) {
+    throw TOpenFileError(FileName);
+  }
+
+  std::string Bytes;
+  // Read the size the file reports in one block; pipes and devices report none, and a file may
+  // grow meanwhile, so whatever follows is read in chunks until the end.
+  const std::uintmax_t Reported = std::filesystem::file_size(FileName, Error);
+  if (!Error && Reported > 0 && Reported < Bytes.max_size()) {
+    Bytes.resize(static_cast<std::size_t>(Reported));
+    In.read(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    Bytes.resize(static_cast<std::size_t>(In.gcount()));
+  }
+  while (In) {
+    char Chunk[1 << 16];
+    In.read(Chunk, sizeof Chunk);
+    Bytes.append(Chunk, static_cast<std::size_t>(In.gcount()));
+  }
+  if (In.bad()) {
+    throw TOpenFileError(FileName);
+  }
+  return Bytes;
+}

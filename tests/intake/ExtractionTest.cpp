@@ -1,0 +1,143 @@
+#include "intake/Extraction.h"
+#include "intake/SourceText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace {
+
+TEST(IntakeExtraction, EmptySourceGivesNothing) {
+  const TExtraction Result = ExtractSequence("");
+  EXPECT_EQ(Result.Format, sfText);
+  EXPECT_TRUE(Result.WorkingLines.empty());
+  EXPECT_EQ(Result.WholeSequence, "");
+  EXPECT_EQ(Result.Frames, (TFrameStrings{"", "", ""}));
+  EXPECT_EQ(Result.SizeReport, "Size: 0 = 0 + 0 + 0");
+}
+
+// Headers full of nucleotide letters: none of them may reach the sequence.
+TEST(IntakeExtraction, MultiRecordFastaKeepsOnlySequenceLines) {
+  const std::string Source = ReadSourceFile(RALVANE_TEST_DATA_DIR "/intake/two_records_crlf.fasta");
+  const TExtraction Result = ExtractSequence(Source);
+  EXPECT_EQ(Result.Format, sfFasta);
+  EXPECT_EQ(Result.WorkingLines, (TWorkingLines{"ACGT", "acgu", "", "GGNNT"}));
+  EXPECT_EQ(Result.WholeSequence, "ACGTacguGGT");
+  EXPECT_EQ(Result.Frames, (TFrameStrings{"ATgG", "CauT", "GcG"}));
+  EXPECT_EQ(Result.SizeReport, "Size: 11 = 4 + 4 + 3");
+}
+
+struct TFileCase {
+  std::string File;
+  TSourceFormat Format;
+  std::string Report;
+
+  // Names the case in test listings instead of dumping its bytes.
+  friend void PrintTo(const TFileCase& Case, std::ostream* Out) { *Out << Case.File; }
+};
+
+class IntakeRealFile : public testing::TestWithParam<TFileCase> {};
+
+TEST_P(IntakeRealFile, GivesTheRecordedSequenceLength) {
+  const std::string Path = std::string(RALVANE_DATA_DIR "/") + GetParam().File;
+  if (!std::filesystem::exists(Path)) {
+    GTEST_SKIP() << Path << " is absent";
+  }
+  const std::string Source = ReadSourceFile(Path);
+  const TExtraction Result = ExtractSequence(Source);
+  EXPECT_EQ(Result.Format, GetParam().Format);
+  EXPECT_EQ(Result.SizeReport, GetParam().Report);
+  EXPECT_EQ(Result.SizeReport, SizeReport(Seq2Trio(File2Seq(SplitSourceLines(Source)))));
+  for (const std::string_view Line : Result.WorkingLines) {
+    ASSERT_EQ(Line.find_first_of("\r\n"), std::string_view::npos) << "a line break in " << Line;
+  }
+}
+
+// Sizes from each GenBank record's LOCUS line; for FASTA, the letters of the non-header lines.
+INSTANTIATE_TEST_SUITE_P(
+    Files, IntakeRealFile,
+    testing::Values(TFileCase{"NC_005816.gb", sfGenBank, "Size: 9609 = 3203 + 3203 + 3203"},
+                    TFileCase{"NC_005816.cr.gb", sfGenBank, "Size: 9609 = 3203 + 3203 + 3203"},
+                    TFileCase{"NC_005816.fna", sfFasta, "Size: 9609 = 3203 + 3203 + 3203"},
+                    TFileCase{"pBAD30.gb", sfGenBank, "Size: 4923 = 1641 + 1641 + 1641"},
+                    TFileCase{"NC_000932.gb", sfGenBank, "Size: 154478 = 51493 + 51493 + 51492"},
+                    TFileCase{"cor6_6.gb", sfGenBank, "Size: 513 = 171 + 171 + 171"},
+                    TFileCase{"no_origin_no_end.gb", sfGenBank, "Size: 0 = 0 + 0 + 0"},
+                    TFileCase{"ls_orchid.fasta", sfFasta, "Size: 66977 = 22326 + 22326 + 22325"},
+                    TFileCase{"lupine.nu", sfFasta, "Size: 653 = 218 + 218 + 217"},
+                    TFileCase{"rna1.seq", sfFasta, "Size: 40 = 14 + 13 + 13"},
+                    TFileCase{"pTYB1.seq", sfFasta, "Size: 229 = 77 + 76 + 76"}),
+    [](const auto& Info) {
+      std::string Name = Info.param.File;
+      std::replace_if(
+          Name.begin(), Name.end(), [](char C) { return !std::isalnum(C); }, '_');
+      return Name;
+    });
+
+std::string ReadData(const std::string& File) {
+  return ReadSourceFile(std::string(RALVANE_DATA_DIR "/") + File);
+}
+
+std::string UpperCase(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(),
+                 [](char C) { return static_cast<char>(std::toupper(C)); });
+  return Text;
+}
+
+TEST(IntakeExtraction, OneRecordGivesTheSameLettersInEveryFormAndLineEnd) {
+  if (!std::filesystem::exists(RALVANE_DATA_DIR "/NC_005816.gb")) {
+    GTEST_SKIP() << "shared data absent";
+  }
+  const std::string Lf = ReadData("NC_005816.gb");
+  const std::string Cr = ReadData("NC_005816.cr.gb");
+  const TExtraction FromLf = ExtractSequence(Lf);
+  const TExtraction FromCr = ExtractSequence(Cr);
+  const std::string Fasta = ReadData("NC_005816.fna");
+  EXPECT_EQ(FromCr.WorkingLines, FromLf.WorkingLines);
+  EXPECT_EQ(FromCr.WholeSequence, FromLf.WholeSequence);
+  // The GenBank record is in lower case, the FASTA file in upper case.
+  EXPECT_EQ(UpperCase(FromLf.WholeSequence), ExtractSequence(Fasta).WholeSequence);
+  EXPECT_EQ(FromLf.WholeSequence.substr(0, 12), "tgtaacgaacgg");
+  EXPECT_EQ(FromLf.Frames[0].substr(0, 4), "tagc");
+}
+
+// A whole genome: the 4,639,675 letters of E. coli K-12 MG1655, and the published fact that the
+// running count of C minus G peaks at letter 3,923,620 (next to the replication origin), which
+// holds only if every letter is kept in its place.
+TEST(IntakeExtraction, WholeGenomeKeepsEveryLetterInPlace) {
+  const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
+  if (!std::filesystem::exists(Packed)) {
+    GTEST_SKIP() << Packed << " is absent";
+  }
+  std::string Source;
+  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
+  ASSERT_NE(Pipe, nullptr);
+  char Chunk[1 << 16];
+  for (std::size_t Got; (Got = fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
+    Source.append(Chunk, Got);
+  }
+  ASSERT_EQ(pclose(Pipe), 0);
+
+  const TExtraction Result = ExtractSequence(Source);
+  EXPECT_EQ(Result.Format, sfGenBank);
+  EXPECT_EQ(Result.SizeReport, "Size: 4639675 = 1546559 + 1546558 + 1546558");
+  long Skew = 0;
+  long MaxSkew = -1;
+  std::size_t MaxAt = 0;
+  for (std::size_t I = 0; I < Result.WholeSequence.size(); ++I) {
+    const char C = static_cast<char>(std::toupper(Result.WholeSequence[I]));
+    Skew += (C == 'C') - (C == 'G');
+    if (Skew > MaxSkew) {
+      MaxSkew = Skew;
+      MaxAt = I + 1;
+    }
+  }
+  EXPECT_EQ(MaxAt, 3923620u);
+}
+
+} // namespace

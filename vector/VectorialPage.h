@@ -106,7 +106,7 @@ private:
 
   std::vector<std::unique_ptr<TvEntity>> FEntities;
   std::unique_ptr<TPath> FTmpPath;
-  TvText* FTmpText = nullptr;                       // never set
+  [[maybe_unused]] TvText* FTmpText = nullptr; // text under construction; never set here
   TvEntityWithSubEntities* FCurrentLayer = nullptr; // never set
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -125,15 +126,31 @@ TEST(SVGNumber, FormatsFifteenSignificantDigits) {
   }
 }
 
+// A decimal comma in the C or C++ locale must not reach the file.
+class TCommaDecimal : public std::numpunct<char> {
+protected:
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
 TEST(SVGNumber, IgnoresTheProcessLocale) {
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-      std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no locale with a decimal comma on this machine";
-  }
-  EXPECT_EQ(SVGNumber(3.5435861091424523), "3.54358610914245");
-  std::setlocale(LC_ALL, saved.c_str());
+  const std::locale savedLocale =
+      std::locale::global(std::locale(std::locale(), new TCommaDecimal));
+  const std::string savedCLocale = std::setlocale(LC_ALL, nullptr);
+  const bool haveCommaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ||
+                               std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+  TvVectorialDocument document;
+  TvVectorialPage* page = document.AddPage();
+  page->StartPath(1234.5, 0.25);
+  page->EndPath();
+  std::ostringstream out;
+  out.imbue(std::locale());
+  document.WriteToStream(out, vfSVG);
+  std::locale::global(savedLocale);
+  std::setlocale(LC_ALL, savedCLocale.c_str());
+  EXPECT_THAT(out.str(), HasSubstr("d=\"m 4374.55705173636,-0.885896527285613 \""))
+      << (haveCommaLocale ? "with" : "without") << " a C locale using a decimal comma";
 }
 
 TEST(ColorText, HighBytesInUppercaseHex) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The version text of a build: BuildVersion ("major.minor.release.build") when the build has
+// one, else "No build information available".
+std::string FileVersionText(std::string_view BuildVersion);
+
+// The version of the running executable, fixed when it was built. Read once and kept.
+std::string GetFileVersion();
+
+// The About box: product name, version, copyright, dedication and the program's emblem. One
+// instance is created at start-up, hidden, and shown modally by Help, About each time.
+class TAboutBox : public QDialog {
+public:
+  // GetVersion is asked once, by FormCreate during construction.
+  explicit TAboutBox(QWidget* Parent = nullptr,
+                     const std::function<std::string()>& GetVersion = GetFileVersion);
+
+  // Sets the Version label to "Version = " and the version text.
+  void FormCreate(QObject* Sender);
+
+  QPlainTextEdit* memAbout;
+  QFrame* Panel1;
+  QPushButton* OKButton;
+  QLabel* ProgramIcon;
+  QLabel* ProductName;
+  QLabel* Version;
+  QLabel* Copyright;
+  QLabel* Comments;
+
+  // The 65 x 65 emblem: a short walk drawn in the three frame colours.
+  static QPixmap Emblem();
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  std::function<std::string()> FGetVersion;
+};

@@ -1,0 +1,50 @@
+#include "app/EventBoundary.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+int GDepth = 0;
+TEventBoundary::TReport GReport;
+
+class TDepthGuard {
+public:
+  TDepthGuard() { ++GDepth; }
+  ~TDepthGuard() { --GDepth; }
+  TDepthGuard(const TDepthGuard&) = delete;
+  TDepthGuard& operator=(const TDepthGuard&) = delete;
+};
+
+} // namespace
+
+void TEventBoundary::Run(const std::function<void()>& Handler) {
+  const TDepthGuard Guard;
+  if (GDepth > 1) {
+    Handler();
+    return;
+  }
+  try {
+    Handler();
+  } catch (const std::exception& Error) {
+    if (GReport) {
+      GReport(Error);
+    } else {
+      std::fprintf(stderr, "%s\n", Error.what());
+    }
+  }
+}
+
+void TEventBoundary::SetReport(TReport Report) {
+  GReport = std::move(Report);
+}
+
+int TEventBoundary::Depth() {
+  return GDepth;
+}
+
+TEventBoundary::TModalScope::TModalScope() : FSavedDepth(std::exchange(GDepth, 0)) {}
+
+TEventBoundary::TModalScope::~TModalScope() {
+  GDepth = FSavedDepth;
+}

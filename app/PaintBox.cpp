@@ -1,0 +1,34 @@
+#include "app/PaintBox.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::Refresh() {
+  if (FCanvas.size() != size()) {
+    FCanvas = QImage(size(), QImage::Format_RGB32);
+  }
+  FCanvas.fill(Qt::white);
+  repaint();
+}
+
+void TPaintBox::paintEvent(QPaintEvent* Event) {
+  QPainter Painter(this);
+  if (FCanvas.isNull()) {
+    Painter.fillRect(Event->rect(), Qt::white);
+    return;
+  }
+  Painter.drawImage(Event->rect(), FCanvas, Event->rect());
+}
+
+void TPaintBox::resizeEvent(QResizeEvent*) {
+  QImage Resized(size(), QImage::Format_RGB32);
+  Resized.fill(Qt::white);
+  if (!FCanvas.isNull()) {
+    QPainter(&Resized).drawImage(0, 0, FCanvas);
+  }
+  FCanvas = std::move(Resized);
+}

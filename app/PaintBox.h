@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A drawing surface. It has no paint handler: what the program draws onto Canvas() shows until
+// the next Refresh(), which clears the surface to white and repaints it at once.
+class TPaintBox : public QWidget {
+public:
+  explicit TPaintBox(QWidget* Parent);
+
+  // Clears the surface to white, sized to the box, and repaints the box at once.
+  void Refresh();
+  // The image the box shows, the box's size; valid until the next Refresh() or resize.
+  QImage& Canvas() { return FCanvas; }
+  // Shows what was drawn onto Canvas() since the last refresh.
+  void ShowCanvas() { update(); }
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  QImage FCanvas;
+};

@@ -1,0 +1,96 @@
+#include "app/PairedSpinner.h"
+
+#include "app/EventBoundary.h"
+
+#include <QLocale>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The number in Text, or nothing when Text is not a plain run of decimal digits once trimmed
+// and stripped of group separators. Runs too long for an int saturate, so they clamp to Max.
+std::optional<std::int64_t> ParseDigits(const QString& Text) {
+  QString Digits = Text.trimmed();
+  Digits.remove(QLocale().groupSeparator());
+  if (Digits.isEmpty()) {
+    return std::nullopt;
+  }
+  std::int64_t Value = 0;
+  for (const QChar C : Digits) {
+    if (C < u'0' || C > u'9') {
+      return std::nullopt;
+    }
+    Value = std::min<std::int64_t>(Value * 10 + (C.unicode() - u'0'), INT32_MAX);
+  }
+  return Value;
+}
+
+QToolButton* MakeArrow(QWidget* Parent, Qt::ArrowType Arrow) {
+  auto* Button = new QToolButton(Parent);
+  Button->setArrowType(Arrow);
+  Button->setFocusPolicy(Qt::NoFocus);
+  Button->setAutoRepeat(true);
+  return Button;
+}
+
+} // namespace
+
+TPairedSpinner::TPairedSpinner(QWidget* Parent, TTextField& Associate, int Min, int Max,
+                               int Position, int Increment)
+    : QWidget(Parent), FAssociate(Associate), FMin(Min), FMax(Max), FPosition(Position),
+      FIncrement(Increment), FUp(MakeArrow(this, Qt::UpArrow)),
+      FDown(MakeArrow(this, Qt::DownArrow)) {
+  FAssociate.SetText(DisplayText(FPosition));
+  connect(FUp, &QToolButton::clicked, this, [this] { TEventBoundary::Run([this] { Step(1); }); });
+  connect(FDown, &QToolButton::clicked, this,
+          [this] { TEventBoundary::Run([this] { Step(-1); }); });
+  FAssociate.OnArrowKey = [this](int Direction) { Step(Direction); };
+}
+
+int TPairedSpinner::Position() {
+  if (const auto Parsed = ParseDigits(FAssociate.text())) {
+    FPosition = static_cast<int>(std::clamp<std::int64_t>(*Parsed, FMin, FMax));
+    FAssociate.SetText(DisplayText(FPosition));
+  }
+  return FPosition;
+}
+
+void TPairedSpinner::SetPosition(int Value) {
+  FPosition = std::clamp(Value, FMin, FMax);
+  FAssociate.SetText(DisplayText(FPosition));
+}
+
+void TPairedSpinner::Step(int Direction) {
+  const std::int64_t Old = Position();
+  bool AllowChange = true;
+  if (OnChanging) {
+    OnChanging(AllowChange);
+  }
+  if (!AllowChange) {
+    return;
+  }
+  const std::int64_t New = Old + static_cast<std::int64_t>(Direction) * FIncrement;
+  SetPosition(static_cast<int>(std::clamp<std::int64_t>(New, FMin, FMax)));
+}
+
+QString TPairedSpinner::DisplayText(int Value) {
+  const QString Digits = QString::number(Value < 0 ? -static_cast<std::int64_t>(Value) : Value);
+  const QString Separator = QLocale().groupSeparator();
+  QString Result;
+  for (qsizetype I = 0; I < Digits.size(); ++I) {
+    if (I > 0 && (Digits.size() - I) % 3 == 0) {
+      Result += Separator;
+    }
+    Result += Digits[I];
+  }
+  return Value < 0 ? u'-' + Result : Result;
+}
+
+void TPairedSpinner::resizeEvent(QResizeEvent*) {
+  const int Half = height() / 2;
+  FUp->setGeometry(0, 0, width(), Half);
+  FDown->setGeometry(0, Half, width(), height() - Half);
+}

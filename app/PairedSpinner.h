@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/TextField.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QToolButton;
+
+// An up-down spinner bound to an edit field. The field is the value's only source: every
+// read of Position() parses the field's text and, when it holds a number, rewrites it in
+// display form, which fires the field's change handler when the text differs.
+class TPairedSpinner : public QWidget {
+public:
+  // Associate must outlive the spinner. The field is set to the display form of Position.
+  TPairedSpinner(QWidget* Parent, TTextField& Associate, int Min, int Max, int Position,
+                 int Increment);
+
+  // The value read through the field: the text trimmed and stripped of the locale's group
+  // separators; a non-empty run of decimal digits gives its number clamped to [Min, Max],
+  // anything else (empty, a sign, a letter, a decimal point) keeps the last value.
+  int Position();
+  // Sets the value (clamped) and rewrites the field in display form.
+  void SetPosition(int Value);
+
+  int Min() const { return FMin; }
+  int Max() const { return FMax; }
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Increment) { FIncrement = Increment; }
+
+  // An arrow click or the Up/Down key: OnChanging runs with the old value and field text in
+  // place; if it leaves AllowChange true the value moves by Increment, clamped, no wrap.
+  void Step(int Direction);
+
+  // Decimal with the locale's group separator between groups of three digits ("32,000").
+  static QString DisplayText(int Value);
+
+  std::function<void(bool& AllowChange)> OnChanging;
+
+  QToolButton* UpButton() const { return FUp; }
+  QToolButton* DownButton() const { return FDown; }
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  TTextField& FAssociate;
+  int FMin;
+  int FMax;
+  int FPosition;
+  int FIncrement;
+  QToolButton* FUp;
+  QToolButton* FDown;
+};

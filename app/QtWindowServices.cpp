@@ -1,0 +1,37 @@
+#include "app/QtWindowServices.h"
+
+#include "app/EventBoundary.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+std::optional<QString> Chosen(const QString& FileName) {
+  if (FileName.isEmpty()) {
+    return std::nullopt;
+  }
+  return FileName;
+}
+
+} // namespace
+
+std::optional<QString> TQtFileDialogs::OpenFileName(const QString& Filter) {
+  const TEventBoundary::TModalScope Modal;
+  return Chosen(
+      QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), Filter));
+}
+
+std::optional<QString> TQtFileDialogs::SaveFileName(const QString& Filter) {
+  const TEventBoundary::TModalScope Modal;
+  return Chosen(
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), Filter));
+}
+
+bool TQtMessageBox::ErrorOkCancel(const QString& Title, const QString& Text) {
+  const TEventBoundary::TModalScope Modal;
+  QMessageBox Box(QMessageBox::Critical, Title, Text, QMessageBox::Ok | QMessageBox::Cancel);
+  Box.setDefaultButton(QMessageBox::Ok);
+  return Box.exec() == QMessageBox::Ok;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QRadioButton>
+
+#include <functional>
+
+// A radio button whose checked-state change runs OnChange, either way. Checking one button
+// unchecks its checked sibling in the same parent, and each of the two reports its change.
+class TRadioButton : public QRadioButton {
+public:
+  TRadioButton(QWidget* Parent, const QString& Caption);
+  std::function<void()> OnChange;
+};

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "app/ImageList.h"
+#include "app/WindowServices.h"
+#include "intake/SourceFormat.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QPlainTextEdit;
+class QToolButton;
+class TAboutBox;
+class TButton;
+class TCheckBox;
+class TCommand;
+class TPageControl;
+class TPaintBox;
+class TPairedSpinner;
+class TPanel;
+class TRadioButton;
+class TScrollBarControl;
+class TTabSheet;
+class TTextField;
+class TToolBar;
+class TvVectorialDocument;
+
+// The running bounds of every traced vertex, in page units. Walk coordinates are 64-bit.
+struct TPicRect {
+  std::int64_t XMin = 0;
+  std::int64_t XMax = 0;
+  std::int64_t YMin = 0;
+  std::int64_t YMax = 0;
+};
+
+// The main window: the settings column, the Source, Ralvane and Selvane pages, the commands
+// with menu and tool bar, and the data the charts draw. Every reaction to the user is one of
+// the handlers below, run synchronously through the control layer; handlers that rewrite a
+// field or move a scroll bar run that control's handler inside themselves.
+//
+// Controls are owned by the window (Qt parent ownership); the pointers below stay valid for
+// the window's life.
+class TSDIAppForm : public QMainWindow {
+public:
+  // The "Source" page's open dialog filters, in the form of one string per dialog.
+  static constexpr const char* OpenDialogFilter =
+      "All Files (*.*)|*.*|GenBank (.gbk, .gb)|*.gbk; *.gb|FASTA (.fasta)|*.fasta";
+  static constexpr const char* SaveDialogFilter = "SVG (*.svg)|*.svg|All Files (*.*)|*.*";
+
+  // Builds every control with its initial values, then runs FormCreate.
+  explicit TSDIAppForm(TWindowServices Services, QWidget* Parent = nullptr);
+  ~TSDIAppForm() override;
+
+  // The box Help, About shows; not owned, must outlive the window (or be reset to null).
+  void SetAboutBox(TAboutBox* AboutBox) { FAboutBox = AboutBox; }
+
+  // A "Description|pattern; pattern|..." filter string in the form Qt's file dialogs take.
+  static QString QtFilter(const QString& Filter);
+
+  // --- Event handlers (the event table). Sender is the control whose event it is.
+  virtual void FormCreate(QObject* Sender);
+  virtual void FileNew1Execute(QObject* Sender);
+  virtual void FileOpen1Execute(QObject* Sender);
+  virtual void FileSave1Execute(QObject* Sender);
+  virtual void FileExit1Execute(QObject* Sender);
+  virtual void HelpAbout1Execute(QObject* Sender);
+  virtual void StandartDrawRalvane(QObject* Sender);
+  virtual void TabSheetRalvaneShow(QObject* Sender);
+  virtual void EditScaleChange(QObject* Sender);
+  virtual void EditStepChange(QObject* Sender);
+  virtual void UpDownScaleChanging(QObject* Sender, bool& AllowChange);
+  virtual void UpDownStepChanging(QObject* Sender, bool& AllowChange);
+  virtual void Button00Click(QObject* Sender);
+
+  // --- The intake chain: source text to working lines (Memo1) to the sequence strings.
+  // The source text is read back from MemoSource only when it changed since the last
+  // extraction; otherwise the last extraction stands. Seq2Trio writes the size report to the
+  // status bar every time.
+  void File2Seq();
+  void Seq2Trio();
+  void Seq2Mono();
+
+  // --- Chart drawing onto PaintBox and PaintBoxM.
+  virtual void DrawRalvane(int XShift, int YShift, int XScale, int YScale);
+  virtual void DrawSelvane(int XShift, int YShift, int XScale, int YScale);
+
+  // The source text's bytes as the last extraction read them.
+  const std::string& SourceText() const { return FSourceText; }
+
+  // --- Controls directly on the window.
+  QStatusBar* StatusBar;
+  TPanel* Panel2;
+  TPageControl* PageControl;
+  TTextField* EditZoom;
+  TPairedSpinner* UpDownZoom;
+
+  // --- The settings column (children of Panel2).
+  TToolBar* ToolBar1;
+  QToolButton* ToolButton9;
+  QToolButton* ToolButton1;
+  QToolButton* ToolButton2;
+  TButton* Run;
+  QLabel* LabelScale;
+  TTextField* EditScale;
+  TPairedSpinner* UpDownScale;
+  QLabel* LabelPosition;
+  TTextField* EditPosition;
+  TPairedSpinner* UpDownPosition;
+  QLabel* LabelStep;
+  TTextField* EditStep;
+  TPairedSpinner* UpDownStep;
+  QLabel* LabelLength;
+  TTextField* EditLength;
+  TPairedSpinner* UpDownLength;
+  QLabel* Label4;
+  TRadioButton* RadioButtonEqual;
+  TRadioButton* RadioButtonNatural;
+  QLabel* Label5;
+  QLabel* LabelSeqMono;
+
+  // --- Page "Source".
+  TTabSheet* TabSheetSource;
+  QPlainTextEdit* MemoSource;
+
+  // --- Page "Ralvane".
+  TTabSheet* TabSheetRalvane;
+  TPanel* Panel1;
+  TPanel* Panel3;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  TCheckBox* CheckBox1;
+  TCheckBox* CheckBox2;
+  TCheckBox* CheckBox3;
+  TPaintBox* PaintBox1;
+  TPaintBox* PaintBox2;
+  TPaintBox* PaintBox3;
+  TPanel* Panel4;
+  QLabel* LabelSeq1;
+  QLabel* LabelSeq2;
+  QLabel* LabelSeq3;
+  TPanel* PanelImage;
+  TPaintBox* PaintBox;
+  TScrollBarControl* ScrollBarV;
+  TPanel* Panel5;
+  TScrollBarControl* ScrollBarH;
+  TPanel* Panel6;
+  TButton* Button00;
+
+  // --- Page "Selvane".
+  TTabSheet* TabSheetSelvane;
+  TPanel* PanelImageM;
+  TPaintBox* PaintBoxM;
+  TScrollBarControl* ScrollBarVM;
+  TPanel* Panel7;
+  TScrollBarControl* ScrollBarHM;
+  TPanel* Panel8;
+  TButton* Button00M;
+
+  // --- Menu bar and commands.
+  QMenuBar* MainMenu1;
+  QMenu* File1;
+  QMenu* Edit1;
+  QMenu* Help1;
+  TImageList ImageList1;
+  TCommand* FileNew1;
+  TCommand* FileOpen1;
+  TCommand* FileSave1;
+  TCommand* FileSaveAs1;
+  TCommand* FileExit1;
+  TCommand* EditCut1;
+  TCommand* EditCopy1;
+  TCommand* EditPaste1;
+  TCommand* HelpAbout1;
+
+  // --- The data store: the working lines (views into SourceText()) and the four sequence
+  // strings. Never shown.
+  TWorkingLines Memo1;
+  std::string SelvaneSeq;
+  std::string RalvaneSeq1;
+  std::string RalvaneSeq2;
+  std::string RalvaneSeq3;
+
+  // --- Chart state. The documents belong to the command that built them; these only refer
+  // to the latest ones.
+  TvVectorialDocument* VecRalvane = nullptr;
+  TvVectorialDocument* VecSelvane = nullptr;
+  TPicRect PicRect;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  void CreateCommands();
+  void CreateMenu();
+  void CreateSettingsColumn(QWidget* Client);
+  void CreateSourcePage();
+  void CreateRalvanePage();
+  void CreateSelvanePage();
+  void ConnectEvents();
+  void UpdateEditCommands();
+  // The edit field or memo with the keyboard focus, or null.
+  QWidget* FocusedTextControl() const;
+
+  TWindowServices FServices;
+  TAboutBox* FAboutBox = nullptr;
+  bool FShown = false;
+
+  // What the last extraction read. FSourceEdits counts every change of the memo's text;
+  // FExtractedEdits is its value when FSourceText was last taken from the memo.
+  std::string FSourceText;
+  std::uint64_t FSourceEdits = 0;
+  std::uint64_t FExtractedEdits = 0;
+  bool FLinesStale = true;
+  bool FTrioStale = true;
+  bool FMonoStale = true;
+  std::string FSizeReport;
+};

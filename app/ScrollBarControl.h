@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QScrollBar>
+
+#include <functional>
+#include <stdexcept>
+
+// Thrown when a scroll bar's maximum would fall below its minimum.
+class TScrollBarRangeError : public std::runtime_error {
+public:
+  TScrollBarRangeError() : std::runtime_error("ScrollBar property out of range") {}
+};
+
+// A scroll bar whose position always lies in [Min, Max] and whose change event fires only
+// when the position really changes, whether the user or the program moved it. Program changes
+// run OnChange as a plain call, nested inside the handler that made them.
+class TScrollBarControl : public QScrollBar {
+public:
+  // Starts at Min -100, Max 1000, Position 0, LargeChange 100, SmallChange 1.
+  TScrollBarControl(Qt::Orientation Orientation, QWidget* Parent);
+
+  int Min() const { return FMin; }
+  int Max() const { return FMax; }
+  int Position() const { return FPosition; }
+
+  // Each pulls the position into the new range. Throws TScrollBarRangeError, changing
+  // nothing, when the maximum would be below the minimum.
+  void SetMin(int Min);
+  void SetMax(int Max);
+  void SetPosition(int Position);
+
+  std::function<void()> OnChange;
+
+private:
+  void Apply(int Min, int Max, int Position);
+
+  int FMin = -100;
+  int FMax = 1000;
+  int FPosition = 0;
+  bool FWriting = false;
+};

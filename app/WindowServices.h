@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// The modal dialogs and the process start the main window needs, behind interfaces so that
+// tests can answer them without a modal window or a new process.
+
+// The common file dialogs. Filter is in Qt's form ("Text (*.txt);;All (*)"), its first entry
+// the initial one. An empty optional means the user cancelled.
+class TFileDialogs {
+public:
+  virtual ~TFileDialogs() = default;
+  virtual std::optional<QString> OpenFileName(const QString& Filter) = 0;
+  virtual std::optional<QString> SaveFileName(const QString& Filter) = 0;
+};
+
+// A modal message box with an error icon and the buttons OK and Cancel. True for OK.
+class TMessageBox {
+public:
+  virtual ~TMessageBox() = default;
+  virtual bool ErrorOkCancel(const QString& Title, const QString& Text) = 0;
+};
+
+// Starts a program as a detached process: no arguments, the environment and current folder
+// inherited, not waited for. Returns 0 once the process exists, else the system's error code.
+class TProcessLauncher {
+public:
+  virtual ~TProcessLauncher() = default;
+  virtual int StartDetached(const std::string& Program) = 0;
+};
+
+// Everything the main window asks of the outside world.
+struct TWindowServices {
+  std::unique_ptr<TFileDialogs> Dialogs;
+  std::unique_ptr<TProcessLauncher> Launcher;
+};
+
+// Thrown when a new copy of the program could not be started: "Failed to execute PATH : CODE"
+// with the program's path and the system's error code.
+class TLaunchError : public std::runtime_error {
+public:
+  TLaunchError(const std::string& Program, int ErrorCode)
+      : std::runtime_error("Failed to execute " + Program + " : " + std::to_string(ErrorCode)) {}
+};

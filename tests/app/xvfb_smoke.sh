@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X server, waits for its top-level window titled
+# "Ralvane", then closes it with SIGTERM (handled as the window's close box) and checks that
+# the program ends by itself with exit status 0. Usage: xvfb_smoke.sh PATH-TO-RALVANE
+set -euo pipefail
+program=$1
+for tool in xvfb-run xauth xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (bash scripts/deps.sh test)"; exit 1; }
+done
+unset QT_QPA_PLATFORM
+
+exec xvfb-run -a -s "-screen 0 1920x1080x24" bash -s "$program" <<'INNER'
+set -u
+"$1" &
+pid=$!
+found=
+for _ in $(seq 1 100); do
+  # A mapped top-level window named exactly "Ralvane" with the window's width.
+  if xwininfo -root -children 2>/dev/null | grep -qE '"Ralvane": \("ralvane" "Ralvane"\)  584x'; then
+    found=yes
+    break
+  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if [ -z "$found" ]; then
+  echo "no window titled Ralvane appeared"
+  xwininfo -root -tree
+  kill -KILL "$pid" 2>/dev/null
+  exit 1
+fi
+kill -TERM "$pid"
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not end after its window was closed"
+  kill -KILL "$pid"
+  exit 1
+fi
+wait "$pid"
+status=$?
+echo "window appeared and closed; exit status $status"
+exit "$status"
+INNER

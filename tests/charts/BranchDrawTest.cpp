@@ -46,6 +46,10 @@ struct TWindowCase {
   std::size_t Offset;
 };
 
+void PrintTo(const TWindowCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
 class WalkWindowTest : public testing::TestWithParam<TWindowCase> {};
 
 // The window, the label text and the number of vertices agree for every case: one vertex per

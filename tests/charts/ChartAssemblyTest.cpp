@@ -63,6 +63,10 @@ struct TLayoutCase {
   std::vector<std::int32_t> PenWidths; // of every entity, in page order
 };
 
+void PrintTo(const TLayoutCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
 class RalvaneLayoutTest : public testing::TestWithParam<TLayoutCase> {};
 
 // Which walks go on the page, in which order and width, and whether the diagonal follows.

@@ -1,0 +1,120 @@
+#include "tools/ExportOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TExportOptions Parse(const std::vector<std::string_view>& AArgs) {
+  return ParseExportOptions(AArgs);
+}
+
+TEST(ExportOptionsTest, DefaultsAreTheStartUpSettings) {
+  const TExportOptions options = Parse({"in.gb", "out.svg"});
+  EXPECT_EQ(options.Action, eaExport);
+  EXPECT_EQ(options.Chart, ckRalvane);
+  EXPECT_EQ(options.Scale, 4);
+  EXPECT_EQ(options.Settings.Position, 1);
+  EXPECT_EQ(options.Settings.Length, 0);
+  EXPECT_EQ(options.Settings.Magnitude, mgNatural);
+  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(options.Input, "in.gb");
+  EXPECT_EQ(options.Output, "out.svg");
+}
+
+// Both spellings of a value, every option at its range ends, the last of repeated options,
+// "-" as OUTPUT and "--" before names that look like options.
+TEST(ExportOptionsTest, AcceptedCommandLines) {
+  TExportOptions options =
+      Parse({"--chart", "selvane", "--scale=100", "--position", "32000", "--length=10000",
+             "--magnitude", "equal", "--frames=31", "in", "-"});
+  EXPECT_EQ(options.Chart, ckSelvane);
+  EXPECT_EQ(options.Scale, 100);
+  EXPECT_EQ(options.Settings.Position, 32000);
+  EXPECT_EQ(options.Settings.Length, 10000);
+  EXPECT_EQ(options.Settings.Magnitude, mgEqual);
+  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(options.Output, "-");
+
+  options = Parse({"in", "--scale", "1", "--scale", "007", "--length", "0", "--frames", "none",
+                   "--magnitude=natural", "--chart=ralvane", "out"});
+  EXPECT_EQ(options.Scale, 7);
+  EXPECT_EQ(options.Settings.Length, 0);
+  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(options.Chart, ckRalvane);
+  EXPECT_EQ(options.Input, "in");
+  EXPECT_EQ(options.Output, "out");
+
+  options = Parse({"--frames", "2", "--", "--scale", "-"});
+  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(options.Input, "--scale");
+  EXPECT_EQ(options.Output, "-");
+}
+
+// --help and --version win wherever they stand before an error, and need no file names.
+TEST(ExportOptionsTest, HelpAndVersion) {
+  EXPECT_EQ(Parse({"--help"}).Action, eaHelp);
+  EXPECT_EQ(Parse({"-h", "--bogus"}).Action, eaHelp);
+  EXPECT_EQ(Parse({"in", "--scale", "3", "--version", "x", "y", "z"}).Action, eaVersion);
+  EXPECT_EQ(ExportVersion(), "ralvane-export " RALVANE_VERSION);
+  EXPECT_TRUE(ExportUsage().starts_with("Usage: ralvane-export [options] INPUT OUTPUT\n"));
+}
+
+struct TBadCase {
+  std::vector<std::string_view> Args;
+  std::string Message;
+};
+
+void PrintTo(const TBadCase& ACase, std::ostream* AOut) {
+  for (const std::string_view arg : ACase.Args) {
+    *AOut << " " << arg;
+  }
+}
+
+class BadCommandLineTest : public testing::TestWithParam<TBadCase> {};
+
+TEST_P(BadCommandLineTest, ReasonNamesTheFault) {
+  try {
+    Parse(GetParam().Args);
+    FAIL() << "accepted";
+  } catch (const TUsageError& error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().Message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLineTest,
+    testing::Values(
+        TBadCase{{}, "missing INPUT and OUTPUT"}, TBadCase{{"in"}, "missing OUTPUT"},
+        TBadCase{{"in", "out", "more"}, "unexpected argument \"more\""},
+        TBadCase{{"--colour", "red", "in", "out"}, "unknown option \"--colour\""},
+        TBadCase{{"-s", "2", "in", "out"}, "unknown option \"-s\""},
+        TBadCase{{"in", "out", "--scale"}, "--scale: missing value"},
+        TBadCase{{"--scale", "0", "in", "out"}, "--scale: 0 is out of range (1 to 100)"},
+        TBadCase{{"--scale=101", "in", "out"}, "--scale: 101 is out of range (1 to 100)"},
+        TBadCase{{"--scale", "-1", "in", "out"}, "--scale: -1 is out of range (1 to 100)"},
+        TBadCase{{"--scale", "99999999999999999999", "in", "out"},
+                 "--scale: 99999999999999999999 is out of range (1 to 100)"},
+        TBadCase{{"--scale", "4x", "in", "out"}, "--scale: \"4x\" is not a number"},
+        TBadCase{{"--scale", "+4", "in", "out"}, "--scale: \"+4\" is not a number"},
+        TBadCase{{"--scale=", "in", "out"}, "--scale: \"\" is not a number"},
+        TBadCase{{"--position", "0", "in", "out"}, "--position: 0 is out of range (1 to 32000)"},
+        TBadCase{{"--position", "32001", "in", "out"},
+                 "--position: 32001 is out of range (1 to 32000)"},
+        TBadCase{{"--length", "10001", "in", "out"},
+                 "--length: 10001 is out of range (0 to 10000)"},
+        TBadCase{{"--length", "1.5", "in", "out"}, "--length: \"1.5\" is not a number"},
+        TBadCase{{"--magnitude", "Natural", "in", "out"},
+                 "--magnitude: \"Natural\" is neither natural nor equal"},
+        TBadCase{{"--chart", "both", "in", "out"},
+                 "--chart: \"both\" is neither ralvane nor selvane"},
+        TBadCase{{"--frames", "14", "in", "out"},
+                 "--frames: \"14\" is not a list of the digits 1, 2, 3 or none"},
+        TBadCase{{"--frames", "121", "in", "out"}, "--frames: frame 1 is given twice"},
+        TBadCase{{"--frames=", "in", "out"},
+                 "--frames: empty list (give digits from 1, 2, 3, or none)"},
+        TBadCase{{"--help=yes"}, "--help takes no value"}));
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "tools/ExportOptions.h"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+namespace {
+
+std::string Quoted(std::string_view AText) {
+  return "\"" + std::string(AText) + "\"";
+}
+
+std::int32_t ParseNumber(std::string_view AOption, std::string_view AValue, std::int32_t AMin,
+                         std::int32_t AMax) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(AValue.data(), AValue.data() + AValue.size(), value);
+  const std::string range =
+      " is out of range (" + std::to_string(AMin) + " to " + std::to_string(AMax) + ")";
+  if (error == std::errc::result_out_of_range && end == AValue.data() + AValue.size()) {
+    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + range);
+  }
+  if (AValue.empty() || error != std::errc() || end != AValue.data() + AValue.size()) {
+    throw TUsageError(std::string(AOption) + ": " + Quoted(AValue) + " is not a number");
+  }
+  if (value < AMin || value > AMax) {
+    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + range);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::array<bool, 3> ParseFrames(std::string_view AValue) {
+  std::array<bool, 3> shown{false, false, false};
+  if (AValue == "none") {
+    return shown;
+  }
+  if (AValue.empty()) {
+    throw TUsageError("--frames: empty list (give digits from 1, 2, 3, or none)");
+  }
+  for (const char digit : AValue) {
+    if (digit < '1' || digit > '3') {
+      throw TUsageError("--frames: " + Quoted(AValue) +
+                        " is not a list of the digits 1, 2, 3 or none");
+    }
+    bool& frame = shown[static_cast<std::size_t>(digit - '1')];
+    if (frame) {
+      throw TUsageError("--frames: frame " + std::string(1, digit) + " is given twice");
+    }
+    frame = true;
+  }
+  return shown;
+}
+
+bool IsValueOption(std::string_view AName) {
+  for (const std::string_view name :
+       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames"}) {
+    if (AName == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOptions& AOptions) {
+  if (AName == "--chart") {
+    if (AValue != "ralvane" && AValue != "selvane") {
+      throw TUsageError("--chart: " + Quoted(AValue) + " is neither ralvane nor selvane");
+    }
+    AOptions.Chart = AValue == "ralvane" ? ckRalvane : ckSelvane;
+  } else if (AName == "--scale") {
+    AOptions.Scale = ParseNumber(AName, AValue, 1, 100);
+  } else if (AName == "--position") {
+    AOptions.Settings.Position = ParseNumber(AName, AValue, 1, 32000);
+  } else if (AName == "--length") {
+    AOptions.Settings.Length = ParseNumber(AName, AValue, 0, 10000);
+  } else if (AName == "--magnitude") {
+    if (AValue != "natural" && AValue != "equal") {
+      throw TUsageError("--magnitude: " + Quoted(AValue) + " is neither natural nor equal");
+    }
+    AOptions.Settings.Magnitude = AValue == "natural" ? mgNatural : mgEqual;
+  } else {
+    AOptions.Settings.FramesShown = ParseFrames(AValue);
+  }
+}
+
+} // namespace
+
+TExportOptions ParseExportOptions(std::span<const std::string_view> Args) {
+  TExportOptions options;
+  std::vector<std::string_view> arguments;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < Args.size(); ++i) {
+    const std::string_view arg = Args[i];
+    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+      arguments.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    if (name == "--help" || name == "-h" || name == "--version") {
+      if (equals != std::string_view::npos) {
+        throw TUsageError(std::string(name) + " takes no value");
+      }
+      options.Action = name == "--version" ? eaVersion : eaHelp;
+      return options;
+    }
+    if (!IsValueOption(name)) {
+      throw TUsageError("unknown option " + Quoted(arg));
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < Args.size()) {
+      value = Args[++i];
+    } else {
+      throw TUsageError(std::string(name) + ": missing value");
+    }
+    ApplyValueOption(name, value, options);
+  }
+  if (arguments.size() < 2) {
+    throw TUsageError(arguments.empty() ? "missing INPUT and OUTPUT" : "missing OUTPUT");
+  }
+  if (arguments.size() > 2) {
+    throw TUsageError("unexpected argument " + Quoted(arguments[2]));
+  }
+  options.Input = arguments[0];
+  options.Output = arguments[1];
+  return options;
+}
+
+std::string ExportUsage() {
+  return "Usage: ralvane-export [options] INPUT OUTPUT\n"
+         "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank) to\n"
+         "OUTPUT as SVG: the file that File, Save writes after File, Open of INPUT in a freshly\n"
+         "started window with these settings. OUTPUT - writes to standard output.\n"
+         "\n"
+         "Options (a value may also follow an equals sign, as in --scale=2):\n"
+         "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
+         "  --scale N                  step unit, 1 to 100 (default 4)\n"
+         "  --position N               first letter walked, 1 to 32000 (default 1)\n"
+         "  --length N                 letters walked beyond it, 0 to 10000; 0 walks to the end\n"
+         "                             (default 0)\n"
+         "  --magnitude natural|equal  step lengths (default natural)\n"
+         "  --frames LIST              frames shown, as digits from 1, 2, 3 such as 13, or none\n"
+         "                             (default 123)\n"
+         "  --help                     print this text and exit\n"
+         "  --version                  print the version and exit\n"
+         "  --                         end of options; INPUT and OUTPUT follow\n"
+         "\n"
+         "Exit status: 0 written, 1 INPUT unreadable or OUTPUT not written (OUTPUT is then left\n"
+         "as it was), 2 bad command line.\n";
+}
+
+std::string ExportVersion() {
+  return "ralvane-export " RALVANE_VERSION;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "charts/ChartSettings.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Which chart an export writes.
+enum TChartKind : std::uint8_t {
+  ckRalvane, // the three-frame chart, as File, Save writes it
+  ckSelvane  // the whole-sequence chart
+};
+
+// What the command line asks for.
+enum TExportAction : std::uint8_t { eaExport, eaHelp, eaVersion };
+
+// A parsed command line of ralvane-export. The defaults are the window's start-up settings.
+struct TExportOptions {
+  TExportAction Action = eaExport;
+  TChartKind Chart = ckRalvane;
+  std::int32_t Scale = 4;  // 1 to 100
+  TChartSettings Settings; // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
+  std::string Input;       // sequence file name, used as given; set when Action is eaExport
+  std::string Output;      // SVG file name as given, or "-" for standard output
+};
+
+// A command line that cannot be run. what() is a one-line reason naming the option or
+// argument at fault, without the usage text.
+class TUsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name, left to right. Options take their value as
+// the next argument or after "=" (--scale 2 or --scale=2); a later option overrides an
+// earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
+// the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
+// INPUT and OUTPUT, must be given. Throws TUsageError for an unknown option, a missing value or
+// argument, a value that is not a plain decimal number or lies outside its range, or a bad
+// --chart, --magnitude or --frames value.
+TExportOptions ParseExportOptions(std::span<const std::string_view> Args);
+
+// The usage text printed by --help and after a command-line error, ending with a line break.
+std::string ExportUsage();
+
+// "ralvane-export " followed by the program's version.
+std::string ExportVersion();

@@ -514,15 +514,15 @@ void TSDIAppForm::StandartDrawRalvane(QObject*) {
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
 }
 
-void TSDIAppForm::TabSheetRalvaneShow(QObject*) {
+void TSDIAppForm::TabSheetRalvaneShow(QObject*) { DrawRalvaneAtBars(); }
+
+void TSDIAppForm::EditScaleChange(QObject*) { DrawRalvaneAtBars(); }
+
+void TSDIAppForm::DrawRalvaneAtBars() {
   const int XShift = ScrollBarH->Position();
   const int YShift = ScrollBarV->Position();
   const int Scale = UpDownScale->Position();
   DrawRalvane(XShift, YShift, Scale, Scale);
-}
-
-void TSDIAppForm::EditScaleChange(QObject* Sender) {
-  TabSheetRalvaneShow(Sender);
 }
 
 void TSDIAppForm::EditStepChange(QObject*) {
@@ -535,7 +535,7 @@ void TSDIAppForm::UpDownScaleChanging(QObject*, bool&) {
   ScrollBarV->SetMax(PaintBox->height());
   ScrollBarH->SetMin(0);
   ScrollBarV->SetMin(0);
-  TabSheetRalvaneShow(ScrollBarH);
+  DrawRalvaneAtBars();
 }
 
 void TSDIAppForm::UpDownStepChanging(QObject*, bool&) {

@@ -204,6 +204,8 @@ private:
   void CreateSelvanePage();
   void ConnectEvents();
   void UpdateEditCommands();
+  // DrawRalvane at the Ralvane bars' positions and the scale setting.
+  void DrawRalvaneAtBars();
   // The edit field or memo with the keyboard focus, or null.
   QWidget* FocusedTextControl() const;
 

@@ -1,3 +1,4 @@
+#include "Fakes.h"
 #include "app/ErrorReport.h"
 #include "app/EventBoundary.h"
 #include "app/PairedSpinner.h"
@@ -136,17 +137,6 @@ TEST(ScrollBarControl, KeepsThePositionInRangeAndReportsOnlyRealMoves) {
   EXPECT_EQ(Changes.back(), 10);
   EXPECT_EQ(Bar.Position(), 10);
 }
-
-// The message box and exit as a test sees them.
-struct TFakeMessageBox : TMessageBox {
-  bool Answer = true;
-  std::vector<QString> Texts;
-  bool ErrorOkCancel(const QString& Title, const QString& Text) override {
-    EXPECT_EQ(Title, "Ralvane");
-    Texts.push_back(Text);
-    return Answer;
-  }
-};
 
 TEST(EventBoundary, CatchesOnceAtTheOutermostEventAndKeepsWhatWasDone) {
   TFakeMessageBox Box;

@@ -1,0 +1,547 @@
+#include "Fakes.h"
+#include "app/Button.h"
+#include "app/CheckBox.h"
+#include "app/Command.h"
+#include "app/DetachedLauncher.h"
+#include "app/ErrorReport.h"
+#include "app/EventBoundary.h"
+#include "app/PageControl.h"
+#include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "app/Panel.h"
+#include "app/RadioButton.h"
+#include "app/SDIApp.h"
+#include "app/ScreenPlacement.h"
+#include "app/ScrollBarControl.h"
+#include "app/TextField.h"
+#include "app/ToolBar.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window with every handler logged by name on entry, and the nesting depth of the full
+// redraw recorded.
+class TTracedForm : public TSDIAppForm {
+public:
+  using TSDIAppForm::TSDIAppForm;
+  std::vector<std::string> Log;
+  int Depth = 0;
+  int MaxDepth = 0;
+
+  void StandartDrawRalvane(QObject* Sender) override {
+    Log.push_back("StandartDrawRalvane");
+    ++Depth;
+    MaxDepth = std::max(MaxDepth, Depth);
+    TSDIAppForm::StandartDrawRalvane(Sender);
+    --Depth;
+  }
+#define RALVANE_TRACE(Name)                                                                        \
+  void Name(QObject* Sender) override {                                                            \
+    Log.push_back(#Name);                                                                          \
+    TSDIAppForm::Name(Sender);                                                                     \
+  }
+  RALVANE_TRACE(FileNew1Execute)
+  RALVANE_TRACE(FileOpen1Execute)
+  RALVANE_TRACE(FileSave1Execute)
+  RALVANE_TRACE(FileExit1Execute)
+  RALVANE_TRACE(TabSheetRalvaneShow)
+  RALVANE_TRACE(EditScaleChange)
+  RALVANE_TRACE(EditStepChange)
+  RALVANE_TRACE(Button00Click)
+#undef RALVANE_TRACE
+  void UpDownScaleChanging(QObject* Sender, bool& AllowChange) override {
+    Log.push_back("UpDownScaleChanging");
+    TSDIAppForm::UpDownScaleChanging(Sender, AllowChange);
+  }
+
+  void ClearLog() {
+    Log.clear();
+    MaxDepth = 0;
+  }
+  long Count(const std::string& Name) const {
+    return std::count(Log.begin(), Log.end(), Name);
+  }
+};
+
+using TLog = std::vector<std::string>;
+
+class WindowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    auto DialogsOwned = std::make_unique<TFakeDialogs>();
+    auto LauncherOwned = std::make_unique<TFakeLauncher>();
+    Dialogs = DialogsOwned.get();
+    Launcher = LauncherOwned.get();
+    TEventBoundary::SetReport([this](const std::exception& E) { Report.Show(E); });
+    Form = std::make_unique<TTracedForm>(
+        TWindowServices{std::move(DialogsOwned), std::move(LauncherOwned)});
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->ClearLog();
+  }
+  void TearDown() override { TEventBoundary::SetReport(nullptr); }
+
+  void Open(const QString& Path) {
+    Dialogs->Chosen = Path;
+    Form->FileOpen1->trigger();
+  }
+
+  TFakeDialogs* Dialogs = nullptr;
+  TFakeLauncher* Launcher = nullptr;
+  TFakeMessageBox Box;
+  std::vector<int> Exits;
+  TErrorReport Report{Box, [this](int Code) { Exits.push_back(Code); }};
+  std::unique_ptr<TTracedForm> Form;
+};
+
+TEST_F(WindowTest, StartsWithTheInitialSettings) {
+  TTracedForm& F = *Form;
+  EXPECT_EQ(F.windowTitle(), "Ralvane");
+  EXPECT_EQ(F.PageControl->ActivePage(), F.TabSheetRalvane);
+  EXPECT_EQ(F.PageControl->tabText(0), "Source");
+  EXPECT_EQ(F.PageControl->tabText(1), "Ralvane");
+  EXPECT_EQ(F.PageControl->tabText(2), "Selvane");
+  EXPECT_TRUE(F.RadioButtonNatural->isChecked());
+  EXPECT_FALSE(F.RadioButtonEqual->isChecked());
+  for (const TCheckBox* Check : {F.CheckBox1, F.CheckBox2, F.CheckBox3}) {
+    EXPECT_TRUE(Check->isChecked());
+  }
+  EXPECT_EQ(F.UpDownScale->Position(), 4);
+  EXPECT_EQ(F.UpDownPosition->Position(), 1);
+  EXPECT_EQ(F.UpDownStep->Position(), 1);
+  EXPECT_EQ(F.UpDownLength->Position(), 0);
+  EXPECT_EQ(F.UpDownPosition->Increment(), 100);
+  EXPECT_EQ(F.EditZoom->text(), "1");
+  EXPECT_EQ(F.LabelSeq2->text(), "seq2");
+  EXPECT_EQ(F.LabelSeq3->text(), "seq2");
+  for (const TScrollBarControl* Bar : {F.ScrollBarH, F.ScrollBarV, F.ScrollBarHM, F.ScrollBarVM}) {
+    EXPECT_EQ(std::make_tuple(Bar->Min(), Bar->Max(), Bar->Position(), Bar->pageStep()),
+              std::make_tuple(-100, 1000, 0, 100));
+  }
+  EXPECT_TRUE(F.Memo1.empty());
+  EXPECT_TRUE(F.SelvaneSeq.empty() && F.RalvaneSeq1.empty());
+  EXPECT_EQ(F.PicRect.XMin | F.PicRect.XMax | F.PicRect.YMin | F.PicRect.YMax, 0);
+  EXPECT_TRUE(F.MemoSource->toPlainText().isEmpty());
+  EXPECT_FALSE(F.EditCut1->isEnabled());
+  EXPECT_FALSE(F.EditCopy1->isEnabled());
+  for (QWidget* Hidden :
+       std::initializer_list<QWidget*>{F.EditZoom, F.UpDownZoom, F.Label5, F.LabelSeqMono}) {
+    EXPECT_FALSE(Hidden->isVisible());
+  }
+}
+
+TEST_F(WindowTest, PlacesEveryControlWhereTheLayoutSays) {
+  TTracedForm& F = *Form;
+  EXPECT_EQ(F.centralWidget()->width(), 584);
+  EXPECT_EQ(F.centralWidget()->height() + F.StatusBar->height(), 527);
+  EXPECT_EQ(F.StatusBar->height(), 23);
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  EXPECT_EQ(F.pos(),
+            PlaceOnScreen(QRect(QPoint(1021, 144), F.size()), Screen->availableGeometry()));
+
+  struct TPlace {
+    QWidget* Control;
+    QRect Geometry;
+  };
+  const int PageWidth = F.TabSheetRalvane->width();
+  const int PageHeight = F.TabSheetRalvane->height();
+  const TPlace Places[] = {
+      {F.Panel2, {0, 0, 105, 504}},
+      {F.PageControl, {105, 0, 479, 504}},
+      {F.ToolBar1, {0, 0, 105, 30}},
+      {F.Run, {0, 30, 105, 25}},
+      {F.ToolButton9, {5, 2, 23, 22}},
+      {F.ToolButton1, {28, 2, 23, 22}},
+      {F.ToolButton2, {51, 2, 23, 22}},
+      {F.EditScale, {50, 64, 32, 24}},
+      {F.UpDownScale, {82, 64, 15, 24}},
+      {F.EditPosition, {8, 125, 74, 24}},
+      {F.UpDownPosition, {82, 125, 15, 24}},
+      {F.EditStep, {8, 176, 74, 24}},
+      {F.UpDownStep, {82, 176, 15, 24}},
+      {F.EditLength, {8, 229, 74, 24}},
+      {F.UpDownLength, {82, 229, 15, 24}},
+      {F.EditZoom, {56, 376, 32, 24}},
+      {F.UpDownZoom, {88, 376, 15, 24}},
+      {F.Panel1, {0, PageHeight - 74, PageWidth, 74}},
+      {F.Panel3, {0, 0, 88, 74}},
+      {F.Panel4, {88, 0, PageWidth - 88, 74}},
+      {F.CheckBox1, {18, 3, 18, 17}},
+      {F.CheckBox2, {17, 24, 18, 17}},
+      {F.CheckBox3, {17, 45, 18, 17}},
+      {F.PaintBox1, {39, 3, 40, 16}},
+      {F.PaintBox3, {39, 46, 40, 16}},
+      {F.PanelImage, {0, 0, PageWidth, PageHeight - 74}},
+      {F.Panel5, {0, PageHeight - 74 - 16, PageWidth, 16}},
+      {F.ScrollBarV, {PageWidth - 16, 0, 16, PageHeight - 74 - 16}},
+      {F.PaintBox, {0, 0, PageWidth - 16, PageHeight - 74 - 16}},
+      {F.ScrollBarH, {0, 0, PageWidth - 17, 16}},
+      {F.Panel6, {PageWidth - 17, 0, 17, 16}},
+      {F.Button00, {0, 0, 16, 16}},
+  };
+  for (const TPlace& Place : Places) {
+    EXPECT_EQ(Place.Control->geometry(), Place.Geometry)
+        << Place.Control->metaObject()->className();
+  }
+  const std::pair<QWidget*, QPoint> Corners[] = {{F.LabelScale, {8, 70}},
+                                                 {F.LabelPosition, {8, 103}},
+                                                 {F.LabelStep, {8, 155}},
+                                                 {F.LabelLength, {8, 207}},
+                                                 {F.Label4, {8, 272}},
+                                                 {F.RadioButtonEqual, {8, 295}},
+                                                 {F.RadioButtonNatural, {8, 320}},
+                                                 {F.Label1, {3, 2}},
+                                                 {F.Label3, {3, 46}},
+                                                 {F.LabelSeq1, {4, 3}},
+                                                 {F.LabelSeq3, {4, 47}}};
+  for (const auto& [Control, Corner] : Corners) {
+    EXPECT_EQ(Control->pos(), Corner) << Control->objectName().toStdString();
+  }
+}
+
+TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
+  struct TExpected {
+    TCommand* Command;
+    const char* Caption;
+    QKeySequence Shortcut;
+    int Picture;
+    const char* Tip;
+    const char* Status;
+    const char* Category;
+  };
+  TTracedForm& F = *Form;
+  const TExpected Commands[] = {
+      {F.FileNew1, "&New", QKeySequence("Ctrl+N"), 6, "New", "Create a new file", "File"},
+      {F.FileOpen1, "&Open", QKeySequence("Ctrl+O"), 7, "Open", "Open a file", "File"},
+      {F.FileSave1, "&Save", QKeySequence("Ctrl+S"), 8, "Save", "Save current file", "File"},
+      {F.FileSaveAs1, "Save &As...", QKeySequence(), -1, "Save As",
+       "Save current file with different name", "File"},
+      {F.FileExit1, "E&xit", QKeySequence(), -1, "Exit", "Exit application", "File"},
+      {F.EditCut1, "Cu&t", QKeySequence("Ctrl+X"), 0, "Cut",
+       "Cuts the selection and puts it on the Clipboard", "Edit"},
+      {F.EditCopy1, "&Copy", QKeySequence("Ctrl+C"), 1, "Copy",
+       "Copies the selection and puts it on the Clipboard", "Edit"},
+      {F.EditPaste1, "&Paste", QKeySequence("Ctrl+V"), 2, "Paste", "Inserts Clipboard contents",
+       "Edit"},
+      {F.HelpAbout1, "&About...", QKeySequence(), -1, "About",
+       "Displays program information, version number, and copyright", "Help"},
+  };
+  for (const TExpected& E : Commands) {
+    SCOPED_TRACE(E.Caption);
+    EXPECT_EQ(E.Command->text(), E.Caption);
+    EXPECT_EQ(E.Command->shortcut(), E.Shortcut);
+    EXPECT_EQ(E.Command->ImageIndex(), E.Picture);
+    EXPECT_EQ(E.Command->icon().isNull(), E.Picture < 0);
+    EXPECT_EQ(E.Command->toolTip(), E.Tip);
+    EXPECT_EQ(E.Command->statusTip(), E.Status);
+    EXPECT_EQ(E.Command->Category(), E.Category);
+  }
+  for (const int Index : {0, 1, 2, 6, 7, 8}) {
+    EXPECT_EQ(F.ImageList1.Picture(Index).size(), QSize(16, 16));
+  }
+  EXPECT_TRUE(F.ImageList1.Picture(3).isNull());
+
+  const auto Titles = F.MainMenu1->actions();
+  ASSERT_EQ(Titles.size(), 3);
+  EXPECT_EQ(Titles[0]->text(), "&File");
+  EXPECT_EQ(Titles[1]->text(), "&Edit");
+  EXPECT_EQ(Titles[2]->text(), "&Help");
+  const auto File = F.File1->actions();
+  ASSERT_EQ(File.size(), 6);
+  EXPECT_EQ(File[0], F.FileNew1);
+  EXPECT_EQ(File[3], F.FileSaveAs1);
+  EXPECT_TRUE(File[4]->isSeparator());
+  EXPECT_EQ(File[5], F.FileExit1);
+  EXPECT_EQ(F.Edit1->actions(), (QList<QAction*>{F.EditCut1, F.EditCopy1, F.EditPaste1}));
+  EXPECT_EQ(F.Help1->actions(), QList<QAction*>{F.HelpAbout1});
+  EXPECT_EQ(F.ToolButton9->defaultAction(), F.FileNew1);
+  EXPECT_EQ(F.ToolButton1->defaultAction(), F.FileOpen1);
+  EXPECT_EQ(F.ToolButton2->defaultAction(), F.FileSave1);
+}
+
+TEST_F(WindowTest, SaveRunsOnceFromMenuShortcutAndToolButton) {
+  Dialogs->Chosen.reset();
+  QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Form->Log, TLog{"FileSave1Execute"});
+
+  Form->ClearLog();
+  QTest::mouseClick(Form->ToolButton2, Qt::LeftButton);
+  EXPECT_EQ(Form->Log, TLog{"FileSave1Execute"});
+
+  // The menu by its access keys: Alt+F opens File, S chooses Save, A chooses Save As.
+  for (const Qt::Key Entry : {Qt::Key_S, Qt::Key_A}) {
+    Form->ClearLog();
+    QTest::keyClick(Form.get(), Qt::Key_F, Qt::AltModifier);
+    QWidget* Popup = QApplication::activePopupWidget();
+    ASSERT_EQ(Popup, Form->File1);
+    QTest::keyClick(Popup, Entry);
+    EXPECT_EQ(Form->Log, TLog{"FileSave1Execute"});
+  }
+}
+
+TEST_F(WindowTest, SpinnerFieldsReadClampAndRewriteThroughTheirHandlers) {
+  TTracedForm& F = *Form;
+  F.EditScale->setText("12a");
+  EXPECT_EQ(F.Log, TLog{"EditScaleChange"});
+  EXPECT_EQ(F.UpDownScale->Position(), 4);
+  EXPECT_EQ(F.EditScale->text(), "12a");
+
+  F.ClearLog();
+  F.EditScale->setText("250");
+  EXPECT_EQ(F.Log, (TLog{"EditScaleChange", "EditScaleChange"})) << "the rewrite nests";
+  EXPECT_EQ(F.EditScale->text(), "100");
+
+  F.EditPosition->clear();
+  QTest::keyClicks(F.EditPosition, "110");
+  F.ClearLog();
+  QTest::keyClick(F.EditPosition, Qt::Key_0);
+  EXPECT_EQ(F.Log, (TLog{"StandartDrawRalvane", "StandartDrawRalvane"}));
+  EXPECT_EQ(F.MaxDepth, 2) << "one nested full redraw";
+  EXPECT_EQ(F.EditPosition->text(), "1,100");
+
+  F.EditPosition->selectAll();
+  F.ClearLog();
+  QTest::keyClick(F.EditPosition, Qt::Key_5);
+  EXPECT_EQ(F.Log, TLog{"StandartDrawRalvane"});
+  EXPECT_EQ(F.MaxDepth, 1);
+
+  F.EditPosition->SetText("31950");
+  F.ClearLog();
+  QTest::mouseClick(F.UpDownPosition->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(F.Log, (TLog{"UpDownScaleChanging", "StandartDrawRalvane"}));
+  EXPECT_EQ(F.EditPosition->text(), "32,000");
+  F.ClearLog();
+  QTest::mouseClick(F.UpDownPosition->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(F.Log, TLog{"UpDownScaleChanging"});
+  EXPECT_EQ(F.UpDownPosition->Position(), 32000);
+  // The scale arrow set the Ralvane bars to the paint box's extent first.
+  EXPECT_EQ(std::make_pair(F.ScrollBarH->Min(), F.ScrollBarH->Max()),
+            std::make_pair(0, F.PaintBox->width()));
+
+  F.EditStep->SetText("10");
+  EXPECT_EQ(F.UpDownPosition->Increment(), 10);
+  QTest::mouseClick(F.UpDownPosition->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(F.EditPosition->text(), "31,990");
+}
+
+TEST_F(WindowTest, EqualAndNaturalEachRunTheFullRedrawOnce) {
+  QTest::mouseClick(Form->RadioButtonEqual, Qt::LeftButton);
+  EXPECT_TRUE(Form->RadioButtonEqual->isChecked());
+  EXPECT_FALSE(Form->RadioButtonNatural->isChecked());
+  EXPECT_EQ(Form->Log, TLog{"StandartDrawRalvane"});
+  QTest::mouseClick(Form->RadioButtonNatural, Qt::LeftButton);
+  EXPECT_EQ(Form->Log, (TLog{"StandartDrawRalvane", "StandartDrawRalvane"}));
+}
+
+TEST_F(WindowTest, PageChangeShowsThePageThenRedraws) {
+  QTabBar* Tabs = Form->PageControl->tabBar();
+  QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(2).center());
+  ASSERT_EQ(Form->PageControl->ActivePage(), Form->TabSheetSelvane);
+  Form->ClearLog();
+  QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(1).center());
+  EXPECT_EQ(Form->Log, (TLog{"TabSheetRalvaneShow", "StandartDrawRalvane"}));
+  Form->ClearLog();
+  QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(0).center());
+  EXPECT_EQ(Form->Log, TLog{"StandartDrawRalvane"});
+}
+
+TEST_F(WindowTest, ButtonToTheBeginningResetsTheRalvaneBars) {
+  Form->ScrollBarH->SetPosition(50);
+  Form->ScrollBarV->SetPosition(40);
+  Form->ScrollBarHM->SetPosition(30);
+  Form->ClearLog();
+  QTest::mouseClick(Form->Button00, Qt::LeftButton);
+  EXPECT_EQ(Form->Log, (TLog{"Button00Click", "StandartDrawRalvane", "StandartDrawRalvane"}));
+  EXPECT_EQ(Form->ScrollBarH->Position(), 0);
+  EXPECT_EQ(Form->ScrollBarV->Position(), 0);
+  EXPECT_EQ(Form->ScrollBarHM->Position(), 30);
+}
+
+struct TOpenCase {
+  const char* File; // relative to the shared data folder, or "app/" for our own fixtures
+  const char* Status;
+  const char* SequenceStart;
+  const char* MemoStart;
+  bool LineAddedAtTheEndCounts; // false where the sequence ends before the text does
+};
+
+class FileOpen : public WindowTest, public testing::WithParamInterface<TOpenCase> {};
+
+QString FixturePath(const std::string& Name) {
+  return QString::fromStdString(Name.rfind("app/", 0) == 0
+                                    ? std::string(RALVANE_TEST_DATA_DIR) + "/" + Name
+                                    : std::string(RALVANE_DATA_DIR) + "/" + Name);
+}
+
+TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {
+  const QString Path = FixturePath(GetParam().File);
+  if (!QFile::exists(Path)) {
+    GTEST_SKIP() << "missing " << Path.toStdString();
+  }
+  Form->ScrollBarH->SetPosition(25);
+  Form->EditScale->SetText("7");
+  Open(Path);
+  ASSERT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
+  EXPECT_EQ(Dialogs->Filters.back(),
+            "All Files (*.*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)");
+  EXPECT_EQ(Form->StatusBar->currentMessage().toStdString(), GetParam().Status);
+  EXPECT_TRUE(Form->SelvaneSeq.starts_with(GetParam().SequenceStart))
+      << Form->SelvaneSeq.substr(0, 40);
+  EXPECT_TRUE(Form->MemoSource->toPlainText().startsWith(QString::fromUtf8(GetParam().MemoStart)));
+  EXPECT_EQ(Form->RalvaneSeq1.size() + Form->RalvaneSeq2.size() + Form->RalvaneSeq3.size(),
+            Form->SelvaneSeq.size());
+  EXPECT_EQ(Form->ScrollBarH->Position(), 25) << "opening keeps the view";
+  EXPECT_EQ(Form->EditScale->text(), "7");
+  EXPECT_EQ(Form->PageControl->ActivePage(), Form->TabSheetRalvane);
+
+  // Editing the Source page and pressing Run extracts again from the edited text.
+  const std::string Before = Form->SelvaneSeq;
+  QTextCursor End(Form->MemoSource->document());
+  End.movePosition(QTextCursor::End);
+  End.insertText("\nggg\n");
+  QTest::mouseClick(Form->Run, Qt::LeftButton);
+  EXPECT_EQ(Form->SelvaneSeq == Before + "ggg", GetParam().LineAddedAtTheEndCounts);
+  EXPECT_EQ(Form->SelvaneSeq == Before, !GetParam().LineAddedAtTheEndCounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FileOpen,
+    testing::Values(
+        TOpenCase{"app/two_lines.txt", "Size: 4 = 2 + 1 + 1", "TTTT", "ACGT\nTTTT", true},
+        TOpenCase{"app/invalid_utf8.fasta", "Size: 6 = 2 + 2 + 2", "ACGTTA", ">x caf\u00e9", true},
+        TOpenCase{"NC_005816.gb", "Size: 9609 = 3203 + 3203 + 3203", "tgtaacgaacggtgcaat", "LOCUS",
+                  false},
+        TOpenCase{"NC_005816.cr.gb", "Size: 9609 = 3203 + 3203 + 3203", "tgtaacgaacggtgcaat",
+                  "LOCUS", false},
+        TOpenCase{"NC_005816.fna", "Size: 9609 = 3203 + 3203 + 3203", "TGTAACGAACGGTGCAAT", ">",
+                  true},
+        TOpenCase{"pBAD30.gb", "Size: 4923 = 1641 + 1641 + 1641", "gctagcggagtgtatactgg", "LOCUS",
+                  false}));
+
+TEST_F(WindowTest, FileOpenCancelledOrUnreadableChangesNothing) {
+  Form->MemoSource->setPlainText("ACGT\nTTTT");
+  QTest::mouseClick(Form->Run, Qt::LeftButton);
+  Form->ClearLog();
+
+  Dialogs->Chosen.reset();
+  Form->FileOpen1->trigger();
+  EXPECT_EQ(Form->Log, TLog{"FileOpen1Execute"});
+  EXPECT_TRUE(Box.Texts.empty());
+
+  const QString Missing = QDir::tempPath() + "/ralvane no such file.gb";
+  Open(Missing);
+  ASSERT_EQ(Box.Texts.size(), 1u);
+  EXPECT_EQ(Box.Texts[0], "Unable to open file \"" + Missing + "\"." + ErrorReportTail);
+  EXPECT_EQ(Form->MemoSource->toPlainText(), "ACGT\nTTTT");
+  EXPECT_EQ(Form->SelvaneSeq, "TTTT");
+  EXPECT_TRUE(Exits.empty());
+
+  Open(QDir::tempPath()); // a folder cannot be read as a file either
+  EXPECT_EQ(Box.Texts.size(), 2u);
+}
+
+TEST_F(WindowTest, FileNewStartsThisExecutableAndReportsFailure) {
+  const std::string Self = QCoreApplication::applicationFilePath().toStdString();
+  QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Launcher->Started, std::vector<std::string>{Self});
+  EXPECT_TRUE(Box.Texts.empty());
+
+  Launcher->Result = 2;
+  Form->FileNew1->trigger();
+  ASSERT_EQ(Box.Texts.size(), 1u);
+  EXPECT_EQ(Box.Texts[0],
+            QString::fromStdString("Failed to execute " + Self + " : 2.") + ErrorReportTail);
+  EXPECT_TRUE(Exits.empty()) << "OK goes on";
+  EXPECT_TRUE(Form->isVisible());
+
+  Box.Answer = false;
+  Form->FileNew1->trigger();
+  EXPECT_EQ(Exits, std::vector<int>{1}) << "Cancel ends the program";
+}
+
+TEST(DetachedLauncher, StartsAProgramWhosePathHasBlanksAndReportsTheSystemError) {
+  QTemporaryDir Folder(QDir::tempPath() + "/ralvane launch XXXXXX");
+  ASSERT_TRUE(Folder.isValid());
+  const QString Script = Folder.filePath("new copy.sh");
+  const QString Marker = Folder.filePath("started");
+  {
+    QFile File(Script);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(("#!/bin/sh\n[ $# -eq 0 ] && touch '" + Marker + "'\n").toUtf8());
+  }
+  QFile::setPermissions(Script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  TDetachedLauncher Launcher;
+  EXPECT_EQ(Launcher.StartDetached(Script.toStdString()), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Marker); }, 5000));
+  EXPECT_EQ(Launcher.StartDetached(Folder.filePath("missing").toStdString()), ENOENT);
+}
+
+TEST_F(WindowTest, EditCommandsFollowTheFocusedSelectionAndTheClipboard) {
+  TTracedForm& F = *Form;
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(F.PageControl->tabBar(), Qt::LeftButton, {},
+                    F.PageControl->tabBar()->tabRect(0).center());
+  F.MemoSource->setPlainText("ACGT");
+  F.MemoSource->setFocus();
+  QTest::qWait(0);
+  EXPECT_FALSE(F.EditCopy1->isEnabled());
+  EXPECT_FALSE(F.EditCut1->isEnabled());
+  EXPECT_FALSE(F.EditPaste1->isEnabled());
+
+  F.MemoSource->selectAll();
+  EXPECT_TRUE(F.EditCopy1->isEnabled());
+  EXPECT_TRUE(F.EditCut1->isEnabled());
+  F.EditCopy1->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ACGT");
+  EXPECT_TRUE(F.EditPaste1->isEnabled());
+
+  F.EditScale->setFocus();
+  QTest::qWait(0);
+  EXPECT_FALSE(F.EditCopy1->isEnabled()) << "the scale field has no selection";
+  F.EditScale->selectAll();
+  EXPECT_TRUE(F.EditCopy1->isEnabled());
+  QGuiApplication::clipboard()->setText("9");
+  F.EditPaste1->trigger();
+  EXPECT_EQ(F.EditScale->text(), "9");
+}
+
+TEST_F(WindowTest, ExitClosesTheWindowWithoutAsking) {
+  Form->FileExit1->trigger();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_TRUE(Box.Texts.empty());
+}
+
+TEST_F(WindowTest, StatusBarFollowsTheLongHint) {
+  QTest::mouseClick(Form->Run, Qt::LeftButton);
+  EXPECT_EQ(Form->StatusBar->currentMessage(), "Size: 0 = 0 + 0 + 0");
+  QTest::mouseMove(Form->ToolButton2);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return Form->StatusBar->currentMessage() == "Save current file"; }, 2000));
+  QTest::mouseMove(Form->PaintBox);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form->StatusBar->currentMessage().isEmpty(); }, 2000));
+}
+
+} // namespace

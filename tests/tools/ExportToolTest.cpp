@@ -55,9 +55,10 @@ protected:
   }
   void TearDown() override { fs::remove_all(FDir); }
 
-  // Runs the exporter with AArgs, its standard output and error going to files.
-  TRun Run(const std::vector<std::string>& AArgs) {
-    const fs::path out = FDir / "stdout";
+  // Runs the exporter with AArgs, its standard output and error going to files (standard
+  // output to AStdout when given; Out is then empty).
+  TRun Run(const std::vector<std::string>& AArgs, const fs::path& AStdout = {}) {
+    const fs::path out = AStdout.empty() ? FDir / "stdout" : AStdout;
     const fs::path err = FDir / "stderr";
     const pid_t child = ::fork();
     if (child == 0) {
@@ -83,9 +84,11 @@ protected:
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
       run.Status = WEXITSTATUS(status);
     }
-    run.Out = ReadBytes(out);
+    if (AStdout.empty()) {
+      run.Out = ReadBytes(out);
+      fs::remove(out);
+    }
     run.Err = ReadBytes(err);
-    fs::remove(out);
     fs::remove(err);
     return run;
   }
@@ -282,6 +285,15 @@ TEST_F(ExportToolTest, ReplacesAnExistingFileAndTakesAnEmptyInput) {
   EXPECT_TRUE(
       written.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"));
   EXPECT_TRUE(written.ends_with("  </g>\r\n</svg>\r\n"));
+}
+
+TEST_F(ExportToolTest, StandardOutputThatCannotBeWritten) {
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  const TRun run = Run({(DataDir / "NC_005816.gb").string(), "-"}, "/dev/full");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "Unable to write to standard output\n");
 }
 
 TEST_F(ExportToolTest, HelpAndVersion) {

@@ -39,6 +39,18 @@ constexpr int ClientHeight = 527;
 constexpr int StatusBarHeight = 23;
 constexpr QPoint WindowPlace(1021, 144);
 
+// Every descendant of Parent of class T. The control classes declare no meta-object of their
+// own, so Qt's findChildren would also match their Qt base classes.
+template <typename T> std::vector<T*> ChildrenOfType(const QObject& Parent) {
+  std::vector<T*> Result;
+  for (QObject* Child : Parent.findChildren<QObject*>()) {
+    if (auto* Typed = dynamic_cast<T*>(Child)) {
+      Result.push_back(Typed);
+    }
+  }
+  return Result;
+}
+
 QFont SystemFont() {
   QFont Font(QStringLiteral("System"));
   Font.setStyleHint(QFont::System);
@@ -132,7 +144,44 @@ TSDIAppForm::TSDIAppForm(TWindowServices Services, QWidget* Parent)
   FormCreate(this);
 }
 
-TSDIAppForm::~TSDIAppForm() = default;
+TSDIAppForm::~TSDIAppForm() {
+  // The children die after this class's part of the window: focus and clipboard signals they
+  // or the application send on the way must no longer reach our handlers.
+  for (const QMetaObject::Connection& Watch : FWatches) {
+    disconnect(Watch);
+  }
+  // Deleting the pages and controls makes Qt emit signals of its own (a tab control changes
+  // its current page as pages go); none of them may run a handler of the half-gone window.
+  for (TPanel* Panel : ChildrenOfType<TPanel>(*this)) {
+    Panel->OnResize = nullptr;
+  }
+  for (TTabSheet* Page : ChildrenOfType<TTabSheet>(*this)) {
+    Page->OnShow = nullptr;
+  }
+  PageControl->OnChange = nullptr;
+  for (TTextField* Field : ChildrenOfType<TTextField>(*this)) {
+    Field->OnChange = nullptr;
+    Field->OnArrowKey = nullptr;
+  }
+  for (TPairedSpinner* Spinner : ChildrenOfType<TPairedSpinner>(*this)) {
+    Spinner->OnChanging = nullptr;
+  }
+  for (TScrollBarControl* Bar : ChildrenOfType<TScrollBarControl>(*this)) {
+    Bar->OnChange = nullptr;
+  }
+  for (TButton* Button : ChildrenOfType<TButton>(*this)) {
+    Button->OnClick = nullptr;
+  }
+  for (TCheckBox* Check : ChildrenOfType<TCheckBox>(*this)) {
+    Check->OnClick = nullptr;
+  }
+  for (TRadioButton* Radio : ChildrenOfType<TRadioButton>(*this)) {
+    Radio->OnChange = nullptr;
+  }
+  for (TCommand* Command : ChildrenOfType<TCommand>(*this)) {
+    Command->OnExecute = nullptr;
+  }
+}
 
 void TSDIAppForm::CreateCommands() {
   const auto Make = [this](const char* Caption, const QKeySequence& Shortcut, int Image,
@@ -235,8 +284,8 @@ void TSDIAppForm::CreateSourcePage() {
   MemoSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   TabSheetSource->Align(MemoSource, alClient);
-  connect(MemoSource->document(), &QTextDocument::contentsChanged, this,
-          [this] { ++FSourceEdits; });
+  FWatches.push_back(connect(MemoSource->document(), &QTextDocument::contentsChanged, this,
+                             [this] { ++FSourceEdits; }));
   PageControl->AddPage(TabSheetSource, QStringLiteral("Source"));
 }
 
@@ -372,13 +421,13 @@ void TSDIAppForm::ConnectEvents() {
     }
   };
   const auto Update = [this] { TEventBoundary::Run([this] { UpdateEditCommands(); }); };
-  connect(qApp, &QApplication::focusChanged, this, Update);
+  FWatches.push_back(connect(qApp, &QApplication::focusChanged, this, Update));
   if (QClipboard* Clipboard = QGuiApplication::clipboard()) {
-    connect(Clipboard, &QClipboard::dataChanged, this, Update);
+    FWatches.push_back(connect(Clipboard, &QClipboard::dataChanged, this, Update));
   }
-  connect(MemoSource, &QPlainTextEdit::selectionChanged, this, Update);
+  FWatches.push_back(connect(MemoSource, &QPlainTextEdit::selectionChanged, this, Update));
   for (TTextField* Field : {EditScale, EditPosition, EditStep, EditLength}) {
-    connect(Field, &QLineEdit::selectionChanged, this, Update);
+    FWatches.push_back(connect(Field, &QLineEdit::selectionChanged, this, Update));
   }
   UpdateEditCommands();
 }
@@ -514,9 +563,13 @@ void TSDIAppForm::StandartDrawRalvane(QObject*) {
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
 }
 
-void TSDIAppForm::TabSheetRalvaneShow(QObject*) { DrawRalvaneAtBars(); }
+void TSDIAppForm::TabSheetRalvaneShow(QObject*) {
+  DrawRalvaneAtBars();
+}
 
-void TSDIAppForm::EditScaleChange(QObject*) { DrawRalvaneAtBars(); }
+void TSDIAppForm::EditScaleChange(QObject*) {
+  DrawRalvaneAtBars();
+}
 
 void TSDIAppForm::DrawRalvaneAtBars() {
   const int XShift = ScrollBarH->Position();

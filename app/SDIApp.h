@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -210,6 +211,8 @@ private:
   QWidget* FocusedTextControl() const;
 
   TWindowServices FServices;
+  // Signals from outside this class's own part that reach handlers of the window.
+  std::vector<QMetaObject::Connection> FWatches;
   TAboutBox* FAboutBox = nullptr;
   bool FShown = false;
 

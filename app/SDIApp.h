@@ -2,6 +2,7 @@
 
 #include "app/ImageList.h"
 #include "app/WindowServices.h"
+#include "charts/PicRect.h"
 #include "intake/SourceFormat.h"
 
 #include <QMainWindow>
@@ -30,14 +31,6 @@ class TTabSheet;
 class TTextField;
 class TToolBar;
 class TvVectorialDocument;
-
-// The running bounds of every traced vertex, in page units. Walk coordinates are 64-bit.
-struct TPicRect {
-  std::int64_t XMin = 0;
-  std::int64_t XMax = 0;
-  std::int64_t YMin = 0;
-  std::int64_t YMax = 0;
-};
 
 // The main window: the settings column, the Source, Ralvane and Selvane pages, the commands
 // with menu and tool bar, and the data the charts draw. Every reaction to the user is one of

@@ -142,7 +142,7 @@ TEST_F(WindowTest, StartsWithTheInitialSettings) {
   }
   EXPECT_TRUE(F.Memo1.empty());
   EXPECT_TRUE(F.SelvaneSeq.empty() && F.RalvaneSeq1.empty());
-  EXPECT_EQ(F.PicRect.XMin | F.PicRect.XMax | F.PicRect.YMin | F.PicRect.YMax, 0);
+  EXPECT_EQ(F.PicRect, TPicRect{});
   EXPECT_TRUE(F.MemoSource->toPlainText().isEmpty());
   EXPECT_FALSE(F.EditCut1->isEnabled());
   EXPECT_FALSE(F.EditCopy1->isEnabled());

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
-  packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth)
+  packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth x11-utils)
 fi
 
 missing=()

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,34 @@ void AppendSVGNumber(std::string& AText, double AValue) {
   }
   AText += std::to_string(std::abs(exponent));
 }
+
+// Remembers the text of recently written numbers. A walk takes only a few distinct step
+// lengths, so most relative moves repeat exactly and their text is copied, not formatted.
+class TNumberTextCache {
+public:
+  void Append(std::string& AText, double AValue) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &AValue, sizeof bits);
+    TEntry& entry = FEntries[(bits * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits)];
+    if (entry.Length == 0 || entry.Bits != bits) {
+      std::string text;
+      AppendSVGNumber(text, AValue);
+      entry.Bits = bits;
+      entry.Length = static_cast<std::uint8_t>(text.size());
+      std::memcpy(entry.Text, text.data(), text.size());
+    }
+    AText.append(entry.Text, entry.Length);
+  }
+
+private:
+  static constexpr int IndexBits = 10;
+  struct TEntry {
+    std::uint64_t Bits = 0;
+    std::uint8_t Length = 0; // 0: empty; a number's text is 1 to 24 characters
+    char Text[31] = {};
+  };
+  std::vector<TEntry> FEntries = std::vector<TEntry>(std::size_t{1} << IndexBits);
+};
 
 double ToSVGUnits(long double AMillimetres) {
   return static_cast<double>(AMillimetres / FLOAT_MILIMETERS_PER_PIXEL);
@@ -155,42 +185,54 @@ void TvSVGVectorialWriter::Register() {
 
 void TvSVGVectorialWriter::WriteToStrings(TvStringList& AStrings,
                                           const TvVectorialDocument& AData) {
+  TvStringListSink sink(AStrings);
+  WriteDocument(sink, AData);
+}
+
+void TvSVGVectorialWriter::WriteToStream(std::ostream& AStream, const TvVectorialDocument& AData) {
+  TvStreamLineSink sink(AStream);
+  WriteDocument(sink, AData);
+  AStream.flush();
+}
+
+void TvSVGVectorialWriter::WriteDocument(TvLineSink& AStrings, const TvVectorialDocument& AData) {
   FPointSeparator = TFormatSettings{};
-  AStrings.push_back(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)");
-  AStrings.push_back("<!-- Created with Ralvane -->");
-  AStrings.push_back("");
-  AStrings.push_back("<svg");
-  AStrings.push_back(R"(  xmlns:dc="http://purl.org/dc/elements/1.1/")");
-  AStrings.push_back(R"(  xmlns:cc="http://creativecommons.org/ns#")");
-  AStrings.push_back(R"(  xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#")");
-  AStrings.push_back(R"(  xmlns:svg="http://www.w3.org/2000/svg")");
-  AStrings.push_back(R"(  xmlns="http://www.w3.org/2000/svg")");
-  AStrings.push_back(R"(  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd")");
-  WriteDocumentSize(AStrings, AData);
-  AStrings.push_back(R"(  id="svg2")");
-  AStrings.push_back(R"(  version="1.1")");
-  WriteDocumentName(AStrings, AData);
-  AStrings.push_back(R"(  <g id="layer1">)");
+  // Looked up first, so that a document without pages fails before any line is written.
   const TvVectorialPage* page = AData.GetPageAsVectorial(0);
+  AStrings.AddLine(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)");
+  AStrings.AddLine("<!-- Created with Ralvane -->");
+  AStrings.AddLine("");
+  AStrings.AddLine("<svg");
+  AStrings.AddLine(R"(  xmlns:dc="http://purl.org/dc/elements/1.1/")");
+  AStrings.AddLine(R"(  xmlns:cc="http://creativecommons.org/ns#")");
+  AStrings.AddLine(R"(  xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#")");
+  AStrings.AddLine(R"(  xmlns:svg="http://www.w3.org/2000/svg")");
+  AStrings.AddLine(R"(  xmlns="http://www.w3.org/2000/svg")");
+  AStrings.AddLine(R"(  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd")");
+  WriteDocumentSize(AStrings, AData);
+  AStrings.AddLine(R"(  id="svg2")");
+  AStrings.AddLine(R"(  version="1.1")");
+  WriteDocumentName(AStrings, AData);
+  AStrings.AddLine(R"(  <g id="layer1">)");
   if (page != nullptr) {
     WriteEntities(AStrings, *page, AData);
   }
-  AStrings.push_back("  </g>");
-  AStrings.push_back("</svg>");
+  AStrings.AddLine("  </g>");
+  AStrings.AddLine("</svg>");
 }
 
-void TvSVGVectorialWriter::WriteDocumentSize(TvStringList& AStrings,
+void TvSVGVectorialWriter::WriteDocumentSize(TvLineSink& AStrings,
                                              const TvVectorialDocument& AData) const {
-  AStrings.push_back("  width=\"" + SVGNumber(AData.Width) + "mm\"");
-  AStrings.push_back("  height=\"" + SVGNumber(AData.Height) + "mm\"");
+  AStrings.AddLine("  width=\"" + SVGNumber(AData.Width) + "mm\"");
+  AStrings.AddLine("  height=\"" + SVGNumber(AData.Height) + "mm\"");
 }
 
-void TvSVGVectorialWriter::WriteDocumentName(TvStringList& AStrings,
+void TvSVGVectorialWriter::WriteDocumentName(TvLineSink& AStrings,
                                              const TvVectorialDocument&) const {
-  AStrings.push_back(R"(  sodipodi:docname="New document 1">)");
+  AStrings.AddLine(R"(  sodipodi:docname="New document 1">)");
 }
 
-void TvSVGVectorialWriter::WriteEntities(TvStringList& AStrings, const TvVectorialPage& APage,
+void TvSVGVectorialWriter::WriteEntities(TvLineSink& AStrings, const TvVectorialPage& APage,
                                          const TvVectorialDocument& AData) const {
   const std::int32_t count = APage.GetEntitiesCount();
   for (std::int32_t i = 0; i < count; ++i) {
@@ -213,21 +255,32 @@ void TvSVGVectorialWriter::ConvertVectorialCoordinatesToSVGCoordinates(const TvV
   ASVGY = ToSVGUnits(static_cast<long double>(APage.Height) - AY);
 }
 
-void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvStringList& AStrings,
+void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvLineSink& AStrings,
                                      const TvVectorialPage& APage,
                                      const TvVectorialDocument&) const {
+  const std::int32_t penWidth = APath.Pen.Width < 1 ? 1 : APath.Pen.Width;
+  AStrings.AddLine("  <path");
+  AStrings.AddLine("    style=\"fill:" + FillText(APath.Brush) + ";stroke:" +
+                   StrokeText(APath.Pen) + ";stroke-width:" + std::to_string(penWidth) +
+                   "px;stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" +
+                   DashText(APath.Pen.Style) + "\"");
+
+  // The path data of a walk runs to tens of megabytes on one line: it is formatted into a
+  // buffer that goes to the sink in pieces.
+  constexpr std::size_t PieceSize = 1 << 16;
   std::string data;
-  // A walk step is written as "l " and two numbers of up to about 20 characters each.
-  data.reserve(static_cast<std::size_t>(APath.Len) * 24 + 16);
-  double previousX = 0;
-  double previousY = 0;
-  const auto appendPoint = [&data](double AX, double AY) {
-    AppendSVGNumber(data, AX);
+  data.reserve(PieceSize + 256);
+  data += "    d=\"";
+  TNumberTextCache numbers;
+  const auto appendPoint = [&data, &numbers](double AX, double AY) {
+    numbers.Append(data, AX);
     data += ',';
-    AppendSVGNumber(data, AY);
+    numbers.Append(data, AY);
     data += ' ';
   };
 
+  double previousX = 0;
+  double previousY = 0;
   const TPathSegment* segment = APath.Points;
   for (std::int32_t i = 0; i < APath.Len && segment != nullptr; ++i, segment = segment->Next) {
     double x = 0;
@@ -265,25 +318,18 @@ void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvStringLis
     appendPoint(dx, dy);
     previousX += dx;
     previousY += dy;
+    if (data.size() >= PieceSize) {
+      AStrings.Append(data);
+      data.clear();
+    }
   }
-
-  const std::int32_t penWidth = APath.Pen.Width < 1 ? 1 : APath.Pen.Width;
-  AStrings.push_back("  <path");
-  AStrings.push_back("    style=\"fill:" + FillText(APath.Brush) + ";stroke:" +
-                     StrokeText(APath.Pen) + ";stroke-width:" + std::to_string(penWidth) +
-                     "px;stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" +
-                     DashText(APath.Pen.Style) + "\"");
-  std::string dLine;
-  dLine.reserve(data.size() + 8);
-  dLine += "    d=\"";
-  dLine += data;
-  dLine += '"';
-  data = std::string();
-  AStrings.push_back(std::move(dLine));
-  AStrings.push_back("  id=\"path" + std::to_string(AIndex) + "\" />");
+  data += '"';
+  AStrings.Append(data);
+  AStrings.EndLine();
+  AStrings.AddLine("  id=\"path" + std::to_string(AIndex) + "\" />");
 }
 
-void TvSVGVectorialWriter::WriteText(TvStringList& AStrings, const TvText& AText,
+void TvSVGVectorialWriter::WriteText(TvLineSink& AStrings, const TvText& AText,
                                      const TvVectorialPage& APage) const {
   double tx = 0;
   double ty = 0;
@@ -291,24 +337,24 @@ void TvSVGVectorialWriter::WriteText(TvStringList& AStrings, const TvText& AText
   const std::int32_t size = AText.Font.Size;
   const long double fontSize =
       std::ceil(static_cast<long double>(size) / FLOAT_MILIMETERS_PER_PIXEL);
-  AStrings.push_back("  <text ");
-  AStrings.push_back("    x=\"" + SVGNumber(tx + size * 0.5) + "\"");
-  AStrings.push_back("    y=\"" + SVGNumber(ty - size * 6.0) + "\"");
-  AStrings.push_back("    font-family=\"Arial, sans-serif\">");
-  AStrings.push_back("    <tspan ");
-  AStrings.push_back("      style=\"font-size:" + std::to_string(static_cast<long long>(fontSize)) +
-                     "\" ");
-  AStrings.push_back("      fill=\"#" + ColorToRGBHexString(AText.Font.Color) + "\" ");
-  AStrings.push_back("    >");
+  AStrings.AddLine("  <text ");
+  AStrings.AddLine("    x=\"" + SVGNumber(tx + size * 0.5) + "\"");
+  AStrings.AddLine("    y=\"" + SVGNumber(ty - size * 6.0) + "\"");
+  AStrings.AddLine("    font-family=\"Arial, sans-serif\">");
+  AStrings.AddLine("    <tspan ");
+  AStrings.AddLine("      style=\"font-size:" + std::to_string(static_cast<long long>(fontSize)) +
+                   "\" ");
+  AStrings.AddLine("      fill=\"#" + ColorToRGBHexString(AText.Font.Color) + "\" ");
+  AStrings.AddLine("    >");
   std::string lines;
   for (const std::string& line : AText.Value) {
     lines += EscapeXML(line);
     lines += "\r\n";
   }
-  AStrings.push_back(lines + "</tspan></text>");
+  AStrings.AddLine(lines + "</tspan></text>");
 }
 
-void TvSVGVectorialWriter::WriteCircle(TvStringList& AStrings, const TvCircle& ACircle,
+void TvSVGVectorialWriter::WriteCircle(TvLineSink& AStrings, const TvCircle& ACircle,
                                        const TvVectorialPage& APage) const {
   double cx = 0;
   double cy = 0;
@@ -319,5 +365,5 @@ void TvSVGVectorialWriter::WriteCircle(TvStringList& AStrings, const TvCircle& A
   line += " stroke-width=\"" + std::to_string(ACircle.Pen.Width) + "\"";
   line += " fill=\"" + FillText(ACircle.Brush) + "\"";
   line += "/>";
-  AStrings.push_back(std::move(line));
+  AStrings.AddLine(line);
 }

@@ -29,6 +29,8 @@ public:
   static void Register();
 
   void WriteToStrings(TvStringList& AStrings, const TvVectorialDocument& AData) override;
+  // Streams the same lines as WriteToStrings without holding the text in memory.
+  void WriteToStream(std::ostream& AStream, const TvVectorialDocument& AData) override;
 
 private:
   // Decimal and thousands separators of the numbers written; the formatting of SVGNumber
@@ -38,14 +40,15 @@ private:
     char ThousandSeparator = '#';
   };
 
-  void WriteDocumentSize(TvStringList& AStrings, const TvVectorialDocument& AData) const;
-  void WriteDocumentName(TvStringList& AStrings, const TvVectorialDocument& AData) const;
-  void WriteEntities(TvStringList& AStrings, const TvVectorialPage& APage,
+  void WriteDocument(TvLineSink& AStrings, const TvVectorialDocument& AData);
+  void WriteDocumentSize(TvLineSink& AStrings, const TvVectorialDocument& AData) const;
+  void WriteDocumentName(TvLineSink& AStrings, const TvVectorialDocument& AData) const;
+  void WriteEntities(TvLineSink& AStrings, const TvVectorialPage& APage,
                      const TvVectorialDocument& AData) const;
-  void WritePath(int AIndex, const TPath& APath, TvStringList& AStrings,
-                 const TvVectorialPage& APage, const TvVectorialDocument& AData) const;
-  void WriteText(TvStringList& AStrings, const TvText& AText, const TvVectorialPage& APage) const;
-  void WriteCircle(TvStringList& AStrings, const TvCircle& ACircle,
+  void WritePath(int AIndex, const TPath& APath, TvLineSink& AStrings, const TvVectorialPage& APage,
+                 const TvVectorialDocument& AData) const;
+  void WriteText(TvLineSink& AStrings, const TvText& AText, const TvVectorialPage& APage) const;
+  void WriteCircle(TvLineSink& AStrings, const TvCircle& ACircle,
                    const TvVectorialPage& APage) const;
   static void ConvertVectorialCoordinatesToSVGCoordinates(const TvVectorialPage& APage, double AX,
                                                           double AY, double& ASVGX, double& ASVGY);

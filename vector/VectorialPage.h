@@ -106,7 +106,7 @@ private:
 
   std::vector<std::unique_ptr<TvEntity>> FEntities;
   std::unique_ptr<TPath> FTmpPath;
-  [[maybe_unused]] TvText* FTmpText = nullptr; // text under construction; never set here
+  [[maybe_unused]] TvText* FTmpText = nullptr;      // text under construction; never set here
   TvEntityWithSubEntities* FCurrentLayer = nullptr; // never set
 };
 

@@ -41,3 +41,16 @@ void TvCustomVectorialWriter::WriteToStream(std::ostream& AStream,
 }
 
 void TvCustomVectorialWriter::WriteToStrings(TvStringList&, const TvVectorialDocument&) {}
+
+void TvStringListSink::EndLine() {
+  FStrings.push_back(std::move(FLine));
+  FLine.clear();
+}
+
+void TvStreamLineSink::Append(std::string_view AText) {
+  FStream.write(AText.data(), static_cast<std::streamsize>(AText.size()));
+}
+
+void TvStreamLineSink::EndLine() {
+  FStream.write("\r\n", 2);
+}

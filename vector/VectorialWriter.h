@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TvVectorialDocument;
@@ -31,6 +32,42 @@ enum TvVectorialFormat : std::uint8_t {
 
 // The text of a file as lines; a writer appends one entry per line, without line breaks.
 using TvStringList = std::vector<std::string>;
+
+// Receives the lines of a text file one at a time; a line may arrive in several pieces, so
+// a line of many megabytes never needs to exist as one string.
+class TvLineSink {
+public:
+  virtual ~TvLineSink() = default;
+  virtual void Append(std::string_view AText) = 0;
+  virtual void EndLine() = 0;
+  void AddLine(std::string_view ALine) {
+    Append(ALine);
+    EndLine();
+  }
+};
+
+// Collects the lines as entries of a string list.
+class TvStringListSink : public TvLineSink {
+public:
+  explicit TvStringListSink(TvStringList& AStrings) : FStrings(AStrings) {}
+  void Append(std::string_view AText) override { FLine.append(AText); }
+  void EndLine() override;
+
+private:
+  TvStringList& FStrings;
+  std::string FLine;
+};
+
+// Writes the lines to a stream, each followed by CR LF.
+class TvStreamLineSink : public TvLineSink {
+public:
+  explicit TvStreamLineSink(std::ostream& AStream) : FStream(AStream) {}
+  void Append(std::string_view AText) override;
+  void EndLine() override;
+
+private:
+  std::ostream& FStream;
+};
 
 // Base of every writer. A writer lives for one save and keeps nothing between saves.
 class TvCustomVectorialWriter {

@@ -210,6 +210,19 @@ TEST_F(SVGWriterTest, ResidualsOfTheRunningSumAreNotSnappedToZero) {
                             "l 7.0871722182849,4.44089209850063E-16 l 0,10.6307583274274 ");
 }
 
+TEST_F(SVGWriterTest, StreamingGivesTheSameBytesAsTheLineList) {
+  // Long enough for the path data to reach the stream in many pieces.
+  Page->StartPath(0, 0);
+  for (int i = 1; i <= 20000; ++i) {
+    Page->AddLineToPath(i % 13, -(i % 11));
+  }
+  Page->EndPath();
+  TvStringList lines;
+  TvSVGVectorialWriter().WriteToStrings(lines, Document);
+  EXPECT_GT(lines.at(18).size(), 200000u);
+  EXPECT_EQ(Text(), Joined(lines));
+}
+
 TEST_F(SVGWriterTest, PenWidthStrokeAndDashTexts) {
   struct TCase {
     TvPen Pen;

@@ -14,6 +14,14 @@ struct TvSurfacePoint {
   friend bool operator==(const TvSurfacePoint&, const TvSurfacePoint&) = default;
 };
 
+// A rectangle of surface pixels: Left <= x < Right, Top <= y < Bottom.
+struct TvSurfaceArea {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+};
+
 // The drawing surface a page is rendered onto: the canvas of a paint box, an image, or a
 // recorder in tests. Coordinates are surface pixels. The renderer changes the pen, brush and
 // pen position and leaves them as the last entity set them.
@@ -43,4 +51,12 @@ public:
                               TvClipMode AMode) = 0;
   // Restores the clip region saved by the matching PushClipRegion.
   virtual void PopClipRegion() = 0;
+
+  // Where drawing can show at all, when the surface knows it (an image has its size). The
+  // renderer may then leave out lines that cannot reach this area, pen width included, and
+  // move the pen position past them instead. A surface that answers false gets every call.
+  virtual bool GetVisibleArea(TvSurfaceArea& AArea) const {
+    (void)AArea;
+    return false;
+  }
 };

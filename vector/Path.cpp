@@ -67,6 +67,17 @@ std::int32_t SurfacePenWidth(std::int32_t APenWidth, double AMulX) {
 
 } // namespace
 
+// The drawing point of a render, in drawing units and mapped, so that each line maps only
+// its new end.
+struct TPath::TRenderState {
+  TvCanvasMapping Map;
+  TvRenderInfo RenderInfo;
+  double PosX;
+  double PosY;
+  std::int32_t PosCanvasX;
+  std::int32_t PosCanvasY;
+};
+
 TPath::~TPath() {
   FreeSegments();
 }
@@ -87,6 +98,59 @@ void TPath::FreeSegments() noexcept {
   PointsEnd = nullptr;
   CurPoint = nullptr;
   Len = 0;
+  InvalidateRenderIndex();
+}
+
+void TPath::InvalidateRenderIndex() noexcept {
+  FRenderChunks.clear();
+  FIndexedLen = 0;
+  FIndexedEnd = nullptr;
+  FIndexEndX = 0;
+  FIndexEndY = 0;
+}
+
+void TPath::IndexSegment(TPathSegment* ASegment) {
+  double x = 0;
+  double y = 0;
+  const bool hasPoint = ASegment->GetEndPoint(x, y);
+  const bool isLine =
+      hasPoint && (ASegment->SegmentType == st2DLine || ASegment->SegmentType == st3DLine);
+  if (FIndexedLen % RenderChunkSize == 0) {
+    // A run's box starts with the point its first line starts from.
+    FRenderChunks.push_back(
+        {ASegment, 0, true, FIndexEndX, FIndexEndX, FIndexEndY, FIndexEndY, 0, 0});
+  }
+  TRenderChunk& chunk = FRenderChunks.back();
+  chunk.Last = ASegment;
+  ++chunk.Count;
+  chunk.OnlyLines = chunk.OnlyLines && isLine;
+  // The renderer moves its drawing point to the end of every segment of a known kind.
+  if (hasPoint && ASegment->SegmentType <= st2DEllipticalArc) {
+    FIndexEndX = x;
+    FIndexEndY = y;
+    chunk.MinX = std::min(chunk.MinX, x);
+    chunk.MaxX = std::max(chunk.MaxX, x);
+    chunk.MinY = std::min(chunk.MinY, y);
+    chunk.MaxY = std::max(chunk.MaxY, y);
+  }
+  chunk.EndX = FIndexEndX;
+  chunk.EndY = FIndexEndY;
+  FIndexedEnd = ASegment;
+  ++FIndexedLen;
+}
+
+void TPath::UpdateRenderIndex() {
+  if (FIndexedLen == Len && FIndexedEnd == PointsEnd) {
+    return;
+  }
+  // Stale: the chain was changed other than by appending. Index it again from the start.
+  InvalidateRenderIndex();
+  FRenderChunks.reserve(static_cast<std::size_t>(Len / RenderChunkSize) + 1);
+  std::int32_t count = 0;
+  for (TPathSegment* segment = Points; segment != nullptr && count < Len;
+       segment = segment->Next, ++count) {
+    IndexSegment(segment);
+  }
 }
 
 void TPath::Clear() {
@@ -117,10 +181,19 @@ void TPath::AppendSegment(TPathSegment* ASegment) {
   }
   PointsEnd = ASegment;
   ++Len;
+  if (FIndexedLen == Len - 1) {
+    IndexSegment(ASegment);
+  }
 }
 
 void TPath::TakeSegmentsFrom(TPath& APath) {
   FStorage = std::move(APath.FStorage);
+  FRenderChunks = std::move(APath.FRenderChunks);
+  FIndexedLen = APath.FIndexedLen;
+  FIndexedEnd = APath.FIndexedEnd;
+  FIndexEndX = APath.FIndexEndX;
+  FIndexEndY = APath.FIndexEndY;
+  APath.InvalidateRenderIndex();
 }
 
 void TPath::DetachSegments() {
@@ -128,6 +201,7 @@ void TPath::DetachSegments() {
   PointsEnd = nullptr;
   CurPoint = nullptr;
   Len = 0;
+  InvalidateRenderIndex();
 }
 
 void TPath::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
@@ -138,12 +212,14 @@ void TPath::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
 }
 
 void TPath::Move(double ADeltaX, double ADeltaY) {
+  InvalidateRenderIndex();
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
     segment->Move(ADeltaX, ADeltaY);
   }
 }
 
 void TPath::MoveSubpart(double ADeltaX, double ADeltaY, int ASubpart) {
+  InvalidateRenderIndex();
   int index = 0;
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next, ++index) {
     if (index == ASubpart) {
@@ -160,6 +236,7 @@ int TPath::GetSubpartCount() const {
 }
 
 void TPath::Rotate(double AAngle, double ABaseX, double ABaseY) {
+  InvalidateRenderIndex();
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
     segment->Rotate(AAngle, ABaseX, ABaseY);
   }
@@ -172,8 +249,6 @@ std::string TPath::GenerateDebugTree() const {
 void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
                    std::int32_t ADestY, double AMulX, double AMulY) {
   const TvCanvasMapping map{ADestX, ADestY, AMulX, AMulY};
-  double posX = 0;
-  double posY = 0;
 
   ADest.SetBrushStyle(bsClear);
   ADest.MoveTo(ADestX, ADestY);
@@ -198,85 +273,121 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   RenderInternalPolygon(ADest, ARenderInfo, ADestX, ADestY, AMulX, AMulY);
   ADest.SetPenStyle(Pen.Style);
 
-  // The mapped drawing point, kept so that each line maps only its new end.
-  std::int32_t posCanvasX = map.CoordToCanvasX(0);
-  std::int32_t posCanvasY = map.CoordToCanvasY(0);
+  TRenderState state{map, ARenderInfo, 0, 0, map.CoordToCanvasX(0), map.CoordToCanvasY(0)};
   PrepareForSequentialReading();
-  for (std::int32_t i = 0; i < Len; ++i) {
-    const TPathSegment* segment = Next();
-    if (segment == nullptr) {
-      break;
-    }
-    double x = 0;
-    double y = 0;
-    if (!segment->GetEndPoint(x, y)) {
-      continue;
-    }
-    switch (segment->SegmentType) {
-    case stMoveTo:
-      ADest.MoveTo(map.CoordToCanvasX(x), map.CoordToCanvasY(y));
-      break;
-    case st2DLine:
-    case st3DLine: {
-      const std::int32_t canvasX = map.CoordToCanvasX(x);
-      const std::int32_t canvasY = map.CoordToCanvasY(y);
-      ADest.Line(posCanvasX, posCanvasY, canvasX, canvasY);
-      posX = x;
-      posY = y;
-      posCanvasX = canvasX;
-      posCanvasY = canvasY;
-      continue;
-    }
-    case st2DLineWithPen: {
-      const auto* withPen = dynamic_cast<const T2DSegmentWithPen*>(segment);
-      if (withPen != nullptr) {
-        ADest.SetPenColor(AdjustColorToBackground(withPen->Pen.Color, ARenderInfo));
+  TvSurfaceArea area;
+  if (!ADest.GetVisibleArea(area) || Len <= RenderChunkSize) {
+    for (std::int32_t i = 0; i < Len; ++i) {
+      const TPathSegment* segment = Next();
+      if (segment == nullptr) {
+        break;
       }
-      ADest.Line(map.CoordToCanvasX(posX), map.CoordToCanvasY(posY), map.CoordToCanvasX(x),
-                 map.CoordToCanvasY(y));
-      ADest.SetPenColor(Pen.Color);
-      break;
+      DrawSegment(ADest, *segment, state);
     }
-    case st2DBezier:
-    case st3DBezier: {
-      std::array<double, 8> controls{posX, posY, x, y, x, y, x, y};
-      if (const auto* bezier = dynamic_cast<const T2DBezierSegment*>(segment)) {
-        controls = {posX, posY, bezier->X2, bezier->Y2, bezier->X3, bezier->Y3, x, y};
-      } else if (const auto* bezier3 = dynamic_cast<const T3DBezierSegment*>(segment)) {
-        controls = {posX, posY, bezier3->X2, bezier3->Y2, bezier3->X3, bezier3->Y3, x, y};
-      }
-      const std::vector<TvSurfacePoint> points = FlattenBezier(controls, map);
-      ADest.SetBrushStyle(Brush.Style);
-      if (points.size() >= 3) {
-        ADest.Polygon(points);
-      }
-      break;
-    }
-    case st2DEllipticalArc: {
-      ADest.SetBrushStyle(Brush.Style);
-      if (const auto* arc = dynamic_cast<const T2DEllipticalArcSegment*>(segment)) {
-        const std::int32_t x1 = map.CoordToCanvasX(arc->CX - arc->RX);
-        const std::int32_t x2 = map.CoordToCanvasX(arc->CX + arc->RX);
-        const std::int32_t y1 = map.CoordToCanvasY(arc->CY - arc->RY);
-        const std::int32_t y2 = map.CoordToCanvasY(arc->CY + arc->RY);
-        TvSurfacePoint start{map.CoordToCanvasX(posX), map.CoordToCanvasY(posY)};
-        TvSurfacePoint end{map.CoordToCanvasX(x), map.CoordToCanvasY(y)};
-        if (arc->ClockwiseArcFlag) {
-          std::swap(start, end);
-        }
-        ADest.EllipticalArc(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-                            start, end);
-      }
-      break;
-    }
-    default:
-      continue; // an unknown kind leaves the drawing point where it is
-    }
-    posX = x;
-    posY = y;
-    posCanvasX = map.CoordToCanvasX(x);
-    posCanvasY = map.CoordToCanvasY(y);
+    return;
   }
+
+  UpdateRenderIndex();
+  // How far beyond its box a run's lines may colour pixels: the pen, its square caps and
+  // the rounding of the end points.
+  const double reach = static_cast<double>(SurfacePenWidth(Pen.Width, AMulX)) + 3;
+  const auto outside = [reach](double ALow, double AHigh, double AMul, std::int32_t AOffset,
+                               std::int32_t AFirst, std::int32_t AEnd) {
+    const double a = ALow * AMul + AOffset;
+    const double b = AHigh * AMul + AOffset;
+    return std::max(a, b) + reach < AFirst || std::min(a, b) - reach >= AEnd;
+  };
+  for (const TRenderChunk& chunk : FRenderChunks) {
+    if (chunk.OnlyLines &&
+        (outside(chunk.MinX, chunk.MaxX, AMulX, ADestX, area.Left, area.Right) ||
+         outside(chunk.MinY, chunk.MaxY, AMulY, ADestY, area.Top, area.Bottom))) {
+      // None of these lines can show: the drawing point and the pen position move past them.
+      CurPoint = chunk.Last;
+      state.PosX = chunk.EndX;
+      state.PosY = chunk.EndY;
+      state.PosCanvasX = map.CoordToCanvasX(chunk.EndX);
+      state.PosCanvasY = map.CoordToCanvasY(chunk.EndY);
+      ADest.MoveTo(state.PosCanvasX, state.PosCanvasY);
+      continue;
+    }
+    for (std::int32_t i = 0; i < chunk.Count; ++i) {
+      DrawSegment(ADest, *Next(), state);
+    }
+  }
+}
+
+void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
+                        TRenderState& AState) {
+  const TvCanvasMapping& map = AState.Map;
+  double x = 0;
+  double y = 0;
+  if (!ASegment.GetEndPoint(x, y)) {
+    return;
+  }
+  switch (ASegment.SegmentType) {
+  case stMoveTo:
+    ADest.MoveTo(map.CoordToCanvasX(x), map.CoordToCanvasY(y));
+    break;
+  case st2DLine:
+  case st3DLine: {
+    const std::int32_t canvasX = map.CoordToCanvasX(x);
+    const std::int32_t canvasY = map.CoordToCanvasY(y);
+    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, canvasX, canvasY);
+    AState.PosX = x;
+    AState.PosY = y;
+    AState.PosCanvasX = canvasX;
+    AState.PosCanvasY = canvasY;
+    return;
+  }
+  case st2DLineWithPen: {
+    if (const auto* withPen = dynamic_cast<const T2DSegmentWithPen*>(&ASegment)) {
+      ADest.SetPenColor(AdjustColorToBackground(withPen->Pen.Color, AState.RenderInfo));
+    }
+    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, map.CoordToCanvasX(x), map.CoordToCanvasY(y));
+    ADest.SetPenColor(Pen.Color);
+    break;
+  }
+  case st2DBezier:
+  case st3DBezier: {
+    const double posX = AState.PosX;
+    const double posY = AState.PosY;
+    std::array<double, 8> controls{posX, posY, x, y, x, y, x, y};
+    if (const auto* bezier = dynamic_cast<const T2DBezierSegment*>(&ASegment)) {
+      controls = {posX, posY, bezier->X2, bezier->Y2, bezier->X3, bezier->Y3, x, y};
+    } else if (const auto* bezier3 = dynamic_cast<const T3DBezierSegment*>(&ASegment)) {
+      controls = {posX, posY, bezier3->X2, bezier3->Y2, bezier3->X3, bezier3->Y3, x, y};
+    }
+    const std::vector<TvSurfacePoint> points = FlattenBezier(controls, map);
+    ADest.SetBrushStyle(Brush.Style);
+    if (points.size() >= 3) {
+      ADest.Polygon(points);
+    }
+    break;
+  }
+  case st2DEllipticalArc: {
+    ADest.SetBrushStyle(Brush.Style);
+    if (const auto* arc = dynamic_cast<const T2DEllipticalArcSegment*>(&ASegment)) {
+      const std::int32_t x1 = map.CoordToCanvasX(arc->CX - arc->RX);
+      const std::int32_t x2 = map.CoordToCanvasX(arc->CX + arc->RX);
+      const std::int32_t y1 = map.CoordToCanvasY(arc->CY - arc->RY);
+      const std::int32_t y2 = map.CoordToCanvasY(arc->CY + arc->RY);
+      TvSurfacePoint start{AState.PosCanvasX, AState.PosCanvasY};
+      TvSurfacePoint end{map.CoordToCanvasX(x), map.CoordToCanvasY(y)};
+      if (arc->ClockwiseArcFlag) {
+        std::swap(start, end);
+      }
+      ADest.EllipticalArc(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                          start, end);
+    }
+    break;
+  }
+  default:
+    return; // an unknown kind leaves the drawing point where it is
+  }
+  AState.PosX = x;
+  AState.PosY = y;
+  AState.PosCanvasX = map.CoordToCanvasX(x);
+  AState.PosCanvasY = map.CoordToCanvasY(y);
 }
 
 void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&, std::int32_t ADestX,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 // A path entity: a doubly linked chain of segments from Points to PointsEnd, Len long.
 // The path owns its chain. Made with no segments, a black solid pen of width 1 and a
@@ -76,10 +77,36 @@ public:
   void RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo& ARenderInfo,
                              std::int32_t ADestX, std::int32_t ADestY, double AMulX, double AMulY);
 
+  // Forgets the render index (see below); needed only after changing segments in place.
+  void InvalidateRenderIndex() noexcept;
+
 private:
+  // The render index cuts the chain into runs of RenderChunkSize segments and keeps the box
+  // of each run, including the point each run starts from. Rendering onto a surface with a
+  // visible area skips whole runs of plain lines whose box cannot reach it, so a walk that is
+  // mostly off-screen costs little to repaint. The index grows with AppendSegment; anything
+  // else that changes the chain invalidates it, and it is rebuilt when next needed.
+  static constexpr std::int32_t RenderChunkSize = 256;
+  struct TRenderChunk {
+    TPathSegment* Last;
+    std::int32_t Count;
+    bool OnlyLines; // every segment a straight line with an end point
+    double MinX, MaxX, MinY, MaxY;
+    double EndX, EndY; // the drawing point after the run
+  };
+  struct TRenderState;
+
   void FreeSegments() noexcept;
+  void IndexSegment(TPathSegment* ASegment);
+  void UpdateRenderIndex();
+  void DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment, TRenderState& AState);
 
   std::int32_t FCurrentMoveSubPartIndex = -1;
   TPathSegment* FCurrentMoveSubPartSegment = nullptr;
   TSegmentStorage FStorage;
+  std::vector<TRenderChunk> FRenderChunks;
+  std::int32_t FIndexedLen = 0;        // segments the index covers, from Points
+  TPathSegment* FIndexedEnd = nullptr; // the last of them
+  double FIndexEndX = 0;               // the drawing point after them
+  double FIndexEndY = 0;
 };

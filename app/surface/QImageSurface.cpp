@@ -282,3 +282,8 @@ void TQImageSurface::PopClipRegion() {
     FPainter.setClipping(false);
   }
 }
+
+bool TQImageSurface::GetVisibleArea(TvSurfaceArea& AArea) const {
+  AArea = {0, 0, FImage.width(), FImage.height()};
+  return true;
+}

@@ -37,6 +37,7 @@ public:
   void PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>& APolygons,
                       TvClipMode AMode) override;
   void PopClipRegion() override;
+  bool GetVisibleArea(TvSurfaceArea& AArea) const override;
 
   // Draws the lines collected so far.
   void Flush();

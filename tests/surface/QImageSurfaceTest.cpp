@@ -135,6 +135,105 @@ TEST(QImageSurface, RenderedWalkLandsOnTheMappedPixels) {
   EXPECT_EQ(BlackPixels(image), 31);
 }
 
+// Forwards every call to a surface but hides its visible area, so the renderer draws every
+// line instead of skipping runs that cannot show.
+class TUncullableSurface : public TvDrawingSurface {
+public:
+  explicit TUncullableSurface(TvDrawingSurface& ATarget) : FTarget(ATarget) {}
+  void SetPenColor(const TvColor& AColor) override { FTarget.SetPenColor(AColor); }
+  void SetPenWidth(std::int32_t AWidth) override { FTarget.SetPenWidth(AWidth); }
+  void SetPenStyle(TvPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
+  void SetBrushColor(const TvColor& AColor) override { FTarget.SetBrushColor(AColor); }
+  void SetBrushStyle(TvBrushStyle AStyle) override { FTarget.SetBrushStyle(AStyle); }
+  void MoveTo(std::int32_t AX, std::int32_t AY) override { FTarget.MoveTo(AX, AY); }
+  void Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) override {
+    FTarget.Line(AX1, AY1, AX2, AY2);
+  }
+  void Polygon(std::span<const TvSurfacePoint> APoints) override { FTarget.Polygon(APoints); }
+  void EllipticalArc(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight,
+                     std::int32_t ABottom, TvSurfacePoint AStart, TvSurfacePoint AEnd) override {
+    FTarget.EllipticalArc(ALeft, ATop, ARight, ABottom, AStart, AEnd);
+  }
+  void PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>& APolygons,
+                      TvClipMode AMode) override {
+    FTarget.PushClipRegion(APolygons, AMode);
+  }
+  void PopClipRegion() override { FTarget.PopClipRegion(); }
+
+private:
+  TvDrawingSurface& FTarget;
+};
+
+// Skipping runs of a long walk that cannot reach the image must not change a pixel or the
+// final pen position, at any mapping, also after the path was moved.
+TEST(QImageSurface, SkippingOffImageRunsChangesNothing) {
+  TvVectorialDocument document;
+  TvVectorialPage* page = document.AddPage();
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> letter(0, 3);
+  for (int width = 1; width <= 3; ++width) {
+    page->StartPath(0, 0);
+    page->SetPenWidth(width);
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    for (int i = 0; i < 60000; ++i) {
+      switch (letter(random)) {
+      case 0:
+        x -= 1;
+        break;
+      case 1:
+        x += 2;
+        break;
+      case 2:
+        y += 4;
+        break;
+      default:
+        y -= 3 + width % 2; // the walks drift apart and away
+      }
+      page->AddLineToPath(static_cast<double>(x), static_cast<double>(y));
+    }
+    page->EndPath();
+  }
+  struct TMapping {
+    std::int32_t DestX, DestY;
+    double MulX, MulY;
+  };
+  const TMapping mappings[] = {{0, 300, 1.0, -1.0},
+                               {-2000, 2400, 1.0, -1.0},
+                               {150, 150, 0.05, -0.05},
+                               {100, -200, -2.0, 3.0},
+                               {-8000, 300, 4.0, -4.0}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const TMapping& m : mappings) {
+      QImage skipping = WhiteImage(320, 300);
+      QImage complete = WhiteImage(320, 300);
+      TvSurfacePoint skippingEnd;
+      TvSurfacePoint completeEnd;
+      {
+        TQImageSurface surface(skipping);
+        DrawVectorialToCanvas(page, surface, m.DestX, m.DestY, m.MulX, m.MulY);
+        skippingEnd = surface.PenPosition();
+      }
+      {
+        TQImageSurface surface(complete);
+        TUncullableSurface uncullable(surface);
+        DrawVectorialToCanvas(page, uncullable, m.DestX, m.DestY, m.MulX, m.MulY);
+        completeEnd = surface.PenPosition();
+      }
+      EXPECT_EQ(skipping, complete)
+          << "pass " << pass << " mapping " << m.DestX << "," << m.DestY << " x" << m.MulX;
+      EXPECT_EQ(skippingEnd, completeEnd);
+      if (pass == 0) { // every view shows part of a walk
+        EXPECT_GT(BlackPixels(complete), 0) << m.DestX << "," << m.DestY << " x" << m.MulX;
+      }
+    }
+    // Moving the paths invalidates what the renderer knows of their extent.
+    for (int i = 0; i < page->GetEntitiesCount(); ++i) {
+      page->GetEntity(static_cast<std::uint32_t>(i))->Move(-150, 120);
+    }
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -29,3 +29,9 @@ TExtraction ExtractSequence(std::string&& SourceText) = delete;
 inline TExtraction ExtractSequence(const char* SourceText) {
   return ExtractSequence(std::string_view(SourceText));
 }
+
+// The whole-sequence string of a source text, equal to
+// Seq2Mono(File2Seq(SplitSourceLines(SourceText))), found in one pass over the text without
+// keeping its lines: its memory is that of the letters alone, whatever the number of lines.
+// Never fails on any bytes but for std::bad_alloc.
+std::string SourceToWholeSequence(std::string_view SourceText);

@@ -1,25 +1,17 @@
 #include "intake/SourceFormat.h"
 
-namespace {
-
-constexpr std::string_view GenBankMarker = "LOCUS";
-constexpr std::string_view FastaMarker = ">";
-constexpr std::string_view OriginMarker = "ORIGIN";
-constexpr std::string_view EndMarker = "//";
-
-} // namespace
-
-TSourceFormat DetectSourceFormat(const TSourceLines& SourceLines) {
-  if (SourceLines.empty()) {
-    return sfText;
-  }
-  if (SourceLines[0].starts_with(GenBankMarker)) {
+TSourceFormat FormatOfFirstLine(std::string_view FirstLine) {
+  if (FirstLine.starts_with(GenBankMarker)) {
     return sfGenBank;
   }
-  if (SourceLines[0].starts_with(FastaMarker)) {
+  if (FirstLine.starts_with(FastaMarker)) {
     return sfFasta;
   }
   return sfText;
+}
+
+TSourceFormat DetectSourceFormat(const TSourceLines& SourceLines) {
+  return SourceLines.empty() ? sfText : FormatOfFirstLine(SourceLines[0]);
 }
 
 TWorkingLines File2Seq(const TSourceLines& SourceLines) {

@@ -16,6 +16,15 @@ enum TSourceFormat {
   sfGenBank // line 0 starts with "LOCUS"
 };
 
+// The markers that tell the formats apart, each counted only at a line's first character.
+inline constexpr std::string_view GenBankMarker = "LOCUS"; // line 0 of a GenBank file
+inline constexpr std::string_view FastaMarker = ">";       // a FASTA header line
+inline constexpr std::string_view OriginMarker = "ORIGIN"; // GenBank: the sequence follows
+inline constexpr std::string_view EndMarker = "//";        // GenBank: the record ends
+
+// The format that a source whose line 0 is FirstLine has.
+TSourceFormat FormatOfFirstLine(std::string_view FirstLine);
+
 // Tells the format by source line 0 alone: "LOCUS" or ">" exactly at its first character
 // (case-sensitive; a leading blank defeats it). A source without lines is sfText.
 TSourceFormat DetectSourceFormat(const TSourceLines& SourceLines);

@@ -6,35 +6,18 @@
 
 TSourceLines SplitSourceLines(std::string_view Text) {
   TSourceLines Lines;
-  // One slot per LF (or per CR in a file with CR-only breaks) plus a last unterminated line, so
-  // the list is allocated once.
+  // One slot per LF (or per CR in a file with CR-only breaks) plus a last unterminated line:
+  // allocated once for the usual files, grown as needed for a mix of CR-only and LF breaks.
   std::size_t Breaks = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n'));
   if (Breaks == 0) {
     Breaks = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\r'));
   }
   Lines.reserve(Breaks + 1);
 
-  const std::size_t Size = Text.size();
-  std::size_t Pos = 0;
-  // The next LF at or after Pos (Size when there is none). It is searched again only once Pos has
-  // passed it, so each byte is looked at a bounded number of times even with CR-only breaks.
-  std::size_t NextLf = std::min(Text.find('\n'), Size);
-  while (Pos < Size) {
-    if (NextLf < Pos) {
-      NextLf = std::min(Text.find('\n', Pos), Size);
-    }
-    const std::size_t Cr = Text.substr(Pos, NextLf - Pos).find('\r');
-    if (Cr == std::string_view::npos) {
-      Lines.push_back(Text.substr(Pos, NextLf - Pos));
-      Pos = NextLf + 1;
-    } else {
-      Lines.push_back(Text.substr(Pos, Cr));
-      Pos += Cr + 1;
-      if (Pos < Size && Text[Pos] == '\n') {
-        ++Pos;
-      }
-    }
-  }
+  ForEachSourceLine(Text, [&Lines](std::string_view Line) {
+    Lines.push_back(Line);
+    return true;
+  });
   return Lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,6 +9,37 @@
 // The lines of a source text, in order, each without its line break. Every line is a view into
 // the text it was split from: it stays valid only while that text is alive and unchanged.
 using TSourceLines = std::vector<std::string_view>;
+
+// Calls Visit(line) for each of Text's own lines in order, as SplitSourceLines cuts them,
+// without keeping them; stops early when Visit returns false. Each byte is looked at a bounded
+// number of times, whatever the mix of line breaks.
+template <class TVisit> void ForEachSourceLine(std::string_view Text, TVisit&& Visit) {
+  const std::size_t Size = Text.size();
+  std::size_t Pos = 0;
+  // The next LF at or after Pos (Size when there is none). It is searched again only once Pos
+  // has passed it, so files with CR-only breaks are not scanned again and again.
+  std::size_t NextLf = std::min(Text.find('\n'), Size);
+  while (Pos < Size) {
+    if (NextLf < Pos) {
+      NextLf = std::min(Text.find('\n', Pos), Size);
+    }
+    const std::size_t Cr = Text.substr(Pos, NextLf - Pos).find('\r');
+    std::string_view Line;
+    if (Cr == std::string_view::npos) {
+      Line = Text.substr(Pos, NextLf - Pos);
+      Pos = NextLf + 1;
+    } else {
+      Line = Text.substr(Pos, Cr);
+      Pos += Cr + 1;
+      if (Pos < Size && Text[Pos] == '\n') {
+        ++Pos;
+      }
+    }
+    if (!Visit(Line)) {
+      return;
+    }
+  }
+}
 
 // Splits Text into its own lines. A line ends at CR LF, at a lone LF or at a lone CR; the break
 // is not part of the line. A last line without a break still counts, and a break at the very end

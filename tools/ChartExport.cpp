@@ -3,14 +3,17 @@
 #include "charts/ChartAssembly.h"
 #include "intake/Extraction.h"
 #include "intake/SourceText.h"
+#include "vector/AtomicFile.h"
 
 #include <ostream>
 
 std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourceText,
                                                          const TExportOptions& AOptions) {
-  const TExtraction extraction = ExtractSequence(ASourceText);
-  const std::array<std::string_view, 3> frames{extraction.Frames[0], extraction.Frames[1],
-                                               extraction.Frames[2]};
+  // The letters are taken without keeping the source's lines, so a file of millions of short
+  // lines costs no more memory than its letters.
+  const std::string wholeSequence = SourceToWholeSequence(ASourceText);
+  const TFrameStrings frameStrings = DealFrames(wholeSequence);
+  const std::array<std::string_view, 3> frames{frameStrings[0], frameStrings[1], frameStrings[2]};
   const TChartSettings& settings = AOptions.Settings;
   const std::int32_t scale = AOptions.Scale;
   // The bounds of a fresh window are zero, and setting the options on its empty source traces
@@ -19,7 +22,7 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
   // needed, and max and min do not depend on the order the walks are folded in.
   TPicRect picRect;
   if (AOptions.Chart == ckRalvane) {
-    TraceBounds(extraction.WholeSequence, settings, 0, 0, scale, scale, picRect);
+    TraceBounds(wholeSequence, settings, 0, 0, scale, scale, picRect);
     return DrawMetaRalvane(frames, settings, scale, scale, picRect).Document;
   }
   for (std::size_t frame = 0; frame < frames.size(); ++frame) {
@@ -27,7 +30,7 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
       TraceBounds(frames[frame], settings, 0, 0, scale, scale, picRect);
     }
   }
-  return DrawMetaSelvane(extraction.WholeSequence, settings, scale, scale, picRect).Document;
+  return DrawMetaSelvane(wholeSequence, settings, scale, scale, picRect).Document;
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout) {
@@ -69,6 +72,10 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   }
   try {
     ExportChart(options, AStdout);
+  } catch (const EvFileOpenError& error) {
+    // The window shows the bare message; here the reason helps a script's user.
+    AStderr << error.what() << ": " << error.Reason() << '\n';
+    return 1;
   } catch (const std::exception& error) {
     AStderr << error.what() << '\n';
     return 1;

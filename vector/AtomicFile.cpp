@@ -14,10 +14,6 @@
 
 namespace {
 
-EvVectorialError OpenError(const std::string& AFileName) {
-  return EvVectorialError("Unable to open file \"" + AFileName + "\"");
-}
-
 std::string ResolveTarget(const std::string& AFileName) {
   std::error_code error;
   if (std::filesystem::is_symlink(AFileName, error)) {
@@ -102,19 +98,31 @@ private:
   int FErrno = 0;
 };
 
+EvFileOpenError::EvFileOpenError(const std::string& AFileName, int AErrno)
+    : EvVectorialError("Unable to open file \"" + AFileName + "\""), FErrno(AErrno) {}
+
+std::string EvFileOpenError::Reason() const {
+  return std::strerror(FErrno);
+}
+
 TAtomicFile::TAtomicFile(std::string AFileName)
     : FFileName(std::move(AFileName)), FTargetPath(ResolveTarget(FFileName)), FStream(nullptr) {
   struct stat existing {};
   const bool exists = ::stat(FTargetPath.c_str(), &existing) == 0;
-  if (FFileName.empty() || (exists && S_ISDIR(existing.st_mode)) ||
-      (exists && ::access(FTargetPath.c_str(), W_OK) != 0)) {
-    throw OpenError(FFileName);
+  if (FFileName.empty()) {
+    throw EvFileOpenError(FFileName, ENOENT);
+  }
+  if (exists && S_ISDIR(existing.st_mode)) {
+    throw EvFileOpenError(FFileName, EISDIR);
+  }
+  if (exists && ::access(FTargetPath.c_str(), W_OK) != 0) {
+    throw EvFileOpenError(FFileName, errno);
   }
   if (exists && !S_ISREG(existing.st_mode)) {
     // A device or a pipe has no content to protect and cannot be replaced: write to it.
     FFd = ::open(FTargetPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (FFd < 0) {
-      throw OpenError(FFileName);
+      throw EvFileOpenError(FFileName, errno);
     }
     FBuffer = std::make_unique<TFdBuffer>(FFd);
     FStream.rdbuf(FBuffer.get());
@@ -128,7 +136,7 @@ TAtomicFile::TAtomicFile(std::string AFileName)
   std::string pattern = (folder / tempName).string();
   FFd = ::mkstemp(pattern.data());
   if (FFd < 0) {
-    throw OpenError(FFileName);
+    throw EvFileOpenError(FFileName, errno);
   }
   FTempPath = pattern;
   ::fchmod(FFd, exists ? (existing.st_mode & 07777) : NewFileMode());

@@ -1,9 +1,22 @@
 #pragma once
 
+#include "vector/VectorialTypes.h"
+
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
+
+// The target of a write cannot be opened. what() is the exact message, "Unable to open file
+// "<name>""; Reason() tells why, as the system puts it, for callers that show more.
+class EvFileOpenError : public EvVectorialError {
+public:
+  EvFileOpenError(const std::string& AFileName, int AErrno);
+  std::string Reason() const;
+
+private:
+  int FErrno;
+};
 
 // Writes a file so that an existing file of that name is replaced only once the new content
 // is complete: the text goes to a temporary file in the same folder, which Commit flushes to

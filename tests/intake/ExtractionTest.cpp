@@ -32,6 +32,31 @@ TEST(IntakeExtraction, MultiRecordFastaKeepsOnlySequenceLines) {
   EXPECT_EQ(Result.SizeReport, "Size: 11 = 4 + 4 + 3");
 }
 
+// The one-pass letter extraction follows the same rules as the line lists, on sources that
+// probe every rule: markers at the first character only, first GenBank record, header lines,
+// every kind of line break, a source of nothing but breaks, binary bytes.
+TEST(IntakeExtraction, OnePassLettersEqualTheLineByLineChain) {
+  const std::string_view Sources[] = {
+      "",
+      "\r",
+      "\r\n",
+      "\n\n\n\nACGT",
+      "ACGT",
+      "ACGT\rTTTT\r\ngg\nuu",
+      ">x\nACGT\n>y cat\r\nGG\r>z\n",
+      " >x\nACGT",
+      "LOCUS a\nORIGIN\n        1 acgtacgtac gt\n//\nLOCUS b\nORIGIN\n  1 tttt\n//\n",
+      "LOCUS a\n  ORIGIN\nacgt\nORIGIN\nccgg\n //\ngg",
+      "LOCUS a\nORIGIN\n//\nacgt",
+      "locus a\nORIGIN\nacgt",
+      std::string_view("\0ACG\xff\r\n\xe2\x80\x99T\0u\n\n\r\r", 18),
+  };
+  for (const std::string_view Source : Sources) {
+    EXPECT_EQ(SourceToWholeSequence(Source), Seq2Mono(File2Seq(SplitSourceLines(Source))))
+        << testing::PrintToString(std::string(Source));
+  }
+}
+
 struct TFileCase {
   std::string File;
   TSourceFormat Format;
@@ -53,6 +78,7 @@ TEST_P(IntakeRealFile, GivesTheRecordedSequenceLength) {
   EXPECT_EQ(Result.Format, GetParam().Format);
   EXPECT_EQ(Result.SizeReport, GetParam().Report);
   EXPECT_EQ(Result.SizeReport, SizeReport(Seq2Trio(File2Seq(SplitSourceLines(Source)))));
+  EXPECT_EQ(SourceToWholeSequence(Source), Result.WholeSequence);
   for (const std::string_view Line : Result.WorkingLines) {
     ASSERT_EQ(Line.find_first_of("\r\n"), std::string_view::npos) << "a line break in " << Line;
   }

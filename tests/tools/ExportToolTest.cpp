@@ -264,13 +264,14 @@ TEST_F(ExportToolTest, UnwritableOutput) {
   WriteBytes(FDir / "folder" / "inside", "kept");
   TRun run = Run({input, (FDir / "folder").string()});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "Unable to open file \"" + (FDir / "folder").string() + "\"\n");
+  EXPECT_EQ(run.Err,
+            "Unable to open file \"" + (FDir / "folder").string() + "\": Is a directory\n");
   EXPECT_EQ(ReadBytes(FDir / "folder" / "inside"), "kept");
 
   const std::string nowhere = (FDir / "absent" / "out.svg").string();
   run = Run({input, nowhere});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "Unable to open file \"" + nowhere + "\"\n");
+  EXPECT_EQ(run.Err, "Unable to open file \"" + nowhere + "\": No such file or directory\n");
   EXPECT_FALSE(fs::exists(FDir / "absent"));
 }
 

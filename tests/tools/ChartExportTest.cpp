@@ -1,12 +1,17 @@
 #include "tools/ChartExport.h"
 
+#include "charts/ChartAssembly.h"
+#include "intake/Extraction.h"
+#include "intake/SourceText.h"
 #include "tests/charts/TracedPath.h"
+#include "vector/VectorialDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -64,10 +69,60 @@ INSTANTIATE_TEST_SUITE_P(
                     TBoundsCase{"SelvaneNoFrames", ckSelvane, {false, false, false}, 1, -3}),
     [](const testing::TestParamInfo<TBoundsCase>& AInfo) { return AInfo.param.Name; });
 
+// The exporter folds in the bounds of the chart it does not write without building it. That
+// must give the bytes of the window's own order: File, Open builds the three-frame chart and
+// then the whole-sequence chart on a fresh PicRect, and Save builds the chart again.
+TEST(ChartExportTest, SameBytesAsOpenThenSave) {
+  struct TCase {
+    const char* File;
+    TChartKind Chart;
+    TChartSettings Settings;
+    std::int32_t Scale;
+  };
+  const TChartSettings fromOne;
+  TChartSettings windowed;
+  windowed.Position = 40;
+  windowed.Length = 900;
+  windowed.Magnitude = mgEqual;
+  TChartSettings someFrames;
+  someFrames.FramesShown = {false, true, true};
+  const TCase cases[] = {{"NC_005816.gb", ckRalvane, fromOne, 4},
+                         {"NC_005816.gb", ckSelvane, windowed, 7},
+                         {"pBAD30.gb", ckRalvane, windowed, 1},
+                         {"cor6_6.gb", ckSelvane, someFrames, 100},
+                         {"rna1.seq", ckRalvane, someFrames, 4}};
+  for (const TCase& c : cases) {
+    const std::string source =
+        ReadSourceFile(std::string(RALVANE_TEST_DATA_DIR "/tools/") + c.File);
+    const TExtraction extraction = ExtractSequence(source);
+    const std::array<std::string_view, 3> frames{extraction.Frames[0], extraction.Frames[1],
+                                                 extraction.Frames[2]};
+    TPicRect picRect;
+    DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect);
+    DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect);
+    const auto saved =
+        c.Chart == ckRalvane
+            ? DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect).Document
+            : DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect)
+                  .Document;
+
+    TExportOptions options;
+    options.Chart = c.Chart;
+    options.Scale = c.Scale;
+    options.Settings = c.Settings;
+    const auto exported = BuildExportDocument(source, options);
+    std::ostringstream savedText;
+    std::ostringstream exportedText;
+    saved->WriteToStream(savedText, vfSVG);
+    exported->WriteToStream(exportedText, vfSVG);
+    EXPECT_EQ(exportedText.str(), savedText.str()) << c.File << " chart " << c.Chart;
+  }
+}
+
 // Whatever the bytes, the intake rules pick the letters and both charts are built: an empty
 // source gives one-point walks and zero-length axes; every byte value, NUL and line breaks
 // included, walks only its nucleotide letters.
-TEST(ChartExportTest, AnyBytesBuildACharts) {
+TEST(ChartExportTest, AnyBytesBuildCharts) {
   std::string binary = "first line\n";
   for (int round = 0; round < 2; ++round) {
     for (int value = 0; value < 256; ++value) {

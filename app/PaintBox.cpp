@@ -24,7 +24,20 @@ void TPaintBox::paintEvent(QPaintEvent* Event) {
   Painter.drawImage(Event->rect(), FCanvas, Event->rect());
 }
 
+QImage& TPaintBox::Canvas() {
+  if (FCanvas.size() != size()) {
+    FitCanvas();
+  }
+  return FCanvas;
+}
+
 void TPaintBox::resizeEvent(QResizeEvent*) {
+  if (FCanvas.size() != size()) {
+    FitCanvas();
+  }
+}
+
+void TPaintBox::FitCanvas() {
   QImage Resized(size(), QImage::Format_RGB32);
   Resized.fill(Qt::white);
   if (!FCanvas.isNull()) {

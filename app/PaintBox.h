@@ -11,8 +11,9 @@ public:
 
   // Clears the surface to white, sized to the box, and repaints the box at once.
   void Refresh();
-  // The image the box shows, the box's size; valid until the next Refresh() or resize.
-  QImage& Canvas() { return FCanvas; }
+  // The image the box shows, made the box's size first if it is not (new parts white);
+  // valid until the next Refresh() or resize.
+  QImage& Canvas();
   // Shows what was drawn onto Canvas() since the last refresh.
   void ShowCanvas() { update(); }
 
@@ -21,5 +22,8 @@ protected:
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
+  // Gives the image the box's size, keeping what is drawn at its top-left.
+  void FitCanvas();
+
   QImage FCanvas;
 };

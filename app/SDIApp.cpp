@@ -14,8 +14,13 @@
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
 #include "app/ToolBar.h"
+#include "app/WalkLabel.h"
+#include "app/surface/QImageSurface.h"
+#include "charts/ChartAssembly.h"
 #include "intake/Nucleotides.h"
 #include "intake/SourceText.h"
+#include "vector/VectorialDocument.h"
+#include "vector/VectorialPage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +34,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -98,6 +105,80 @@ TPaintBox* MakePaintBox(QWidget* Parent, const QRect& Place) {
   auto* Box = new TPaintBox(Parent);
   Box->setGeometry(Place);
   return Box;
+}
+
+QLabel* MakeWalkLabel(QWidget* Parent, const QString& Caption, int Left, int Top) {
+  auto* Label = new TWalkLabel(Caption, Parent);
+  Label->move(Left, Top);
+  Label->adjustSize();
+  return Label;
+}
+
+// Sets a flag for the life of the scope and restores it after, also when nested.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag), FSaved(std::exchange(Flag, true)) {}
+  ~TFlagScope() { FFlag = FSaved; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+// Bounds are 64-bit; scroll bars and surface offsets hold 32 bits and saturate.
+int Saturated(std::int64_t Value) {
+  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+TPicRect Union(const TPicRect& A, const TPicRect& B) {
+  return TPicRect{std::min(A.XMin, B.XMin), std::max(A.XMax, B.XMax), std::min(A.YMin, B.YMin),
+                  std::max(A.YMax, B.YMax)};
+}
+
+// Widens the bars' ranges to cover Bounds, with a margin of 10 where a range grows. Ranges
+// only grow, so no position moves and no change handler runs.
+void WidenScrollRanges(TScrollBarControl& BarH, TScrollBarControl& BarV, const TPicRect& Bounds) {
+  if (BarH.Max() < Bounds.XMax) {
+    BarH.SetMax(Saturated(Bounds.XMax + 10));
+  }
+  if (BarH.Min() > Bounds.XMin) {
+    BarH.SetMin(Saturated(Bounds.XMin - 10));
+  }
+  if (BarV.Max() < Bounds.YMax) {
+    BarV.SetMax(Saturated(Bounds.YMax + 10));
+  }
+  if (BarV.Min() > Bounds.YMin) {
+    BarV.SetMin(Saturated(Bounds.YMin - 10));
+  }
+}
+
+// The legend swatch of a frame: a black line of the frame's pen width straight across the
+// legend box, 7 pixels from its top. Nothing erases it.
+void LegendALine(TPaintBox& LegPicture, int PenWidth) {
+  {
+    TQImageSurface Surface(LegPicture.Canvas());
+    Surface.SetPenWidth(PenWidth);
+    Surface.Line(0, 7, 40, 7);
+  }
+  LegPicture.ShowCanvas();
+}
+
+// Paints the current page of Chart onto Box's image: page point (x, y) lands on pixel
+// (DestX + MulX * x, DestY + MulY * y).
+void PaintChart(TPaintBox& Box, const TvVectorialDocument& Chart, std::int64_t DestX,
+                std::int64_t DestY, double MulX, double MulY) {
+  if (Box.Canvas().isNull()) {
+    return; // a box of no size shows nothing
+  }
+  {
+    TQImageSurface Surface(Box.Canvas());
+    DrawVectorialToCanvas(Chart.GetCurrentPageAsVectorial(), Surface, Saturated(DestX),
+                          Saturated(DestY), MulX, MulY);
+  }
+  Box.ShowCanvas();
 }
 
 } // namespace
@@ -272,7 +353,7 @@ void TSDIAppForm::CreateSettingsColumn(QWidget* Client) {
   RadioButtonNatural->setChecked(true);
   Label5 = MakeLabel(Panel2, QStringLiteral("Zoom"), 8, 376);
   Label5->hide();
-  LabelSeqMono = MakeLabel(Panel2, QStringLiteral("seqMono"), 8, 424);
+  LabelSeqMono = MakeWalkLabel(Panel2, QStringLiteral("seqMono"), 8, 424);
   LabelSeqMono->hide();
 }
 
@@ -311,9 +392,9 @@ void TSDIAppForm::CreateRalvanePage() {
   PaintBox2 = MakePaintBox(Panel3, QRect(39, 24, 40, 16));
   PaintBox3 = MakePaintBox(Panel3, QRect(39, 46, 40, 16));
   Panel4 = new TPanel(Panel1);
-  LabelSeq1 = MakeLabel(Panel4, QStringLiteral("seq1"), 4, 3);
-  LabelSeq2 = MakeLabel(Panel4, QStringLiteral("seq2"), 4, 25);
-  LabelSeq3 = MakeLabel(Panel4, QStringLiteral("seq2"), 4, 47);
+  LabelSeq1 = MakeWalkLabel(Panel4, QStringLiteral("seq1"), 4, 3);
+  LabelSeq2 = MakeWalkLabel(Panel4, QStringLiteral("seq2"), 4, 25);
+  LabelSeq3 = MakeWalkLabel(Panel4, QStringLiteral("seq2"), 4, 47);
   Panel1->Align(Panel3, alLeft, 88);
   Panel1->Align(Panel4, alClient);
 
@@ -530,7 +611,10 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
   const int YShift = ScrollBarV->Position();
   const int XScale = UpDownScale->Position();
   const int YScale = UpDownScale->Position();
-  DrawRalvane(XShift, YShift, XScale, YScale);
+  {
+    const TFlagScope Follows(FSelvaneFollows);
+    DrawRalvane(XShift, YShift, XScale, YScale);
+  }
   const int XShiftM = ScrollBarHM->Position();
   const int YShiftM = ScrollBarVM->Position();
   const int XScaleM = UpDownScale->Position();
@@ -539,7 +623,33 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
 }
 
 void TSDIAppForm::FileSave1Execute(QObject*) {
-  // Building and writing the SVG document comes with the chart assembly.
+  // The chart is built (with every effect of a build) before the dialog opens, from the
+  // strings of the latest extraction.
+  const int Scale = UpDownScale->Position();
+  DrawMetaRalvane(Scale, Scale);
+
+  // The dialog runs an event loop, in which a redraw may build the chart again: the command
+  // holds on to the document it built until it is written, then hands it back unless a newer
+  // build took its place.
+  struct TBorrowed {
+    TChartBuild& Home;
+    TChartBuild Build;
+    ~TBorrowed() {
+      if (!Home.Document) {
+        Home = std::move(Build);
+      }
+    }
+  } Borrowed{FRalvaneBuild, std::move(FRalvaneBuild)};
+  FRalvaneBuild.Document.reset();
+
+  // The platform dialog asks before it lets an existing file be chosen; the name is used as
+  // chosen, no extension added.
+  const std::optional<QString> Chosen =
+      FServices.Dialogs->SaveFileName(QtFilter(QString::fromUtf8(SaveDialogFilter)));
+  if (!Chosen) {
+    return;
+  }
+  Borrowed.Build.Document->WriteToFile(QFile::encodeName(*Chosen).toStdString(), vfSVG);
 }
 
 void TSDIAppForm::HelpAbout1Execute(QObject*) {
@@ -556,7 +666,10 @@ void TSDIAppForm::StandartDrawRalvane(QObject*) {
   const int XShift = ScrollBarH->Position();
   const int YShift = ScrollBarV->Position();
   const int Scale = UpDownScale->Position();
-  DrawRalvane(XShift, YShift, Scale, Scale);
+  {
+    const TFlagScope Follows(FSelvaneFollows);
+    DrawRalvane(XShift, YShift, Scale, Scale);
+  }
   const int XShiftM = ScrollBarHM->Position();
   const int YShiftM = ScrollBarVM->Position();
   const int ScaleM = UpDownScale->Position();
@@ -595,9 +708,11 @@ void TSDIAppForm::UpDownStepChanging(QObject*, bool&) {
   UpDownPosition->SetIncrement(UpDownStep->Position());
 }
 
-void TSDIAppForm::Button00Click(QObject*) {
-  ScrollBarH->SetPosition(0);
-  ScrollBarV->SetPosition(0);
+void TSDIAppForm::Button00Click(QObject* Sender) {
+  // Each "+" returns its own page's view to the origin.
+  const bool Selvane = Sender == Button00M;
+  (Selvane ? ScrollBarHM : ScrollBarH)->SetPosition(0);
+  (Selvane ? ScrollBarVM : ScrollBarV)->SetPosition(0);
 }
 
 // --- The intake chain
@@ -627,6 +742,7 @@ void TSDIAppForm::Seq2Trio() {
     RalvaneSeq1 = std::move(Frames[0]);
     RalvaneSeq2 = std::move(Frames[1]);
     RalvaneSeq3 = std::move(Frames[2]);
+    ++FTrioGeneration;
     FTrioStale = false;
   }
   StatusBar->showMessage(QString::fromStdString(FSizeReport));
@@ -634,23 +750,182 @@ void TSDIAppForm::Seq2Trio() {
 
 void TSDIAppForm::Seq2Mono() {
   if (FMonoStale) {
+    FSelvaneAhead = {}; // the worker may still be reading the string
     SelvaneSeq = ::Seq2Mono(Memo1);
+    ++FMonoGeneration;
     FMonoStale = false;
   }
 }
 
 // --- Chart drawing
 
-void TSDIAppForm::DrawRalvane(int, int, int, int) {
+void TSDIAppForm::DrawRalvane(int XShift, int YShift, int XScale, int YScale) {
   PaintBox->Refresh();
-  // The chart reads the rest of its settings through their fields, as the walk will.
-  UpDownPosition->Position();
-  UpDownLength->Position();
+  DrawMetaRalvane(XScale, YScale);
+  PaintChart(*PaintBox, *VecRalvane, -static_cast<std::int64_t>(XShift),
+             static_cast<std::int64_t>(PaintBox->height()) - YShift, 1.0, -1.0);
 }
 
-void TSDIAppForm::DrawSelvane(int, int, int, int) {
+void TSDIAppForm::DrawSelvane(int XShift, int YShift, int XScale, int YScale) {
   PaintBoxM->Refresh();
-  UpDownPosition->Position();
-  UpDownLength->Position();
-  UpDownZoom->Position();
+  DrawMetaSelvane(XScale, YScale);
+  // Reading the zoom may rewrite its field, which redraws only the three-frame chart.
+  const double Zoom = UpDownZoom->Position();
+  PaintChart(*PaintBoxM, *VecSelvane, -static_cast<std::int64_t>(XShift),
+             static_cast<std::int64_t>(PaintBoxM->height()) - YShift, Zoom, -Zoom);
+}
+
+bool TSDIAppForm::TChartKey::operator==(const TChartKey& Other) const {
+  return Strings == Other.Strings && XScale == Other.XScale && YScale == Other.YScale &&
+         Settings.Position == Other.Settings.Position && Settings.Length == Other.Settings.Length &&
+         Settings.Magnitude == Other.Settings.Magnitude &&
+         Settings.FramesShown == Other.Settings.FramesShown;
+}
+
+bool TSDIAppForm::HoldsWalksOf(const TChartBuild& Build, const TChartKey& Key) {
+  return Build.Document && Build.Key == Key;
+}
+
+void TSDIAppForm::UpdateAxes(TChartBuild& Build, const TPicRect& Start) {
+  // Traced again from Start, the same walks would leave these bounds; the axes drawn after
+  // them span the bounds, so only they can differ.
+  const TPicRect Bounds = Union(Start, Build.Bounds);
+  if (Bounds == Build.Bounds) {
+    return;
+  }
+  TvVectorialPage& Page = *Build.Document->GetCurrentPageAsVectorial();
+  const int AxisCount = Build.Key.Settings.Magnitude == mgNatural ? 5 : 4;
+  for (int Axis = 0; Axis < AxisCount; ++Axis) {
+    Page.DeleteEntity(static_cast<std::uint32_t>(Page.GetEntitiesCount() - 1));
+  }
+  DrawAxes(Page, 0, 0, Bounds, Build.Key.Settings.Magnitude);
+  Build.Bounds = Bounds;
+}
+
+TvVectorialDocument& TSDIAppForm::DrawMetaRalvane(int XScale, int YScale) {
+  const std::array<const TCheckBox*, 3> Checks{CheckBox1, CheckBox2, CheckBox3};
+  const std::array<TPaintBox*, 3> Legends{PaintBox1, PaintBox2, PaintBox3};
+  TChartKey Key{FTrioGeneration, XScale, YScale, {}};
+  for (std::size_t Frame = 0; Frame < Checks.size(); ++Frame) {
+    Key.Settings.FramesShown[Frame] = Checks[Frame]->isChecked();
+  }
+  // The walks read Position and Length, so they are read only when some frame is walked;
+  // either read may rewrite its field and run a full redraw inside this one.
+  if (std::ranges::find(Key.Settings.FramesShown, true) != Key.Settings.FramesShown.end()) {
+    Key.Settings.Position = UpDownPosition->Position();
+    Key.Settings.Length = UpDownLength->Position();
+  }
+  Key.Settings.Magnitude = RadioButtonNatural->isChecked() ? mgNatural : mgEqual;
+
+  for (std::size_t Frame = 0; Frame < Legends.size(); ++Frame) {
+    if (Key.Settings.FramesShown[Frame]) {
+      LegendALine(*Legends[Frame], static_cast<int>(Frame) + 1);
+    }
+  }
+  const std::array<std::string_view, 3> Frames{RalvaneSeq1, RalvaneSeq2, RalvaneSeq3};
+  const TPicRect Start = PicRect;
+  if (HoldsWalksOf(FRalvaneBuild, Key)) {
+    UpdateAxes(FRalvaneBuild, Start);
+  } else {
+    if (FSelvaneFollows && Key.Settings.FramesShown != std::array{false, false, false}) {
+      // The whole-sequence chart that follows reads the settings just read.
+      TChartKey SelvaneKey{FMonoGeneration, XScale, YScale, {}};
+      SelvaneKey.Settings.Position = Key.Settings.Position;
+      SelvaneKey.Settings.Length = Key.Settings.Length;
+      SelvaneKey.Settings.Magnitude = Key.Settings.Magnitude;
+      TraceSelvaneAhead(SelvaneKey);
+    }
+    // A genome chart takes hundreds of megabytes: the old one goes before the new one comes.
+    VecRalvane = nullptr;
+    FRalvaneBuild = TChartBuild{};
+    TRalvaneChart Chart = ::DrawMetaRalvane(Frames, Key.Settings, XScale, YScale, PicRect);
+    FRalvaneBuild = TChartBuild{Key, std::move(Chart.Document), Chart.Branches, PicRect};
+  }
+  ApplyWalks(FRalvaneBuild, Start, Frames, {LabelSeq1, LabelSeq2, LabelSeq3}, *ScrollBarH,
+             *ScrollBarV);
+  VecRalvane = FRalvaneBuild.Document.get();
+  return *VecRalvane;
+}
+
+TvVectorialDocument& TSDIAppForm::DrawMetaSelvane(int XScale, int YScale) {
+  TChartKey Key{FMonoGeneration, XScale, YScale, {}};
+  Key.Settings.Position = UpDownPosition->Position();
+  Key.Settings.Length = UpDownLength->Position();
+  Key.Settings.Magnitude = RadioButtonNatural->isChecked() ? mgNatural : mgEqual;
+
+  const std::array<std::string_view, 3> Strings{SelvaneSeq, {}, {}};
+  const TPicRect Start = PicRect;
+  if (std::optional<TChartBuild> Ahead = TakeSelvaneAhead();
+      Ahead && Ahead->Key == Key && !HoldsWalksOf(FSelvaneBuild, Key)) {
+    FSelvaneBuild = std::move(*Ahead);
+  }
+  if (HoldsWalksOf(FSelvaneBuild, Key)) {
+    UpdateAxes(FSelvaneBuild, Start);
+  } else {
+    VecSelvane = nullptr;
+    FSelvaneBuild = TChartBuild{};
+    TSelvaneChart Chart = ::DrawMetaSelvane(SelvaneSeq, Key.Settings, XScale, YScale, PicRect);
+    FSelvaneBuild = TChartBuild{Key, std::move(Chart.Document), {Chart.Branch}, PicRect};
+  }
+  // The whole-sequence walk widens the bars of its own chart.
+  ApplyWalks(FSelvaneBuild, Start, Strings, {LabelSeqMono, nullptr, nullptr}, *ScrollBarHM,
+             *ScrollBarVM);
+  VecSelvane = FSelvaneBuild.Document.get();
+  return *VecSelvane;
+}
+
+void TSDIAppForm::TraceSelvaneAhead(const TChartKey& Key) {
+  if (FSelvaneAhead.valid() || HoldsWalksOf(FSelvaneBuild, Key)) {
+    return;
+  }
+  VecSelvane = nullptr;
+  std::unique_ptr<TvVectorialDocument> Old = std::move(FSelvaneBuild.Document);
+  FSelvaneBuild = TChartBuild{};
+  FSelvaneAhead = std::async(std::launch::async, [Old = std::move(Old), Key, Bounds = PicRect,
+                                                  Whole = std::string_view(SelvaneSeq)]() mutable {
+    Old.reset();
+    TPicRect Traced = Bounds;
+    TSelvaneChart Chart = ::DrawMetaSelvane(Whole, Key.Settings, Key.XScale, Key.YScale, Traced);
+    return TChartBuild{Key, std::move(Chart.Document), {Chart.Branch}, Traced};
+  });
+}
+
+std::optional<TSDIAppForm::TChartBuild> TSDIAppForm::TakeSelvaneAhead() {
+  if (!FSelvaneAhead.valid()) {
+    return std::nullopt;
+  }
+  std::future<TChartBuild> Ahead = std::move(FSelvaneAhead);
+  return Ahead.get();
+}
+
+void TSDIAppForm::ApplyWalks(const TChartBuild& Build, const TPicRect& Start,
+                             const std::array<std::string_view, 3>& Strings,
+                             const std::array<QLabel*, 3>& Labels, TScrollBarControl& BarH,
+                             TScrollBarControl& BarV) {
+  // A fresh build started from Start, so its bounds after each walk are already these; a
+  // reused one is replayed as if traced again from the present bounds.
+  for (std::size_t Walk = 0; Walk < Build.Branches.size(); ++Walk) {
+    if (const std::optional<TBranchResult>& Branch = Build.Branches[Walk]) {
+      ShowWalkedLetters(*Labels[Walk], Strings[Walk], Build.Key.Strings, Branch->Walked);
+      WidenScrollRanges(BarH, BarV, Union(Start, Branch->PicRectAfter));
+    }
+  }
+  PicRect = Union(Start, Build.Bounds);
+}
+
+void TSDIAppForm::ShowWalkedLetters(QLabel& Label, std::string_view St, std::uint64_t Strings,
+                                    const TWalkWindow& Walked) {
+  // A genome frame's caption holds a million and more letters: it is set again only when it
+  // changes.
+  auto Shows = std::ranges::find(FLabelShows, &Label, &TLabelShows::Label);
+  if (Shows == FLabelShows.end()) {
+    Shows = std::ranges::find(FLabelShows, nullptr, &TLabelShows::Label);
+  }
+  if (Shows->Label == &Label && Shows->Strings == Strings && Shows->Data == St.data() &&
+      Shows->Walked == Walked) {
+    return;
+  }
+  const std::string_view Letters = Walked.Letters(St);
+  Label.setText(QString::fromLatin1(Letters.data(), static_cast<qsizetype>(Letters.size())));
+  *Shows = TLabelShows{&Label, Strings, St.data(), Walked};
 }

@@ -2,12 +2,18 @@
 
 #include "app/ImageList.h"
 #include "app/WindowServices.h"
+#include "charts/BranchDraw.h"
+#include "charts/ChartSettings.h"
 #include "charts/PicRect.h"
 #include "intake/SourceFormat.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +86,21 @@ public:
   void Seq2Mono();
 
   // --- Chart drawing onto PaintBox and PaintBoxM.
+  // Refreshes the box, builds the chart (DrawMetaRalvane / DrawMetaSelvane) and paints it with
+  // the page origin XShift pixels left of and YShift pixels above the box's bottom-left corner,
+  // y upwards; the Selvane chart is scaled by the zoom setting.
   virtual void DrawRalvane(int XShift, int YShift, int XScale, int YScale);
   virtual void DrawSelvane(int XShift, int YShift, int XScale, int YScale);
+
+  // Build the three-frame or the whole-sequence chart with the present settings and sequence
+  // strings, and do what every build does in the window: legend swatches (three-frame chart),
+  // the walked letters in the walk labels, PicRect widened, and each chart's scroll ranges
+  // (ScrollBarH/V, or ScrollBarHM/VM) widened to the bounds after each walk. The document
+  // returned is the one VecRalvane / VecSelvane then refers to; the window owns it and keeps
+  // it until the next build of that chart, which may hand back the same document when it
+  // would be built alike (same strings, scale, settings, and axes over the same bounds).
+  TvVectorialDocument& DrawMetaRalvane(int XScale, int YScale);
+  TvVectorialDocument& DrawMetaSelvane(int XScale, int YScale);
 
   // The source text's bytes as the last extraction read them.
   const std::string& SourceText() const { return FSourceText; }
@@ -173,15 +192,16 @@ public:
   TCommand* HelpAbout1;
 
   // --- The data store: the working lines (views into SourceText()) and the four sequence
-  // strings. Never shown.
+  // strings. Never shown. Only the intake chain writes them: the charts built from them are
+  // kept until the chain next rebuilds them.
   TWorkingLines Memo1;
   std::string SelvaneSeq;
   std::string RalvaneSeq1;
   std::string RalvaneSeq2;
   std::string RalvaneSeq3;
 
-  // --- Chart state. The documents belong to the command that built them; these only refer
-  // to the latest ones.
+  // --- Chart state. The documents belong to the window's last build of each chart (see
+  // DrawMetaRalvane); these only refer to them and are null while there is none.
   TvVectorialDocument* VecRalvane = nullptr;
   TvVectorialDocument* VecSelvane = nullptr;
   TPicRect PicRect;
@@ -200,6 +220,46 @@ private:
   void UpdateEditCommands();
   // DrawRalvane at the Ralvane bars' positions and the scale setting.
   void DrawRalvaneAtBars();
+
+  // What a chart's document depends on besides the bounds its axes span.
+  struct TChartKey {
+    std::uint64_t Strings = 0; // generation of the sequence strings walked
+    std::int32_t XScale = 0;
+    std::int32_t YScale = 0;
+    TChartSettings Settings;
+    bool operator==(const TChartKey& Other) const;
+  };
+  // The last build of one chart, kept so that a redraw that would trace the same walks (a
+  // scroll step, a resize, a spinner arrow that ends where it began) paints them again
+  // instead. Branches[k] is the walk of frame k + 1
+  // (the Selvane chart has its one walk in Branches[0]) with the bounds right after it.
+  struct TChartBuild {
+    TChartKey Key;
+    std::unique_ptr<TvVectorialDocument> Document;
+    std::array<std::optional<TBranchResult>, 3> Branches;
+    TPicRect Bounds; // PicRect after the build: what its axes span
+  };
+  // Whether Build holds the walks a build with Key traces: the same strings and settings.
+  static bool HoldsWalksOf(const TChartBuild& Build, const TChartKey& Key);
+  // Makes Build's axes those of a build traced from the bounds Start: they span the union of
+  // Start and the walks' bounds. Only the axis paths are replaced, and only when they change.
+  static void UpdateAxes(TChartBuild& Build, const TPicRect& Start);
+  // The effects of Build's walks as tracing them from the bounds Start would have them: the
+  // labels show the walked letters, the bars widen after each walk, PicRect takes the result.
+  void ApplyWalks(const TChartBuild& Build, const TPicRect& Start,
+                  const std::array<std::string_view, 3>& Strings,
+                  const std::array<QLabel*, 3>& Labels, TScrollBarControl& BarH,
+                  TScrollBarControl& BarV);
+  // Starts tracing the whole-sequence chart of Key on a worker thread, unless the last build
+  // already holds its walks or a trace is under way. That last build cannot serve the
+  // redraw under way, so the worker frees it first.
+  void TraceSelvaneAhead(const TChartKey& Key);
+  // Waits for the trace started by TraceSelvaneAhead and hands it over; empty when none was
+  // started. Rethrows what the trace threw.
+  std::optional<TChartBuild> TakeSelvaneAhead();
+  // Sets Label's caption to the walked letters unless it already shows these very letters.
+  void ShowWalkedLetters(QLabel& Label, std::string_view St, std::uint64_t Strings,
+                         const TWalkWindow& Walked);
   // The edit field or memo with the keyboard focus, or null.
   QWidget* FocusedTextControl() const;
 
@@ -218,4 +278,25 @@ private:
   bool FTrioStale = true;
   bool FMonoStale = true;
   std::string FSizeReport;
+  // Rise whenever Seq2Trio or Seq2Mono rebuild their strings.
+  std::uint64_t FTrioGeneration = 0;
+  std::uint64_t FMonoGeneration = 0;
+
+  TChartBuild FRalvaneBuild;
+  TChartBuild FSelvaneBuild;
+  // True while a full redraw draws the three-frame chart, which the whole-sequence chart then
+  // follows: its walks are traced beside those of the three-frame chart, on two cores.
+  bool FSelvaneFollows = false;
+  // The whole-sequence chart being traced on the worker, from the bounds when it started. It
+  // reads SelvaneSeq, which is not rewritten until the trace is taken or dropped (destroying
+  // the future waits for the worker).
+  std::future<TChartBuild> FSelvaneAhead;
+  // What each walk label was last set to: the strings' generation and the window of them.
+  struct TLabelShows {
+    const QLabel* Label = nullptr;
+    std::uint64_t Strings = 0;
+    std::string_view::const_pointer Data = nullptr;
+    TWalkWindow Walked;
+  };
+  std::array<TLabelShows, 4> FLabelShows{};
 };

@@ -4,6 +4,7 @@
 #include "app/EventBoundary.h"
 #include "app/QtWindowServices.h"
 #include "app/SDIApp.h"
+#include "vector/SVGVectorialWriter.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -27,6 +28,8 @@ void OnTerminate(int) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+  // File, Save finds the SVG writer by its format.
+  TvSVGVectorialWriter::Register();
   QApplication Application(argc, argv);
   // The application title; it also titles the error report.
   QApplication::setApplicationName(QStringLiteral("Ralvane"));

@@ -1,3 +1,5 @@
+#include "vector/SVGVectorialWriter.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -8,6 +10,7 @@
 // gtest_discover_tests runs this binary at build time too, so the platform is set here.
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  TvSVGVectorialWriter::Register();
   // A locale with "," as group separator makes the spinner's display form deterministic.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QApplication Application(argc, argv);

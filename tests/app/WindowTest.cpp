@@ -134,8 +134,9 @@ TEST_F(WindowTest, StartsWithTheInitialSettings) {
   EXPECT_EQ(F.UpDownLength->Position(), 0);
   EXPECT_EQ(F.UpDownPosition->Increment(), 100);
   EXPECT_EQ(F.EditZoom->text(), "1");
-  EXPECT_EQ(F.LabelSeq2->text(), "seq2");
-  EXPECT_EQ(F.LabelSeq3->text(), "seq2");
+  // Showing the window showed the Ralvane page, which drew the empty frames' walks.
+  EXPECT_EQ(F.LabelSeq2->text(), "");
+  EXPECT_EQ(F.LabelSeq3->text(), "");
   for (const TScrollBarControl* Bar : {F.ScrollBarH, F.ScrollBarV, F.ScrollBarHM, F.ScrollBarVM}) {
     EXPECT_EQ(std::make_tuple(Bar->Min(), Bar->Max(), Bar->Position(), Bar->pageStep()),
               std::make_tuple(-100, 1000, 0, 100));

@@ -75,14 +75,8 @@ struct TWindow {
   // File, Open of the genome, and the paint events it causes.
   void OpenGenome() {
     Dialogs->Chosen = GenomeFile();
-    auto T0 = std::chrono::steady_clock::now();
     Form->FileOpen1->trigger();
-    auto T1 = std::chrono::steady_clock::now();
     QApplication::processEvents();
-    auto T2 = std::chrono::steady_clock::now();
-    fprintf(stderr, "trigger %.1f events %.1f\n",
-            std::chrono::duration<double, std::milli>(T1 - T0).count(),
-            std::chrono::duration<double, std::milli>(T2 - T1).count());
   }
 };
 

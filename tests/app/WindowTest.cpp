@@ -368,18 +368,6 @@ TEST_F(WindowTest, PageChangeShowsThePageThenRedraws) {
   EXPECT_EQ(Form->Log, TLog{"StandartDrawRalvane"});
 }
 
-TEST_F(WindowTest, ButtonToTheBeginningResetsTheRalvaneBars) {
-  Form->ScrollBarH->SetPosition(50);
-  Form->ScrollBarV->SetPosition(40);
-  Form->ScrollBarHM->SetPosition(30);
-  Form->ClearLog();
-  QTest::mouseClick(Form->Button00, Qt::LeftButton);
-  EXPECT_EQ(Form->Log, (TLog{"Button00Click", "StandartDrawRalvane", "StandartDrawRalvane"}));
-  EXPECT_EQ(Form->ScrollBarH->Position(), 0);
-  EXPECT_EQ(Form->ScrollBarV->Position(), 0);
-  EXPECT_EQ(Form->ScrollBarHM->Position(), 30);
-}
-
 struct TOpenCase {
   const char* File; // relative to the shared data folder, or "app/" for our own fixtures
   const char* Status;

@@ -397,6 +397,13 @@ void TSDIAppForm::CreateRalvanePage() {
   LabelSeq3 = MakeWalkLabel(Panel4, QStringLiteral("seq2"), 4, 47);
   Panel1->Align(Panel3, alLeft, 88);
   Panel1->Align(Panel4, alClient);
+  // A walk label reaches to the panel's right edge, as a label sized to its letters would
+  // show them cut there.
+  Panel4->OnResize = [this] {
+    for (QLabel* Label : {LabelSeq1, LabelSeq2, LabelSeq3}) {
+      Label->resize(std::max(0, Panel4->width() - Label->x()), Label->height());
+    }
+  };
 
   PanelImage = MakeImagePanel(TabSheetRalvane);
   PaintBox = new TPaintBox(PanelImage);

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -96,8 +98,8 @@ bool SkipWithoutGenome(benchmark::State& State) {
   return false;
 }
 
-// A fresh window for each iteration (made outside the timing); the first iteration is a
-// fresh process's first open.
+// A fresh window for each open (made outside the timing); the first repetition is the first
+// open in a fresh process, whose memory is all touched for the first time.
 void BM_FileOpenUntilBothPainted(benchmark::State& State) {
   if (SkipWithoutGenome(State)) {
     return;
@@ -113,7 +115,11 @@ void BM_FileOpenUntilBothPainted(benchmark::State& State) {
   }
   State.counters["PeakRSS_MB"] = PeakRssMb();
 }
-BENCHMARK(BM_FileOpenUntilBothPainted)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileOpenUntilBothPainted)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A step of a scroll bar, as an arrow click makes it: one full redraw.
 void ScrollSteps(benchmark::State& State, bool Selvane) {
@@ -146,39 +152,49 @@ void BM_ScrollStepSelvanePage(benchmark::State& State) {
 }
 BENCHMARK(BM_ScrollStepSelvanePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One click on a spinner's up or down arrow, alternately: the changing handler redraws the
-// three-frame chart with the old value, then the rewritten field redraws with the new one.
-void SpinnerArrows(benchmark::State& State, TPairedSpinner* TSDIAppForm::*Spinner) {
+// One click on a spinner's up or down arrow, alternately from its start-up value: the
+// changing handler redraws the three-frame chart with the old value, then the rewritten field
+// redraws with the new one. MaxClick_ms is the slowest single click.
+void SpinnerArrows(benchmark::State& State, TPairedSpinner* TSDIAppForm::*Spinner, int From) {
   if (SkipWithoutGenome(State)) {
     return;
   }
   TWindow& Window = OpenWindow();
   TSDIAppForm& Form = *Window.Form;
   Form.PageControl->setCurrentWidget(Form.TabSheetRalvane);
+  (Form.*Spinner)->SetPosition(From);
   QApplication::processEvents();
   int Direction = 1;
+  double Slowest = 0;
   for (auto _ : State) {
+    const auto Start = std::chrono::steady_clock::now();
     QToolButton* Arrow =
         Direction > 0 ? (Form.*Spinner)->UpButton() : (Form.*Spinner)->DownButton();
     Arrow->click();
     QApplication::processEvents();
+    Slowest = std::max(
+        Slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+                     .count());
     Direction = -Direction;
   }
+  (Form.*Spinner)->SetPosition(From);
+  QApplication::processEvents();
+  State.counters["MaxClick_ms"] = Slowest;
   State.counters["PeakRSS_MB"] = PeakRssMb();
 }
 
 void BM_PositionArrow(benchmark::State& State) {
-  SpinnerArrows(State, &TSDIAppForm::UpDownPosition);
+  SpinnerArrows(State, &TSDIAppForm::UpDownPosition, 1);
 }
 BENCHMARK(BM_PositionArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScaleArrow(benchmark::State& State) {
-  SpinnerArrows(State, &TSDIAppForm::UpDownScale);
+  SpinnerArrows(State, &TSDIAppForm::UpDownScale, 4);
 }
 BENCHMARK(BM_ScaleArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LengthArrow(benchmark::State& State) {
-  SpinnerArrows(State, &TSDIAppForm::UpDownLength);
+  SpinnerArrows(State, &TSDIAppForm::UpDownLength, 0);
 }
 BENCHMARK(BM_LengthArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -24,6 +24,8 @@ std::optional<QString> TQtFileDialogs::OpenFileName(const QString& Filter) {
 }
 
 std::optional<QString> TQtFileDialogs::SaveFileName(const QString& Filter) {
+  // The dialog asks before it lets an existing file be chosen (Qt's default), and adds no
+  // extension to the name typed.
   const TEventBoundary::TModalScope Modal;
   return Chosen(
       QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), Filter));

@@ -1,6 +1,7 @@
 #include "app/EventBoundary.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -16,6 +17,14 @@ public:
   TDepthGuard& operator=(const TDepthGuard&) = delete;
 };
 
+void Report(const std::exception& Error) {
+  if (GReport) {
+    GReport(Error);
+  } else {
+    std::fprintf(stderr, "%s\n", Error.what());
+  }
+}
+
 } // namespace
 
 void TEventBoundary::Run(const std::function<void()>& Handler) {
@@ -27,11 +36,10 @@ void TEventBoundary::Run(const std::function<void()>& Handler) {
   try {
     Handler();
   } catch (const std::exception& Error) {
-    if (GReport) {
-      GReport(Error);
-    } else {
-      std::fprintf(stderr, "%s\n", Error.what());
-    }
+    Report(Error);
+  } catch (...) {
+    // Whatever else was thrown stops here too, with a message of its own.
+    Report(std::runtime_error("Unknown error"));
   }
 }
 

@@ -12,8 +12,9 @@ class TEventBoundary {
 public:
   using TReport = std::function<void(const std::exception&)>;
 
-  // Runs Handler for an event that Qt delivered. At the outermost level a std::exception
-  // escaping Handler is caught and reported; inside a running handler it is passed on.
+  // Runs Handler for an event that Qt delivered. At the outermost level whatever escapes
+  // Handler is caught and reported (as "Unknown error" when it is no std::exception); inside
+  // a running handler it is passed on.
   static void Run(const std::function<void()>& Handler);
 
   // The report shown for an error caught at the outermost level. Without one the message is

@@ -52,8 +52,12 @@ TPairedSpinner::TPairedSpinner(QWidget* Parent, TTextField& Associate, int Min, 
 
 int TPairedSpinner::Position() {
   if (const auto Parsed = ParseDigits(FAssociate.text())) {
-    FPosition = static_cast<int>(std::clamp<std::int64_t>(*Parsed, FMin, FMax));
-    FAssociate.SetText(DisplayText(FPosition));
+    // Only a new value rewrites the field: "04" or "1100" for the value already held stay
+    // as typed.
+    const int Value = static_cast<int>(std::clamp<std::int64_t>(*Parsed, FMin, FMax));
+    if (Value != FPosition) {
+      SetPosition(Value);
+    }
   }
   return FPosition;
 }
@@ -72,8 +76,12 @@ void TPairedSpinner::Step(int Direction) {
   if (!AllowChange) {
     return;
   }
-  const std::int64_t New = Old + static_cast<std::int64_t>(Direction) * FIncrement;
-  SetPosition(static_cast<int>(std::clamp<std::int64_t>(New, FMin, FMax)));
+  const int New = static_cast<int>(std::clamp<std::int64_t>(
+      Old + static_cast<std::int64_t>(Direction) * FIncrement, FMin, FMax));
+  // At an end the value stays, and so does the field's text.
+  if (New != FPosition) {
+    SetPosition(New);
+  }
 }
 
 QString TPairedSpinner::DisplayText(int Value) {

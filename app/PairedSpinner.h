@@ -10,7 +10,7 @@
 class QToolButton;
 
 // An up-down spinner bound to an edit field. The field is the value's only source: every
-// read of Position() parses the field's text and, when it holds a number, rewrites it in
+// read of Position() parses the field's text and, when that gives a new value, rewrites it in
 // display form, which fires the field's change handler when the text differs.
 class TPairedSpinner : public QWidget {
 public:
@@ -20,7 +20,8 @@ public:
 
   // The value read through the field: the text trimmed and stripped of the locale's group
   // separators; a non-empty run of decimal digits gives its number clamped to [Min, Max],
-  // anything else (empty, a sign, a letter, a decimal point) keeps the last value.
+  // anything else (empty, a sign, a letter, a decimal point) keeps the last value. The field
+  // is rewritten only when the value changes.
   int Position();
   // Sets the value (clamped) and rewrites the field in display form.
   void SetPosition(int Value);
@@ -31,7 +32,8 @@ public:
   void SetIncrement(int Increment) { FIncrement = Increment; }
 
   // An arrow click or the Up/Down key: OnChanging runs with the old value and field text in
-  // place; if it leaves AllowChange true the value moves by Increment, clamped, no wrap.
+  // place; if it leaves AllowChange true the value moves by Increment, clamped, no wrap, and
+  // the field is rewritten when the value moved.
   void Step(int Direction);
 
   // Decimal with the locale's group separator between groups of three digits ("32,000").

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -486,30 +487,37 @@ void TSDIAppForm::ConnectEvents() {
   FileExit1->OnExecute = [this] { FileExit1Execute(FileExit1); };
   HelpAbout1->OnExecute = [this] { HelpAbout1Execute(HelpAbout1); };
 
-  // The standard edit commands act on the focused text control.
+  // The standard edit commands act on the text control the user was last in (see
+  // FollowFocus). The fields report their change after the edit, as a plain call.
   EditCut1->OnExecute = [this] {
-    if (auto* Line = qobject_cast<QLineEdit*>(FocusedTextControl())) {
-      Line->cut();
-    } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FocusedTextControl())) {
+    if (auto* Field = dynamic_cast<TTextField*>(FEditTarget)) {
+      Field->Cut();
+    } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FEditTarget)) {
       Memo->cut();
     }
   };
   EditCopy1->OnExecute = [this] {
-    if (auto* Line = qobject_cast<QLineEdit*>(FocusedTextControl())) {
+    if (auto* Line = qobject_cast<QLineEdit*>(FEditTarget)) {
       Line->copy();
-    } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FocusedTextControl())) {
+    } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FEditTarget)) {
       Memo->copy();
     }
   };
   EditPaste1->OnExecute = [this] {
-    if (auto* Line = qobject_cast<QLineEdit*>(FocusedTextControl())) {
-      Line->paste();
-    } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FocusedTextControl())) {
+    if (auto* Field = dynamic_cast<TTextField*>(FEditTarget)) {
+      Field->Paste();
+    } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FEditTarget)) {
       Memo->paste();
     }
   };
   const auto Update = [this] { TEventBoundary::Run([this] { UpdateEditCommands(); }); };
-  FWatches.push_back(connect(qApp, &QApplication::focusChanged, this, Update));
+  FWatches.push_back(
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+        TEventBoundary::Run([this, Now] {
+          FollowFocus(Now);
+          UpdateEditCommands();
+        });
+      }));
   if (QClipboard* Clipboard = QGuiApplication::clipboard()) {
     FWatches.push_back(connect(Clipboard, &QClipboard::dataChanged, this, Update));
   }
@@ -517,26 +525,30 @@ void TSDIAppForm::ConnectEvents() {
   for (TTextField* Field : {EditScale, EditPosition, EditStep, EditLength}) {
     FWatches.push_back(connect(Field, &QLineEdit::selectionChanged, this, Update));
   }
+  FollowFocus(QApplication::focusWidget());
   UpdateEditCommands();
 }
 
-QWidget* TSDIAppForm::FocusedTextControl() const {
-  QWidget* Focus = QApplication::focusWidget();
+void TSDIAppForm::FollowFocus(QWidget* Now) {
+  // Opening a menu from the keyboard takes the focus to the menu bar; the commands chosen
+  // there are meant for the control the user was in.
+  if (qobject_cast<QMenuBar*>(Now) || qobject_cast<QMenu*>(Now)) {
+    return;
+  }
+  FEditTarget = nullptr;
   for (QWidget* Control :
        std::initializer_list<QWidget*>{MemoSource, EditScale, EditPosition, EditStep, EditLength}) {
-    if (Focus == Control) {
-      return Control;
+    if (Now == Control) {
+      FEditTarget = Control;
     }
   }
-  return nullptr;
 }
 
 void TSDIAppForm::UpdateEditCommands() {
   bool HasSelection = false;
-  QWidget* Focused = FocusedTextControl();
-  if (auto* Line = qobject_cast<QLineEdit*>(Focused)) {
+  if (auto* Line = qobject_cast<QLineEdit*>(FEditTarget)) {
     HasSelection = Line->hasSelectedText();
-  } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(Focused)) {
+  } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FEditTarget)) {
     HasSelection = Memo->textCursor().hasSelection();
   }
   EditCut1->setEnabled(HasSelection);
@@ -564,6 +576,10 @@ QString TSDIAppForm::QtFilter(const QString& Filter) {
     QString Patterns = Parts[I + 1];
     Patterns.replace(u';', u' ');
     Patterns = Patterns.simplified();
+    // "*.*" means every file, but to Qt on Linux it means names with a dot.
+    if (Patterns == QStringLiteral("*.*")) {
+      Patterns = QStringLiteral("*");
+    }
     const QString Description = Parts[I];
     // Qt takes the patterns from the last parenthesised group of each entry.
     const QString Suffix = u'(' + Patterns + u')';
@@ -603,12 +619,14 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
 
   // The bytes become the memo's text in one step; the extraction keeps the bytes themselves,
   // so every ASCII byte reaches the working lines unchanged whatever the decoding shows.
+  // The working lines go stale with the text they view: should taking the bytes into the memo
+  // fail, the next redraw extracts again rather than reuse the strings of the old text.
   Memo1.clear();
+  FLinesStale = true;
   FSourceText = std::move(Bytes);
   MemoSource->setPlainText(
       QString::fromUtf8(FSourceText.data(), static_cast<qsizetype>(FSourceText.size())));
   FExtractedEdits = FSourceEdits;
-  FLinesStale = true;
   File2Seq();
   Seq2Trio();
   Seq2Mono();

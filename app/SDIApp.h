@@ -60,6 +60,7 @@ public:
   void SetAboutBox(TAboutBox* AboutBox) { FAboutBox = AboutBox; }
 
   // A "Description|pattern; pattern|..." filter string in the form Qt's file dialogs take.
+  // The pattern "*.*" becomes "*", so that every file shows, also names without a dot.
   static QString QtFilter(const QString& Filter);
 
   // --- Event handlers (the event table). Sender is the control whose event it is.
@@ -260,14 +261,17 @@ private:
   // Sets Label's caption to the walked letters unless it already shows these very letters.
   void ShowWalkedLetters(QLabel& Label, std::string_view St, std::uint64_t Strings,
                          const TWalkWindow& Walked);
-  // The edit field or memo with the keyboard focus, or null.
-  QWidget* FocusedTextControl() const;
+  // Takes the text control the focus moved to as the one the edit commands act on, or none
+  // when the focus went elsewhere; moves to the menu bar or a menu keep the last one.
+  void FollowFocus(QWidget* Now);
 
   TWindowServices FServices;
   // Signals from outside this class's own part that reach handlers of the window.
   std::vector<QMetaObject::Connection> FWatches;
   TAboutBox* FAboutBox = nullptr;
   bool FShown = false;
+  // The edit field or memo the edit commands act on, or null.
+  QWidget* FEditTarget = nullptr;
 
   // What the last extraction read. FSourceEdits counts every change of the memo's text;
   // FExtractedEdits is its value when FSourceText was last taken from the memo.

@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ToTheBeginning,
 TEST_F(ChartWindowTest, SaveWritesTheNameAsChosenAndSaveAsTheSameBytes) {
   Run(Drifting(10));
   Save(Form->FileSave1, "chart");
-  EXPECT_EQ(Dialogs->Filters.back(), "SVG (*.svg);;All Files (*.*)");
+  EXPECT_EQ(Dialogs->Filters.back(), "SVG (*.svg);;All Files (*.*) (*)");
   EXPECT_TRUE(Box.Texts.empty());
   const QByteArray Saved = FileBytes(Folder.filePath("chart"));
   EXPECT_TRUE(Saved.startsWith("<?xml")) << Saved.left(40).toStdString();

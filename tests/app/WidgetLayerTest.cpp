@@ -6,7 +6,11 @@
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
 
+#include <QClipboard>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -41,6 +45,7 @@ struct TSpinnerRig {
 };
 
 struct TReadCase {
+  int Start;
   const char* Typed;
   int Value;
   const char* FieldAfter;
@@ -48,21 +53,28 @@ struct TReadCase {
 
 class SpinnerRead : public testing::TestWithParam<TReadCase> {};
 
-TEST_P(SpinnerRead, ParsesClampsAndRewritesTheField) {
-  TSpinnerRig Rig(1, 32000, 4, 100);
+TEST_P(SpinnerRead, ParsesClampsAndRewritesTheFieldOnlyForANewValue) {
+  TSpinnerRig Rig(1, 32000, GetParam().Start, 100);
   Rig.Field->setText(QString::fromUtf8(GetParam().Typed));
   EXPECT_EQ(Rig.Spinner->Position(), GetParam().Value);
   EXPECT_EQ(Rig.Field->text().toStdString(), GetParam().FieldAfter);
+  // The typing is one change; a rewrite is a second, nested in it.
+  EXPECT_EQ(Rig.Runs, std::string(GetParam().Typed) == GetParam().FieldAfter ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SpinnerRead,
-    testing::Values(TReadCase{"12a", 4, "12a"}, TReadCase{"", 4, ""}, TReadCase{"-5", 4, "-5"},
-                    TReadCase{"3.5", 4, "3.5"}, TReadCase{"+7", 4, "+7"},
-                    TReadCase{" 250 ", 250, "250"}, TReadCase{"0", 1, "1"},
-                    TReadCase{"40000", 32000, "32,000"}, TReadCase{"1100", 1100, "1,100"},
-                    TReadCase{"1,1,0,0", 1100, "1,100"}, TReadCase{"007", 7, "7"},
-                    TReadCase{"99999999999999999999", 32000, "32,000"}));
+    testing::Values(TReadCase{4, "12a", 4, "12a"}, TReadCase{4, "", 4, ""},
+                    TReadCase{4, "-5", 4, "-5"}, TReadCase{4, "3.5", 4, "3.5"},
+                    TReadCase{4, "+7", 4, "+7"}, TReadCase{4, " 250 ", 250, "250"},
+                    TReadCase{4, "0", 1, "1"}, TReadCase{4, "40000", 32000, "32,000"},
+                    TReadCase{4, "1100", 1100, "1,100"}, TReadCase{4, "1,1,0,0", 1100, "1,100"},
+                    TReadCase{4, "007", 7, "7"},
+                    TReadCase{4, "99999999999999999999", 32000, "32,000"},
+                    // The value held already: the field stays as typed.
+                    TReadCase{4, "04", 4, "04"}, TReadCase{4, " 4", 4, " 4"},
+                    TReadCase{1100, "1100", 1100, "1100"},
+                    TReadCase{32000, "40000", 32000, "40000"}, TReadCase{1, "0", 1, "0"}));
 
 TEST(SpinnerField, TypedNumbersRewriteTheFieldWithOneNestedChange) {
   TSpinnerRig Rig(1, 32000, 1, 100);
@@ -107,6 +119,77 @@ TEST(SpinnerArrow, ClampsAtTheEndsAndFiresChangingWithTheOldValue) {
   TSpinnerRig Low(0, 10000, 0, 1);
   QTest::mouseClick(Low.Spinner->DownButton(), Qt::LeftButton);
   EXPECT_EQ(Low.Field->text(), "0") << "no wrap at the bottom";
+}
+
+TEST(SpinnerArrow, ChangingSeesTheFieldAsTypedAndAnArrowAtTheEndLeavesIt) {
+  TSpinnerRig Rig(1, 100, 99, 1);
+  std::vector<std::pair<int, QString>> Changing;
+  Rig.Spinner->OnChanging = [&](bool&) {
+    Changing.emplace_back(Rig.Spinner->Position(), Rig.Field->text());
+  };
+  Rig.Field->setText("099");
+  QTest::mouseClick(Rig.Spinner->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(Rig.Field->text(), "100");
+  Rig.Field->setText("0100");
+  Rig.Runs = 0;
+  QTest::mouseClick(Rig.Spinner->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(Rig.Field->text(), "0100") << "the value stays at the end, and so does the text";
+  EXPECT_EQ(Rig.Runs, 0);
+  EXPECT_EQ(Changing, (std::vector<std::pair<int, QString>>{{99, "099"}, {100, "0100"}}));
+}
+
+TEST(SpinnerArrow, KeysOfTheNumericKeypadMoveTheValueToo) {
+  TSpinnerRig Rig(1, 100, 50, 10);
+  QTest::keyClick(Rig.Field, Qt::Key_Up, Qt::KeypadModifier);
+  EXPECT_EQ(Rig.Field->text(), "60");
+  QTest::keyClick(Rig.Field, Qt::Key_Down, Qt::KeypadModifier);
+  QTest::keyClick(Rig.Field, Qt::Key_Down, Qt::KeypadModifier);
+  EXPECT_EQ(Rig.Field->text(), "40");
+  QTest::keyClick(Rig.Field, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(Rig.Field->text(), "40") << "other modifiers leave the key to the field";
+}
+
+// Cut and Paste report their change after Qt's text-changed signal is over, so an error in
+// the handler never unwinds through Qt; it reaches the running handler's event as a plain
+// call would.
+TEST(TextField, CutAndPasteRunTheChangeHandlerAfterTheSignal) {
+  struct TEditCase {
+    const char* Name;
+    void (TTextField::*Edit)();
+    const char* Clipboard;
+    const char* TextAfter;
+  };
+  for (const TEditCase& Case : {TEditCase{"cut", &TTextField::Cut, "ab", ""},
+                                TEditCase{"paste", &TTextField::Paste, "xyz", "xyz"}}) {
+    SCOPED_TRACE(Case.Name);
+    std::vector<std::string> Reports;
+    TEventBoundary::SetReport([&](const std::exception& E) { Reports.push_back(E.what()); });
+    QWidget Parent;
+    auto* Field = new TTextField(&Parent, "ab");
+    std::vector<std::string> Trace;
+    Field->OnChange = [&] {
+      Trace.push_back("handler");
+      throw std::runtime_error("Broken");
+    };
+    QObject::connect(Field, &QLineEdit::textChanged, [&] { Trace.push_back("signal"); });
+    QGuiApplication::clipboard()->setText("xyz");
+    Field->selectAll();
+    TEventBoundary::Run([&] {
+      (Field->*Case.Edit)();
+      Trace.push_back("after the edit");
+    });
+    EXPECT_EQ(Trace, (std::vector<std::string>{"signal", "handler"}));
+    EXPECT_EQ(Reports, std::vector<std::string>{"Broken"});
+    EXPECT_EQ(Field->text().toStdString(), Case.TextAfter);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Case.Clipboard);
+
+    Trace.clear();
+    Field->deselect();
+    QGuiApplication::clipboard()->clear();
+    (Field->*Case.Edit)();
+    EXPECT_TRUE(Trace.empty()) << "no change, no handler";
+    TEventBoundary::SetReport(nullptr);
+  }
 }
 
 TEST(ScrollBarControl, KeepsThePositionInRangeAndReportsOnlyRealMoves) {
@@ -167,6 +250,42 @@ TEST(EventBoundary, CatchesOnceAtTheOutermostEventAndKeepsWhatWasDone) {
   Box.Answer = false;
   Outer.setValue(6);
   EXPECT_EQ(Exits, std::vector<int>{1}) << "Cancel ends the program";
+  TEventBoundary::SetReport(nullptr);
+}
+
+TEST(EventBoundary, ReportsWhatIsNoStdExceptionAsAnUnknownError) {
+  std::vector<std::string> Reports;
+  TEventBoundary::SetReport([&](const std::exception& E) { Reports.push_back(E.what()); });
+  TEventBoundary::Run([] { throw 42; });
+  EXPECT_EQ(Reports, std::vector<std::string>{"Unknown error"});
+  EXPECT_EQ(TEventBoundary::Depth(), 0);
+  TEventBoundary::SetReport(nullptr);
+}
+
+TEST(EventBoundary, ErrorsInAModalLoopAreReportedThereAndTheHandlerGoesOn) {
+  std::vector<std::pair<std::string, int>> Reports;
+  TEventBoundary::SetReport(
+      [&](const std::exception& E) { Reports.emplace_back(E.what(), TEventBoundary::Depth()); });
+  TScrollBarControl Bar(Qt::Horizontal, nullptr);
+  Bar.OnChange = [] { throw std::runtime_error("In the dialog"); };
+  int DepthAfterDialog = -1;
+  TEventBoundary::Run([&] {
+    {
+      const TEventBoundary::TModalScope Modal;
+      QEventLoop Loop; // the dialog's loop: the user moves the bar, then closes the dialog
+      QTimer::singleShot(0, &Loop, [&] {
+        Bar.setValue(3);
+        Loop.quit();
+      });
+      Loop.exec();
+    }
+    DepthAfterDialog = TEventBoundary::Depth();
+    throw std::runtime_error("After the dialog");
+  });
+  EXPECT_EQ(Reports, (std::vector<std::pair<std::string, int>>{{"In the dialog", 1},
+                                                               {"After the dialog", 1}}));
+  EXPECT_EQ(DepthAfterDialog, 1);
+  EXPECT_EQ(TEventBoundary::Depth(), 0);
   TEventBoundary::SetReport(nullptr);
 }
 

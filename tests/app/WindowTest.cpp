@@ -394,7 +394,8 @@ TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {
   Open(Path);
   ASSERT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
   EXPECT_EQ(Dialogs->Filters.back(),
-            "All Files (*.*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)");
+            "All Files (*.*) (*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)")
+      << "Qt takes the last group of each entry: every file, also those without a dot";
   EXPECT_EQ(Form->StatusBar->currentMessage().toStdString(), GetParam().Status);
   EXPECT_TRUE(Form->SelvaneSeq.starts_with(GetParam().SequenceStart))
       << Form->SelvaneSeq.substr(0, 40);
@@ -515,6 +516,43 @@ TEST_F(WindowTest, EditCommandsFollowTheFocusedSelectionAndTheClipboard) {
   QGuiApplication::clipboard()->setText("9");
   F.EditPaste1->trigger();
   EXPECT_EQ(F.EditScale->text(), "9");
+}
+
+TEST_F(WindowTest, EditCommandsReachedThroughTheMenuBarActOnTheControlTheUserWasIn) {
+  TTracedForm& F = *Form;
+  QTest::mouseClick(F.PageControl->tabBar(), Qt::LeftButton, {},
+                    F.PageControl->tabBar()->tabRect(0).center());
+  F.MemoSource->setPlainText("ACGT");
+  F.MemoSource->setFocus();
+  F.MemoSource->selectAll();
+  QGuiApplication::clipboard()->clear();
+
+  QTest::keyClick(&F, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), F.MainMenu1) << "the keyboard opens the menu bar";
+  EXPECT_TRUE(F.Edit1->isVisible());
+  EXPECT_TRUE(F.EditCopy1->isEnabled());
+  EXPECT_TRUE(F.EditCut1->isEnabled());
+  QTest::keyClick(F.Edit1, Qt::Key_C); // the entry's mnemonic
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ACGT");
+  EXPECT_FALSE(F.Edit1->isVisible());
+
+  // The same for a field, with Paste: its change handler runs.
+  F.EditScale->setFocus();
+  F.EditScale->selectAll();
+  QGuiApplication::clipboard()->setText("9");
+  F.ClearLog();
+  QTest::keyClick(&F, Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(F.EditCut1->isEnabled()) << "the field keeps its selection";
+  QTest::keyClick(F.Edit1, Qt::Key_P);
+  EXPECT_EQ(F.EditScale->text(), "9");
+  EXPECT_EQ(F.Log, TLog{"EditScaleChange"});
+
+  // Focus on any other control leaves the edit commands without a target.
+  F.Run->setFocus();
+  QTest::qWait(0);
+  EXPECT_FALSE(F.EditCopy1->isEnabled());
+  F.EditCopy1->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "9");
 }
 
 TEST_F(WindowTest, ExitClosesTheWindowWithoutAsking) {

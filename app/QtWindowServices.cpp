@@ -15,20 +15,24 @@ std::optional<QString> Chosen(const QString& FileName) {
   return FileName;
 }
 
+// The filters carry Qt's own pattern in a last pair of brackets (for "All Files (*.*)" the
+// pattern "*", which also shows files without a dot); the dialog shows only the descriptions.
+constexpr QFileDialog::Options FilterOptions = QFileDialog::HideNameFilterDetails;
+
 } // namespace
 
 std::optional<QString> TQtFileDialogs::OpenFileName(const QString& Filter) {
   const TEventBoundary::TModalScope Modal;
-  return Chosen(
-      QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), Filter));
+  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                             Filter, nullptr, FilterOptions));
 }
 
 std::optional<QString> TQtFileDialogs::SaveFileName(const QString& Filter) {
   // The dialog asks before it lets an existing file be chosen (Qt's default), and adds no
   // extension to the name typed.
   const TEventBoundary::TModalScope Modal;
-  return Chosen(
-      QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), Filter));
+  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(),
+                                             Filter, nullptr, FilterOptions));
 }
 
 bool TQtMessageBox::ErrorOkCancel(const QString& Title, const QString& Text) {

@@ -3,6 +3,7 @@
 // frame walks and the whole-sequence walk, each into its own document, and their release.
 
 #include "charts/ChartAssembly.h"
+#include "tests/support/EColiGenome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,22 +23,7 @@ struct TGenome {
 const TGenome& Genome() {
   static const TGenome Genome = [] {
     TGenome genome;
-    const std::string packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
-    if (!std::filesystem::exists(packed)) {
-      return genome;
-    }
-    FILE* pipe = popen(("zcat '" + packed + "'").c_str(), "r");
-    if (pipe == nullptr) {
-      return genome;
-    }
-    std::string text;
-    char chunk[1 << 16];
-    for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-      text.append(chunk, got);
-    }
-    if (pclose(pipe) != 0) {
-      return genome;
-    }
+    const std::string text = UnpackedEColiGenome();
     const std::size_t origin = text.find("\nORIGIN");
     const std::size_t end = text.find("\n//", origin);
     if (origin == std::string::npos) {

@@ -5,6 +5,7 @@
 #include "intake/Nucleotides.h"
 #include "intake/SourceFormat.h"
 #include "intake/SourceText.h"
+#include "tests/support/EColiGenome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,25 +16,7 @@
 namespace {
 
 const std::string& GenomeText() {
-  static const std::string Text = [] {
-    const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
-    std::string Bytes;
-    if (!std::filesystem::exists(Packed)) {
-      return Bytes;
-    }
-    FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
-    if (Pipe == nullptr) {
-      return Bytes;
-    }
-    char Chunk[1 << 16];
-    for (std::size_t Got; (Got = fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
-      Bytes.append(Chunk, Got);
-    }
-    if (pclose(Pipe) != 0) {
-      Bytes.clear();
-    }
-    return Bytes;
-  }();
+  static const std::string Text = UnpackedEColiGenome();
   return Text;
 }
 

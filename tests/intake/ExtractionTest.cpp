@@ -1,5 +1,6 @@
 #include "intake/Extraction.h"
 #include "intake/SourceText.h"
+#include "tests/support/EColiGenome.h"
 
 #include <gtest/gtest.h>
 
@@ -136,18 +137,10 @@ TEST(IntakeExtraction, OneRecordGivesTheSameLettersInEveryFormAndLineEnd) {
 // running count of C minus G peaks at letter 3,923,620 (next to the replication origin), which
 // holds only if every letter is kept in its place.
 TEST(IntakeExtraction, WholeGenomeKeepsEveryLetterInPlace) {
-  const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
-  if (!std::filesystem::exists(Packed)) {
-    GTEST_SKIP() << Packed << " is absent";
+  const std::string Source = UnpackedEColiGenome();
+  if (Source.empty()) {
+    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz is absent or zcat failed";
   }
-  std::string Source;
-  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
-  ASSERT_NE(Pipe, nullptr);
-  char Chunk[1 << 16];
-  for (std::size_t Got; (Got = fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
-    Source.append(Chunk, Got);
-  }
-  ASSERT_EQ(pclose(Pipe), 0);
 
   const TExtraction Result = ExtractSequence(Source);
   EXPECT_EQ(Result.Format, sfGenBank);

@@ -1,5 +1,7 @@
 #include "tools/ChartExport.h"
 
+#include "tests/support/EColiGenome.h"
+
 #include "charts/ChartAssembly.h"
 #include "intake/Extraction.h"
 #include "intake/SourceText.h"
@@ -144,31 +146,11 @@ TEST(ChartExportTest, AnyBytesBuildCharts) {
   }
 }
 
-std::string UnpackedGenome() {
-  const std::string packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
-  std::string text;
-  if (!std::filesystem::exists(packed)) {
-    return text;
-  }
-  FILE* pipe = popen(("zcat '" + packed + "'").c_str(), "r");
-  if (pipe == nullptr) {
-    return text;
-  }
-  char chunk[1 << 16];
-  for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-    text.append(chunk, got);
-  }
-  if (pclose(pipe) != 0) {
-    text.clear();
-  }
-  return text;
-}
-
 // The running count of C minus G along the E. coli K-12 MG1655 chromosome peaks at letter
 // 3,923,620, the published minimum of the cumulative GC skew next to oriC. With Equal
 // magnitudes and scale 1 the whole-sequence walk's Y is that count.
 TEST(ChartExportTest, EColiGCSkewPeak) {
-  const std::string text = UnpackedGenome();
+  const std::string text = UnpackedEColiGenome();
   if (text.empty()) {
     GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
   }

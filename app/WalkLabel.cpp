@@ -3,9 +3,21 @@
 #include <QPainter>
 #include <QStyle>
 
-TWalkLabel::TWalkLabel(const QString& Caption, QWidget* Parent) : QLabel(Caption, Parent) {
+TWalkLabel::TWalkLabel(const QString& ACaption, QWidget* AParent) : QLabel(ACaption, AParent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
+}
+
+void TWalkLabel::ShowWalked(std::string_view AString, std::uint64_t ARevision,
+                            const TWalkWindow& AWalked) {
+  if (FShown && FShown->Revision == ARevision && FShown->Data == AString.data() &&
+      FShown->Walked == AWalked) {
+    return;
+  }
+  const std::string_view Letters = AWalked.Letters(AString);
+  FShown.reset(); // should setting the caption fail, nothing is known of what shows
+  setText(QString::fromLatin1(Letters.data(), static_cast<qsizetype>(Letters.size())));
+  FShown = TShown{ARevision, AString.data(), AWalked};
 }
 
 void TWalkLabel::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // The modal dialogs and the process start the main window needs, behind interfaces so that
 // tests can answer them without a modal window or a new process.
@@ -35,10 +36,24 @@ public:
   virtual int StartDetached(const std::string& Program) = 0;
 };
 
-// Everything the main window asks of the outside world.
+// Told of every event handler of the main window and of each chart drawing as it starts and
+// as it ends (also by an error), in the order they nest. For tests and diagnostics; the window
+// works the same with or without one.
+class THandlerTrace {
+public:
+  virtual ~THandlerTrace() = default;
+  // AName is the handler's name ("StandartDrawRalvane", "FileOpen1Execute", ...) or
+  // "DrawRalvane" / "DrawSelvane" for a chart drawing, whose AScale is the scale it draws at
+  // (0 for handlers).
+  virtual void Enter(std::string_view AName, int AScale) = 0;
+  virtual void Leave(std::string_view AName) = 0;
+};
+
+// Everything the main window asks of the outside world. Trace may be null.
 struct TWindowServices {
   std::unique_ptr<TFileDialogs> Dialogs;
   std::unique_ptr<TProcessLauncher> Launcher;
+  std::unique_ptr<THandlerTrace> Trace;
 };
 
 // Thrown when a new copy of the program could not be started: "Failed to execute PATH : CODE"

@@ -8,10 +8,10 @@ namespace {
 
 // A document with one cleared page, the current one.
 std::unique_ptr<TvVectorialDocument> NewChartDocument(TvVectorialPage*& APage) {
-  auto document = std::make_unique<TvVectorialDocument>();
-  APage = document->AddPage();
+  auto Document = std::make_unique<TvVectorialDocument>();
+  APage = Document->AddPage();
   APage->Clear();
-  return document;
+  return Document;
 }
 
 void AddSegment(TvVectorialPage& APage, std::int64_t AX0, std::int64_t AY0, std::int64_t AX,
@@ -21,33 +21,70 @@ void AddSegment(TvVectorialPage& APage, std::int64_t AX0, std::int64_t AY0, std:
   APage.EndPath(false);
 }
 
-} // namespace
-
-TRalvaneChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
-                              const TChartSettings& Settings, std::int32_t XScale,
-                              std::int32_t YScale, TPicRect& PicRect) {
-  TRalvaneChart chart;
-  TvVectorialPage* page = nullptr;
-  chart.Document = NewChartDocument(page);
-  for (std::size_t frame = 0; frame < Frames.size(); ++frame) {
-    if (Settings.FramesShown[frame]) {
-      const auto penWidth = static_cast<std::int32_t>(frame + 1);
-      chart.Branches[frame] =
-          BranchDraw(Frames[frame], Settings, 0, 0, XScale, YScale, penWidth, *page, PicRect);
-    }
-  }
-  DrawAxes(*page, 0, 0, PicRect, Settings.Magnitude);
-  return chart;
+// The chart of the walks already on APage, with the axes over AStart and the walks' bounds.
+TWalkChart FinishChart(std::unique_ptr<TvVectorialDocument> ADocument, TvVectorialPage& APage,
+                       const TChartWalks& AWalks, TMagnitude AMagnitude, const TPicRect& AStart,
+                       const TPicRect& AExtent) {
+  const TPicRect Span = Enclosing(AStart, AExtent);
+  DrawAxes(APage, 0, 0, Span, AMagnitude);
+  return TWalkChart(std::move(ADocument), AWalks, AMagnitude, Span);
 }
 
-TSelvaneChart DrawMetaSelvane(std::string_view WholeSequence, const TChartSettings& Settings,
-                              std::int32_t XScale, std::int32_t YScale, TPicRect& PicRect) {
-  TSelvaneChart chart;
-  TvVectorialPage* page = nullptr;
-  chart.Document = NewChartDocument(page);
-  chart.Branch = BranchDraw(WholeSequence, Settings, 0, 0, XScale, YScale, 2, *page, PicRect);
-  DrawAxes(*page, 0, 0, PicRect, Settings.Magnitude);
-  return chart;
+} // namespace
+
+TWalkChart::TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TChartWalks& AWalks,
+                       TMagnitude AMagnitude, const TPicRect& AAxesSpan)
+    : FDocument(std::move(ADocument)), FWalks(AWalks), FMagnitude(AMagnitude),
+      FAxesSpan(AAxesSpan) {
+  for (const std::optional<TBranchResult>& Walk : FWalks) {
+    if (Walk) {
+      FExtent = Enclosing(FExtent, Walk->PicRectAfter);
+    }
+  }
+  const std::int32_t AxisCount = FMagnitude == mgNatural ? 5 : 4;
+  FFirstAxis = FDocument->GetCurrentPageAsVectorial()->GetEntitiesCount() - AxisCount;
+}
+
+bool TWalkChart::SpanAxesFrom(const TPicRect& AStart) {
+  const TPicRect Span = Enclosing(AStart, FExtent);
+  if (Span == FAxesSpan) {
+    return false;
+  }
+  TvVectorialPage& Page = *FDocument->GetCurrentPageAsVectorial();
+  while (Page.GetEntitiesCount() > FFirstAxis) {
+    Page.DeleteEntity(static_cast<std::uint32_t>(Page.GetEntitiesCount() - 1));
+  }
+  DrawAxes(Page, 0, 0, Span, FMagnitude);
+  FAxesSpan = Span;
+  return true;
+}
+
+TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
+                           const TChartSettings& Settings, std::int32_t XScale, std::int32_t YScale,
+                           const TPicRect& AStart) {
+  TvVectorialPage* Page = nullptr;
+  std::unique_ptr<TvVectorialDocument> Document = NewChartDocument(Page);
+  // The walks are traced into bounds of their own, so the chart can serve any later start.
+  TPicRect Traced;
+  TChartWalks Walks;
+  for (std::size_t Frame = 0; Frame < Frames.size(); ++Frame) {
+    if (Settings.FramesShown[Frame]) {
+      const auto PenWidth = static_cast<std::int32_t>(Frame + 1);
+      Walks[Frame] =
+          BranchDraw(Frames[Frame], Settings, 0, 0, XScale, YScale, PenWidth, *Page, Traced);
+    }
+  }
+  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced);
+}
+
+TWalkChart DrawMetaSelvane(std::string_view WholeSequence, const TChartSettings& Settings,
+                           std::int32_t XScale, std::int32_t YScale, const TPicRect& AStart) {
+  TvVectorialPage* Page = nullptr;
+  std::unique_ptr<TvVectorialDocument> Document = NewChartDocument(Page);
+  TPicRect Traced;
+  TChartWalks Walks;
+  Walks[0] = BranchDraw(WholeSequence, Settings, 0, 0, XScale, YScale, 2, *Page, Traced);
+  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced);
 }
 
 void DrawAxes(TvVectorialPage& Vec, std::int64_t X0, std::int64_t Y0, const TPicRect& PicRect,
@@ -57,7 +94,7 @@ void DrawAxes(TvVectorialPage& Vec, std::int64_t X0, std::int64_t Y0, const TPic
   AddSegment(Vec, X0, Y0, PicRect.XMin, Y0);
   AddSegment(Vec, X0, Y0, X0, PicRect.YMin);
   if (Magnitude == mgNatural) {
-    const std::int64_t m = std::min(PicRect.XMax, PicRect.YMax);
-    AddSegment(Vec, X0, Y0, X0 + m, Y0 + m);
+    const std::int64_t M = std::min(PicRect.XMax, PicRect.YMax);
+    AddSegment(Vec, X0, Y0, X0 + M, Y0 + M);
   }
 }

@@ -13,36 +13,63 @@
 
 class TvVectorialPage;
 
-// A freshly built three-frame chart. The caller owns the document: one page (the current
-// one) holding, in order, the walks of the shown frames 1, 2, 3 (pen widths 1, 2, 3), the four
-// axis segments and, with Natural magnitudes, the diagonal.
-struct TRalvaneChart {
-  std::unique_ptr<TvVectorialDocument> Document;
-  // Element k - 1 for frame k: its walk when the frame is shown, else empty (the frame's
-  // label then keeps its text). Windows refer to the frame strings passed to the build.
-  std::array<std::optional<TBranchResult>, 3> Branches;
-};
+// The walks of one chart: element k - 1 holds the walk of frame k of the three-frame chart
+// (empty when the frame is not shown); the whole-sequence chart has its one walk in element 0.
+// Each walk's PicRectAfter is the bounds of the origin and every vertex traced up to and
+// including that walk, in tracing order: bounds that do not depend on anything traced before.
+using TChartWalks = std::array<std::optional<TBranchResult>, 3>;
 
-// A freshly built whole-sequence chart. The caller owns the document: one page holding the
-// walk of the whole sequence (pen width 2), the four axis segments and, with Natural
-// magnitudes, the diagonal.
-struct TSelvaneChart {
-  std::unique_ptr<TvVectorialDocument> Document;
-  TBranchResult Branch; // the window refers to the whole-sequence string passed to the build
+// A built chart: a document of one page (the current one) holding the chart's walks in tracing
+// order, then the axis cross of DrawAxes around the origin. The walks never change once built;
+// the axes can be made to span wider bounds. The chart owns its document.
+class TWalkChart {
+public:
+  TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TChartWalks& AWalks,
+             TMagnitude AMagnitude, const TPicRect& AAxesSpan);
+
+  const TvVectorialDocument& Document() const { return *FDocument; }
+  // Hands the document over; the chart is empty afterwards and only fit to be destroyed.
+  std::unique_ptr<TvVectorialDocument> TakeDocument() { return std::move(FDocument); }
+
+  const TChartWalks& Walks() const { return FWalks; }
+  // The bounds of the origin and every vertex of the chart's walks.
+  const TPicRect& Extent() const { return FExtent; }
+  // The bounds the axis cross spans; they always hold Extent().
+  const TPicRect& AxesSpan() const { return FAxesSpan; }
+
+  // The running bounds right after walk AWalk when the walks are traced into bounds that
+  // stood at AStart before them (AStart holding the origin). AWalk must hold a walk.
+  TPicRect BoundsAfterWalk(std::size_t AWalk, const TPicRect& AStart) const {
+    return Enclosing(AStart, FWalks[AWalk]->PicRectAfter);
+  }
+
+  // Makes the axes those of a chart traced into bounds that stood at AStart: they span AStart
+  // joined with Extent(). Only the axis paths are replaced, and only when their span changes.
+  // Returns whether they changed. Throws only std::bad_alloc.
+  bool SpanAxesFrom(const TPicRect& AStart);
+
+private:
+  std::unique_ptr<TvVectorialDocument> FDocument;
+  TChartWalks FWalks;
+  TMagnitude FMagnitude;
+  TPicRect FExtent;
+  TPicRect FAxesSpan;
+  std::int32_t FFirstAxis; // index of the first axis entity on the page
 };
 
 // Builds the three-frame chart of Frames (element 0 is frame 1) into a new document: a walk
-// from (0, 0) for each frame that Settings.FramesShown shows, each widening PicRect, then the
-// axis cross over PicRect as it stands after those walks (so it spans everything traced into
-// PicRect since it was zeroed, not only these walks). Throws only std::bad_alloc.
-TRalvaneChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
-                              const TChartSettings& Settings, std::int32_t XScale,
-                              std::int32_t YScale, TPicRect& PicRect);
+// from (0, 0) for each frame that Settings.FramesShown shows (pen widths 1, 2, 3), then the axis
+// cross over the bounds AStart joined with the walks' (so it spans everything traced since the
+// bounds were zeroed, not only these walks). Throws only std::bad_alloc.
+TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
+                           const TChartSettings& Settings, std::int32_t XScale, std::int32_t YScale,
+                           const TPicRect& AStart);
 
 // Builds the whole-sequence chart of WholeSequence into a new document: one walk from (0, 0)
-// that widens PicRect, then the axis cross over PicRect. Throws only std::bad_alloc.
-TSelvaneChart DrawMetaSelvane(std::string_view WholeSequence, const TChartSettings& Settings,
-                              std::int32_t XScale, std::int32_t YScale, TPicRect& PicRect);
+// with pen width 2, then the axis cross over AStart joined with the walk's bounds. Throws only
+// std::bad_alloc.
+TWalkChart DrawMetaSelvane(std::string_view WholeSequence, const TChartSettings& Settings,
+                           std::int32_t XScale, std::int32_t YScale, const TPicRect& AStart);
 
 // Appends the axis cross around (X0, Y0) to Vec: two-point paths of the default pen (width 1)
 // to (XMax, Y0), (X0, YMax), (XMin, Y0), (X0, YMin) of PicRect, in that order, and with

@@ -19,4 +19,6 @@ struct TChartSettings {
   TMagnitude Magnitude = mgNatural;
   // Which frames of the three-frame chart are shown: element 0 is frame 1.
   std::array<bool, 3> FramesShown{true, true, true};
+
+  friend bool operator==(const TChartSettings&, const TChartSettings&) = default;
 };

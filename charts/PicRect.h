@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // The running bounds of every vertex traced so far, in page units (one unit per scale step).
@@ -15,3 +16,9 @@ struct TPicRect {
 
   friend bool operator==(const TPicRect&, const TPicRect&) = default;
 };
+
+// The smallest bounds holding both AOne and AOther.
+inline TPicRect Enclosing(const TPicRect& AOne, const TPicRect& AOther) {
+  return TPicRect{std::min(AOne.XMin, AOther.XMin), std::max(AOne.XMax, AOther.XMax),
+                  std::min(AOne.YMin, AOther.YMin), std::max(AOne.YMax, AOther.YMax)};
+}

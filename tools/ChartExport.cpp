@@ -23,14 +23,14 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
   TPicRect picRect;
   if (AOptions.Chart == ckRalvane) {
     TraceBounds(wholeSequence, settings, 0, 0, scale, scale, picRect);
-    return DrawMetaRalvane(frames, settings, scale, scale, picRect).Document;
+    return DrawMetaRalvane(frames, settings, scale, scale, picRect).TakeDocument();
   }
   for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     if (settings.FramesShown[frame]) {
       TraceBounds(frames[frame], settings, 0, 0, scale, scale, picRect);
     }
   }
-  return DrawMetaSelvane(wholeSequence, settings, scale, scale, picRect).Document;
+  return DrawMetaSelvane(wholeSequence, settings, scale, scale, picRect).TakeDocument();
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout) {

@@ -67,7 +67,7 @@ struct TWindow {
     auto Owned = std::make_unique<TBenchDialogs>();
     Dialogs = Owned.get();
     Form = std::make_unique<TSDIAppForm>(
-        TWindowServices{std::move(Owned), std::make_unique<TNoLauncher>()});
+        TWindowServices{std::move(Owned), std::make_unique<TNoLauncher>(), nullptr});
     Form->show();
     QApplication::processEvents();
   }

@@ -70,10 +70,10 @@ void BM_DrawBothCharts(benchmark::State& AState) {
   const TChartSettings settings = SettingsOf(AState);
   for (auto _ : AState) {
     TPicRect picRect;
-    TRalvaneChart ralvane = DrawMetaRalvane(frames, settings, 4, 4, picRect);
-    TSelvaneChart selvane = DrawMetaSelvane(genome.Whole, settings, 4, 4, picRect);
-    benchmark::DoNotOptimize(ralvane.Document.get());
-    benchmark::DoNotOptimize(selvane.Document.get());
+    TWalkChart ralvane = DrawMetaRalvane(frames, settings, 4, 4, picRect);
+    TWalkChart selvane = DrawMetaSelvane(genome.Whole, settings, 4, 4, ralvane.AxesSpan());
+    benchmark::DoNotOptimize(&ralvane.Document());
+    benchmark::DoNotOptimize(&selvane.Document());
   }
   AState.SetItemsProcessed(AState.iterations() * 2 *
                            static_cast<std::int64_t>(genome.Whole.size()));

@@ -34,7 +34,7 @@ TEST(AboutBox, ShowsTheBuildVersionOrSaysThereIsNone) {
 
 TEST(AboutBox, HelpAboutShowsTheSameBoxModallyEachTime) {
   auto Services =
-      TWindowServices{std::make_unique<TFakeDialogs>(), std::make_unique<TFakeLauncher>()};
+      TWindowServices{std::make_unique<TFakeDialogs>(), std::make_unique<TFakeLauncher>(), nullptr};
   TSDIAppForm Form(std::move(Services));
   int Asked = 0;
   TAboutBox About(nullptr, [&] {

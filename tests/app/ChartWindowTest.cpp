@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "app/Button.h"
+#include "app/ChartView.h"
 #include "app/CheckBox.h"
 #include "app/Command.h"
 #include "app/ErrorReport.h"
@@ -32,38 +33,6 @@
 #include <vector>
 
 namespace {
-
-// The window with the chart drawings logged: which chart, at which scale.
-class TChartForm : public TSDIAppForm {
-public:
-  using TSDIAppForm::TSDIAppForm;
-  std::vector<std::string> Log;
-  int Depth = 0;
-  int MaxDepth = 0;
-  // The length of LabelSeq1's caption after each three-frame drawing.
-  std::vector<qsizetype> Frame1Letters;
-
-  void StandartDrawRalvane(QObject* Sender) override {
-    Log.push_back("full");
-    MaxDepth = std::max(MaxDepth, ++Depth);
-    TSDIAppForm::StandartDrawRalvane(Sender);
-    --Depth;
-  }
-  void DrawRalvane(int XShift, int YShift, int XScale, int YScale) override {
-    Log.push_back("Ralvane " + std::to_string(XScale));
-    TSDIAppForm::DrawRalvane(XShift, YShift, XScale, YScale);
-    Frame1Letters.push_back(LabelSeq1->text().size());
-  }
-  void DrawSelvane(int XShift, int YShift, int XScale, int YScale) override {
-    Log.push_back("Selvane " + std::to_string(XScale));
-    TSDIAppForm::DrawSelvane(XShift, YShift, XScale, YScale);
-  }
-  void ClearLog() {
-    Log.clear();
-    Frame1Letters.clear();
-    MaxDepth = 0;
-  }
-};
 
 using TLog = std::vector<std::string>;
 
@@ -100,12 +69,30 @@ protected:
     auto DialogsOwned = std::make_unique<TFakeDialogs>();
     Dialogs = DialogsOwned.get();
     TEventBoundary::SetReport([this](const std::exception& E) { Report.Show(E); });
-    Form = std::make_unique<TChartForm>(
-        TWindowServices{std::move(DialogsOwned), std::make_unique<TFakeLauncher>()});
+    auto TraceOwned = std::make_unique<TRecordingTrace>();
+    Trace = TraceOwned.get();
+    // The full redraws, and the chart drawings with their scale.
+    Trace->Name = [](std::string_view AName, int AScale) -> std::optional<std::string> {
+      if (AName == "StandartDrawRalvane") {
+        return "full";
+      }
+      if (AName == "DrawRalvane" || AName == "DrawSelvane") {
+        return std::string(AName.substr(4)) + " " + std::to_string(AScale);
+      }
+      return std::nullopt;
+    };
+    // The length of LabelSeq1's caption after each three-frame drawing.
+    Trace->OnLeave = [this](std::string_view AName) {
+      if (AName == "DrawRalvane") {
+        Frame1Letters.push_back(Form->LabelSeq1->text().size());
+      }
+    };
+    Form = std::make_unique<TSDIAppForm>(TWindowServices{
+        std::move(DialogsOwned), std::make_unique<TFakeLauncher>(), std::move(TraceOwned)});
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     ASSERT_TRUE(Folder.isValid());
-    Form->ClearLog();
+    ClearLog();
   }
   void TearDown() override { TEventBoundary::SetReport(nullptr); }
 
@@ -126,7 +113,15 @@ protected:
   TFakeDialogs* Dialogs = nullptr;
   TFakeMessageBox Box;
   TErrorReport Report{Box, [](int) {}};
-  std::unique_ptr<TChartForm> Form;
+  TRecordingTrace* Trace = nullptr;
+  std::vector<qsizetype> Frame1Letters;
+  std::unique_ptr<TSDIAppForm> Form;
+
+  void ClearLog() {
+    Trace->Clear();
+    Frame1Letters.clear();
+  }
+  const TSequences& Strings() const { return *Form->Session().Store().Sequences(); }
   QTemporaryDir Folder;
 };
 
@@ -159,9 +154,9 @@ TEST_P(ScrollMovesThePicture, ByThePositionInPixels) {
   const QImage Before = Box.Canvas().copy();
   TScrollBarControl* Bar = Case.Selvane ? (Case.Vertical ? Form->ScrollBarVM : Form->ScrollBarHM)
                                         : (Case.Vertical ? Form->ScrollBarV : Form->ScrollBarH);
-  Form->ClearLog();
+  ClearLog();
   Bar->setValue(50); // as the user drags it
-  EXPECT_EQ(Form->Log, (TLog{"full", "Ralvane 4", "Selvane 4"}));
+  EXPECT_EQ(Trace->Log, (TLog{"full", "Ralvane 4", "Selvane 4"}));
   const QImage& After = Box.Canvas();
   ASSERT_EQ(After.size(), Before.size());
   const int DX = Case.Vertical ? 0 : 50;
@@ -208,10 +203,10 @@ TEST_F(ChartWindowTest, ScaleArrowDrawsAtTheOldThenTheNewScaleAndResetsOnlyTheRa
   Run("TTTCCC");
   Form->ScrollBarH->SetPosition(-50);
   Form->ScrollBarHM->SetPosition(-50);
-  Form->ClearLog();
+  ClearLog();
   QTest::mouseClick(Form->UpDownScale->UpButton(), Qt::LeftButton);
   // Moving ScrollBarH into [0, width] is one full redraw, nested in the arrow's handler.
-  EXPECT_EQ(Form->Log, (TLog{"full", "Ralvane 4", "Selvane 4", "Ralvane 4", "Ralvane 5"}));
+  EXPECT_EQ(Trace->Log, (TLog{"full", "Ralvane 4", "Selvane 4", "Ralvane 4", "Ralvane 5"}));
   EXPECT_EQ(Form->EditScale->text(), "5");
   EXPECT_EQ(std::make_tuple(Form->ScrollBarH->Min(), Form->ScrollBarH->Max(),
                             Form->ScrollBarH->Position()),
@@ -224,14 +219,14 @@ TEST_F(ChartWindowTest, ScaleArrowDrawsAtTheOldThenTheNewScaleAndResetsOnlyTheRa
 
 TEST_F(ChartWindowTest, PositionBeyondItsMaximumIsClampedByANestedRedrawThatWalksFromThere) {
   Run(Drifting(20'000)); // frame 1 has 40,000 letters
-  Form->ClearLog();
+  ClearLog();
   Form->EditPosition->setText("40000");
-  EXPECT_EQ(Form->Log, (TLog{"full", "Ralvane 4", "full", "Ralvane 4", "Selvane 4", "Selvane 4"}));
-  EXPECT_EQ(Form->MaxDepth, 2);
+  EXPECT_EQ(Trace->Log, (TLog{"full", "Ralvane 4", "full", "Ralvane 4", "Selvane 4", "Selvane 4"}));
+  EXPECT_EQ(Trace->MaxDepth, 2);
   EXPECT_EQ(Form->EditPosition->text(), "32,000");
-  EXPECT_EQ(Form->Frame1Letters, (std::vector<qsizetype>{8001, 8001}));
-  EXPECT_EQ(Form->LabelSeq1->text().toStdString(), Form->RalvaneSeq1.substr(31'999));
-  EXPECT_EQ(Form->LabelSeqMono->text().toStdString(), Form->SelvaneSeq.substr(31'999));
+  EXPECT_EQ(Frame1Letters, (std::vector<qsizetype>{8001, 8001}));
+  EXPECT_EQ(Form->LabelSeq1->text().toStdString(), Strings().Frames[0].substr(31'999));
+  EXPECT_EQ(Form->LabelSeqMono->text().toStdString(), Strings().Whole.substr(31'999));
 }
 
 TEST_F(ChartWindowTest, PositionArrowsMoveByOneHundredUntilTheStepChanges) {
@@ -265,8 +260,8 @@ TEST_F(ChartWindowTest, FramesUncheckedLeaveTheirLegendAndLabelAndTheChartShowsO
   for (TCheckBox* Check : {Form->CheckBox1, Form->CheckBox2, Form->CheckBox3}) {
     QTest::mouseClick(Check, Qt::LeftButton);
   }
-  ASSERT_NE(Form->VecRalvane, nullptr);
-  EXPECT_EQ(Form->VecRalvane->GetCurrentPageAsVectorial()->GetEntitiesCount(), 5) << "axes";
+  ASSERT_NE(Form->VecRalvane(), nullptr);
+  EXPECT_EQ(Form->VecRalvane()->GetCurrentPageAsVectorial()->GetEntitiesCount(), 5) << "axes";
   EXPECT_FALSE(Dark(Chart, 8, Chart.height() - 12));
   EXPECT_TRUE(Dark(Chart, 0, Chart.height() - 40)) << "the Y axis, up to the whole walk's 48";
   EXPECT_EQ(Form->LabelSeq2->text(), "TC");
@@ -282,7 +277,7 @@ TEST_F(ChartWindowTest, EachChartWidensItsOwnBarsAfterEachWalk) {
             std::make_pair(-100, 4810));
   EXPECT_EQ(std::make_pair(Form->ScrollBarV->Max(), Form->ScrollBarVM->Max()),
             std::make_pair(1000, 1000));
-  EXPECT_EQ(Form->PicRect, (TPicRect{0, 4800, 0, 32}));
+  EXPECT_EQ(Form->Session().PicRect(), (TPicRect{0, 4800, 0, 32}));
 
   // The next walks start from the shared bounds, so the Ralvane bars reach them too.
   QTest::mouseClick(Form->Run, Qt::LeftButton);
@@ -305,7 +300,7 @@ struct TButtonCase {
 class ToTheBeginning : public ChartWindowTest, public testing::WithParamInterface<TButtonCase> {};
 
 TEST_P(ToTheBeginning, ResetsTheBarsOfItsOwnPageOnly) {
-  TChartForm& F = *Form;
+  TSDIAppForm& F = *Form;
   F.ScrollBarH->SetPosition(50);
   F.ScrollBarV->SetPosition(40);
   F.ScrollBarHM->SetPosition(30);
@@ -313,9 +308,9 @@ TEST_P(ToTheBeginning, ResetsTheBarsOfItsOwnPageOnly) {
   if (GetParam().Selvane) {
     ShowPage(F.TabSheetSelvane);
   }
-  F.ClearLog();
+  ClearLog();
   QTest::mouseClick(GetParam().Selvane ? F.Button00M : F.Button00, Qt::LeftButton);
-  EXPECT_EQ(std::count(F.Log.begin(), F.Log.end(), "full"), 2);
+  EXPECT_EQ(std::count(Trace->Log.begin(), Trace->Log.end(), "full"), 2);
   const std::array<int, 4> Expected =
       GetParam().Selvane ? std::array{50, 40, 0, 0} : std::array{0, 0, 30, 20};
   EXPECT_EQ((std::array{F.ScrollBarH->Position(), F.ScrollBarV->Position(),
@@ -347,14 +342,14 @@ TEST_F(ChartWindowTest, SaveWritesTheNameAsChosenAndSaveAsTheSameBytes) {
 
 TEST_F(ChartWindowTest, CancelledSaveStillBuildsTheChart) {
   Run("TTTCCC");
-  Form->PicRect = TPicRect{};
+  Form->FormCreate(Form.get()); // zeroes the bounds; every frame stays checked
   Form->PaintBox3->Canvas().fill(Qt::white);
-  Form->ClearLog();
+  ClearLog();
   Dialogs->Chosen.reset();
   Form->FileSave1->trigger();
-  EXPECT_EQ(Form->PicRect, (TPicRect{0, 8, 0, 16})) << "the frames' walks widened it";
+  EXPECT_EQ(Form->Session().PicRect(), (TPicRect{0, 8, 0, 16})) << "the frames' walks widened it";
   EXPECT_TRUE(Dark(Form->PaintBox3->Canvas(), 20, 7)) << "the swatch is drawn";
-  EXPECT_TRUE(Form->Log.empty()) << "nothing is painted";
+  EXPECT_TRUE(Trace->Log.empty()) << "nothing is painted";
   EXPECT_TRUE(QDir(Folder.path()).isEmpty());
 }
 
@@ -383,7 +378,7 @@ class SaveAsTheExporter : public ChartWindowTest,
 TEST_P(SaveAsTheExporter, WritesTheSameFile) {
   const TExportCase& Case = GetParam();
   const QString Input = RALVANE_TEST_DATA_DIR "/tools/NC_005816.gb";
-  TChartForm& F = *Form;
+  TSDIAppForm& F = *Form;
   F.EditScale->SetText(QString::number(Case.Scale));
   F.EditPosition->SetText(QString::number(Case.Position));
   F.EditLength->SetText(QString::number(Case.Length));

@@ -2,6 +2,8 @@
 
 #include "app/WindowServices.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -40,6 +42,39 @@ struct TFakeLauncher : TProcessLauncher {
     Started.push_back(Program);
     return Result;
   }
+};
+
+// Records the window's handlers and chart drawings as they start, and how deep full redraws
+// nest. Name tells how an entry is logged (AScale is the scale of a chart drawing), or that it
+// is not; OnLeave, when set, runs as each one ends.
+struct TRecordingTrace : THandlerTrace {
+  std::function<std::optional<std::string>(std::string_view AName, int AScale)> Name;
+  std::function<void(std::string_view AName)> OnLeave;
+  std::vector<std::string> Log;
+  int Depth = 0;
+  int MaxDepth = 0;
+
+  void Enter(std::string_view AName, int AScale) override {
+    if (AName == "StandartDrawRalvane") {
+      MaxDepth = std::max(MaxDepth, ++Depth);
+    }
+    if (std::optional<std::string> Entry = Name(AName, AScale)) {
+      Log.push_back(std::move(*Entry));
+    }
+  }
+  void Leave(std::string_view AName) override {
+    if (AName == "StandartDrawRalvane") {
+      --Depth;
+    }
+    if (OnLeave) {
+      OnLeave(AName);
+    }
+  }
+  void Clear() {
+    Log.clear();
+    MaxDepth = 0;
+  }
+  long Count(const std::string& AEntry) const { return std::ranges::count(Log, AEntry); }
 };
 
 inline const QString ErrorReportTail = "\r\n\r\nPress OK to ignore and risk data corruption.\r\n"

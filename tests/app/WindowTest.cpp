@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "app/Button.h"
+#include "app/ChartView.h"
 #include "app/CheckBox.h"
 #include "app/Command.h"
 #include "app/DetachedLauncher.h"
@@ -15,6 +16,7 @@
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
 #include "app/ToolBar.h"
+#include "app/WalkLabel.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -40,50 +42,6 @@
 
 namespace {
 
-// The window with every handler logged by name on entry, and the nesting depth of the full
-// redraw recorded.
-class TTracedForm : public TSDIAppForm {
-public:
-  using TSDIAppForm::TSDIAppForm;
-  std::vector<std::string> Log;
-  int Depth = 0;
-  int MaxDepth = 0;
-
-  void StandartDrawRalvane(QObject* Sender) override {
-    Log.push_back("StandartDrawRalvane");
-    ++Depth;
-    MaxDepth = std::max(MaxDepth, Depth);
-    TSDIAppForm::StandartDrawRalvane(Sender);
-    --Depth;
-  }
-#define RALVANE_TRACE(Name)                                                                        \
-  void Name(QObject* Sender) override {                                                            \
-    Log.push_back(#Name);                                                                          \
-    TSDIAppForm::Name(Sender);                                                                     \
-  }
-  RALVANE_TRACE(FileNew1Execute)
-  RALVANE_TRACE(FileOpen1Execute)
-  RALVANE_TRACE(FileSave1Execute)
-  RALVANE_TRACE(FileExit1Execute)
-  RALVANE_TRACE(TabSheetRalvaneShow)
-  RALVANE_TRACE(EditScaleChange)
-  RALVANE_TRACE(EditStepChange)
-  RALVANE_TRACE(Button00Click)
-#undef RALVANE_TRACE
-  void UpDownScaleChanging(QObject* Sender, bool& AllowChange) override {
-    Log.push_back("UpDownScaleChanging");
-    TSDIAppForm::UpDownScaleChanging(Sender, AllowChange);
-  }
-
-  void ClearLog() {
-    Log.clear();
-    MaxDepth = 0;
-  }
-  long Count(const std::string& Name) const {
-    return std::count(Log.begin(), Log.end(), Name);
-  }
-};
-
 using TLog = std::vector<std::string>;
 
 class WindowTest : public testing::Test {
@@ -94,12 +52,21 @@ protected:
     Dialogs = DialogsOwned.get();
     Launcher = LauncherOwned.get();
     TEventBoundary::SetReport([this](const std::exception& E) { Report.Show(E); });
-    Form = std::make_unique<TTracedForm>(
-        TWindowServices{std::move(DialogsOwned), std::move(LauncherOwned)});
+    auto TraceOwned = std::make_unique<TRecordingTrace>();
+    Trace = TraceOwned.get();
+    // Every handler by its name; chart drawings are not logged here.
+    Trace->Name = [](std::string_view AName, int) -> std::optional<std::string> {
+      if (AName == "DrawRalvane" || AName == "DrawSelvane") {
+        return std::nullopt;
+      }
+      return std::string(AName);
+    };
+    Form = std::make_unique<TSDIAppForm>(
+        TWindowServices{std::move(DialogsOwned), std::move(LauncherOwned), std::move(TraceOwned)});
     Form->show();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->ClearLog();
+    Trace->Clear();
   }
   void TearDown() override { TEventBoundary::SetReport(nullptr); }
 
@@ -113,11 +80,14 @@ protected:
   TFakeMessageBox Box;
   std::vector<int> Exits;
   TErrorReport Report{Box, [this](int Code) { Exits.push_back(Code); }};
-  std::unique_ptr<TTracedForm> Form;
+  TRecordingTrace* Trace = nullptr;
+  std::unique_ptr<TSDIAppForm> Form;
+
+  const TSequences& Strings() const { return *Form->Session().Store().Sequences(); }
 };
 
 TEST_F(WindowTest, StartsWithTheInitialSettings) {
-  TTracedForm& F = *Form;
+  TSDIAppForm& F = *Form;
   EXPECT_EQ(F.windowTitle(), "Ralvane");
   EXPECT_EQ(F.PageControl->ActivePage(), F.TabSheetRalvane);
   EXPECT_EQ(F.PageControl->tabText(0), "Source");
@@ -141,9 +111,9 @@ TEST_F(WindowTest, StartsWithTheInitialSettings) {
     EXPECT_EQ(std::make_tuple(Bar->Min(), Bar->Max(), Bar->Position(), Bar->pageStep()),
               std::make_tuple(-100, 1000, 0, 100));
   }
-  EXPECT_TRUE(F.Memo1.empty());
-  EXPECT_TRUE(F.SelvaneSeq.empty() && F.RalvaneSeq1.empty());
-  EXPECT_EQ(F.PicRect, TPicRect{});
+  EXPECT_TRUE(F.Session().Store().WorkingLines().empty());
+  EXPECT_TRUE(Strings().Whole.empty() && Strings().Frames[0].empty());
+  EXPECT_EQ(F.Session().PicRect(), TPicRect{});
   EXPECT_TRUE(F.MemoSource->toPlainText().isEmpty());
   EXPECT_FALSE(F.EditCut1->isEnabled());
   EXPECT_FALSE(F.EditCopy1->isEnabled());
@@ -154,7 +124,7 @@ TEST_F(WindowTest, StartsWithTheInitialSettings) {
 }
 
 TEST_F(WindowTest, PlacesEveryControlWhereTheLayoutSays) {
-  TTracedForm& F = *Form;
+  TSDIAppForm& F = *Form;
   EXPECT_EQ(F.centralWidget()->width(), 584);
   EXPECT_EQ(F.centralWidget()->height() + F.StatusBar->height(), 527);
   EXPECT_EQ(F.StatusBar->height(), 23);
@@ -232,7 +202,7 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
     const char* Status;
     const char* Category;
   };
-  TTracedForm& F = *Form;
+  TSDIAppForm& F = *Form;
   const TExpected Commands[] = {
       {F.FileNew1, "&New", QKeySequence("Ctrl+N"), 6, "New", "Create a new file", "File"},
       {F.FileOpen1, "&Open", QKeySequence("Ctrl+O"), 7, "Open", "Open a file", "File"},
@@ -285,57 +255,57 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
 TEST_F(WindowTest, SaveRunsOnceFromMenuShortcutAndToolButton) {
   Dialogs->Chosen.reset();
   QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(Form->Log, TLog{"FileSave1Execute"});
+  EXPECT_EQ(Trace->Log, TLog{"FileSave1Execute"});
 
-  Form->ClearLog();
+  Trace->Clear();
   QTest::mouseClick(Form->ToolButton2, Qt::LeftButton);
-  EXPECT_EQ(Form->Log, TLog{"FileSave1Execute"});
+  EXPECT_EQ(Trace->Log, TLog{"FileSave1Execute"});
 
   // The menu by its access keys: Alt+F opens File, S chooses Save, A chooses Save As.
   for (const Qt::Key Entry : {Qt::Key_S, Qt::Key_A}) {
-    Form->ClearLog();
+    Trace->Clear();
     QTest::keyClick(Form.get(), Qt::Key_F, Qt::AltModifier);
     QWidget* Popup = QApplication::activePopupWidget();
     ASSERT_EQ(Popup, Form->File1);
     QTest::keyClick(Popup, Entry);
-    EXPECT_EQ(Form->Log, TLog{"FileSave1Execute"});
+    EXPECT_EQ(Trace->Log, TLog{"FileSave1Execute"});
   }
 }
 
 TEST_F(WindowTest, SpinnerFieldsReadClampAndRewriteThroughTheirHandlers) {
-  TTracedForm& F = *Form;
+  TSDIAppForm& F = *Form;
   F.EditScale->setText("12a");
-  EXPECT_EQ(F.Log, TLog{"EditScaleChange"});
+  EXPECT_EQ(Trace->Log, TLog{"EditScaleChange"});
   EXPECT_EQ(F.UpDownScale->Position(), 4);
   EXPECT_EQ(F.EditScale->text(), "12a");
 
-  F.ClearLog();
+  Trace->Clear();
   F.EditScale->setText("250");
-  EXPECT_EQ(F.Log, (TLog{"EditScaleChange", "EditScaleChange"})) << "the rewrite nests";
+  EXPECT_EQ(Trace->Log, (TLog{"EditScaleChange", "EditScaleChange"})) << "the rewrite nests";
   EXPECT_EQ(F.EditScale->text(), "100");
 
   F.EditPosition->clear();
   QTest::keyClicks(F.EditPosition, "110");
-  F.ClearLog();
+  Trace->Clear();
   QTest::keyClick(F.EditPosition, Qt::Key_0);
-  EXPECT_EQ(F.Log, (TLog{"StandartDrawRalvane", "StandartDrawRalvane"}));
-  EXPECT_EQ(F.MaxDepth, 2) << "one nested full redraw";
+  EXPECT_EQ(Trace->Log, (TLog{"StandartDrawRalvane", "StandartDrawRalvane"}));
+  EXPECT_EQ(Trace->MaxDepth, 2) << "one nested full redraw";
   EXPECT_EQ(F.EditPosition->text(), "1,100");
 
   F.EditPosition->selectAll();
-  F.ClearLog();
+  Trace->Clear();
   QTest::keyClick(F.EditPosition, Qt::Key_5);
-  EXPECT_EQ(F.Log, TLog{"StandartDrawRalvane"});
-  EXPECT_EQ(F.MaxDepth, 1);
+  EXPECT_EQ(Trace->Log, TLog{"StandartDrawRalvane"});
+  EXPECT_EQ(Trace->MaxDepth, 1);
 
   F.EditPosition->SetText("31950");
-  F.ClearLog();
+  Trace->Clear();
   QTest::mouseClick(F.UpDownPosition->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(F.Log, (TLog{"UpDownScaleChanging", "StandartDrawRalvane"}));
+  EXPECT_EQ(Trace->Log, (TLog{"UpDownScaleChanging", "StandartDrawRalvane"}));
   EXPECT_EQ(F.EditPosition->text(), "32,000");
-  F.ClearLog();
+  Trace->Clear();
   QTest::mouseClick(F.UpDownPosition->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(F.Log, TLog{"UpDownScaleChanging"});
+  EXPECT_EQ(Trace->Log, TLog{"UpDownScaleChanging"});
   EXPECT_EQ(F.UpDownPosition->Position(), 32000);
   // The scale arrow set the Ralvane bars to the paint box's extent first.
   EXPECT_EQ(std::make_pair(F.ScrollBarH->Min(), F.ScrollBarH->Max()),
@@ -351,21 +321,21 @@ TEST_F(WindowTest, EqualAndNaturalEachRunTheFullRedrawOnce) {
   QTest::mouseClick(Form->RadioButtonEqual, Qt::LeftButton);
   EXPECT_TRUE(Form->RadioButtonEqual->isChecked());
   EXPECT_FALSE(Form->RadioButtonNatural->isChecked());
-  EXPECT_EQ(Form->Log, TLog{"StandartDrawRalvane"});
+  EXPECT_EQ(Trace->Log, TLog{"StandartDrawRalvane"});
   QTest::mouseClick(Form->RadioButtonNatural, Qt::LeftButton);
-  EXPECT_EQ(Form->Log, (TLog{"StandartDrawRalvane", "StandartDrawRalvane"}));
+  EXPECT_EQ(Trace->Log, (TLog{"StandartDrawRalvane", "StandartDrawRalvane"}));
 }
 
 TEST_F(WindowTest, PageChangeShowsThePageThenRedraws) {
   QTabBar* Tabs = Form->PageControl->tabBar();
   QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(2).center());
   ASSERT_EQ(Form->PageControl->ActivePage(), Form->TabSheetSelvane);
-  Form->ClearLog();
+  Trace->Clear();
   QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(1).center());
-  EXPECT_EQ(Form->Log, (TLog{"TabSheetRalvaneShow", "StandartDrawRalvane"}));
-  Form->ClearLog();
+  EXPECT_EQ(Trace->Log, (TLog{"TabSheetRalvaneShow", "StandartDrawRalvane"}));
+  Trace->Clear();
   QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(0).center());
-  EXPECT_EQ(Form->Log, TLog{"StandartDrawRalvane"});
+  EXPECT_EQ(Trace->Log, TLog{"StandartDrawRalvane"});
 }
 
 struct TOpenCase {
@@ -397,23 +367,23 @@ TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {
             "All Files (*.*) (*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)")
       << "Qt takes the last group of each entry: every file, also those without a dot";
   EXPECT_EQ(Form->StatusBar->currentMessage().toStdString(), GetParam().Status);
-  EXPECT_TRUE(Form->SelvaneSeq.starts_with(GetParam().SequenceStart))
-      << Form->SelvaneSeq.substr(0, 40);
+  EXPECT_TRUE(Strings().Whole.starts_with(GetParam().SequenceStart))
+      << Strings().Whole.substr(0, 40);
   EXPECT_TRUE(Form->MemoSource->toPlainText().startsWith(QString::fromUtf8(GetParam().MemoStart)));
-  EXPECT_EQ(Form->RalvaneSeq1.size() + Form->RalvaneSeq2.size() + Form->RalvaneSeq3.size(),
-            Form->SelvaneSeq.size());
+  EXPECT_EQ(Strings().Frames[0].size() + Strings().Frames[1].size() + Strings().Frames[2].size(),
+            Strings().Whole.size());
   EXPECT_EQ(Form->ScrollBarH->Position(), 25) << "opening keeps the view";
   EXPECT_EQ(Form->EditScale->text(), "7");
   EXPECT_EQ(Form->PageControl->ActivePage(), Form->TabSheetRalvane);
 
   // Editing the Source page and pressing Run extracts again from the edited text.
-  const std::string Before = Form->SelvaneSeq;
+  const std::string Before = Strings().Whole;
   QTextCursor End(Form->MemoSource->document());
   End.movePosition(QTextCursor::End);
   End.insertText("\nggg\n");
   QTest::mouseClick(Form->Run, Qt::LeftButton);
-  EXPECT_EQ(Form->SelvaneSeq == Before + "ggg", GetParam().LineAddedAtTheEndCounts);
-  EXPECT_EQ(Form->SelvaneSeq == Before, !GetParam().LineAddedAtTheEndCounts);
+  EXPECT_EQ(Strings().Whole == Before + "ggg", GetParam().LineAddedAtTheEndCounts);
+  EXPECT_EQ(Strings().Whole == Before, !GetParam().LineAddedAtTheEndCounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,11 +403,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, FileOpenCancelledOrUnreadableChangesNothing) {
   Form->MemoSource->setPlainText("ACGT\nTTTT");
   QTest::mouseClick(Form->Run, Qt::LeftButton);
-  Form->ClearLog();
+  Trace->Clear();
 
   Dialogs->Chosen.reset();
   Form->FileOpen1->trigger();
-  EXPECT_EQ(Form->Log, TLog{"FileOpen1Execute"});
+  EXPECT_EQ(Trace->Log, TLog{"FileOpen1Execute"});
   EXPECT_TRUE(Box.Texts.empty());
 
   const QString Missing = QDir::tempPath() + "/ralvane no such file.gb";
@@ -445,7 +415,7 @@ TEST_F(WindowTest, FileOpenCancelledOrUnreadableChangesNothing) {
   ASSERT_EQ(Box.Texts.size(), 1u);
   EXPECT_EQ(Box.Texts[0], "Unable to open file \"" + Missing + "\"." + ErrorReportTail);
   EXPECT_EQ(Form->MemoSource->toPlainText(), "ACGT\nTTTT");
-  EXPECT_EQ(Form->SelvaneSeq, "TTTT");
+  EXPECT_EQ(Strings().Whole, "TTTT");
   EXPECT_TRUE(Exits.empty());
 
   Open(QDir::tempPath()); // a folder cannot be read as a file either
@@ -490,7 +460,7 @@ TEST(DetachedLauncher, StartsAProgramWhosePathHasBlanksAndReportsTheSystemError)
 }
 
 TEST_F(WindowTest, EditCommandsFollowTheFocusedSelectionAndTheClipboard) {
-  TTracedForm& F = *Form;
+  TSDIAppForm& F = *Form;
   QGuiApplication::clipboard()->clear();
   QTest::mouseClick(F.PageControl->tabBar(), Qt::LeftButton, {},
                     F.PageControl->tabBar()->tabRect(0).center());
@@ -519,7 +489,7 @@ TEST_F(WindowTest, EditCommandsFollowTheFocusedSelectionAndTheClipboard) {
 }
 
 TEST_F(WindowTest, EditCommandsReachedThroughTheMenuBarActOnTheControlTheUserWasIn) {
-  TTracedForm& F = *Form;
+  TSDIAppForm& F = *Form;
   QTest::mouseClick(F.PageControl->tabBar(), Qt::LeftButton, {},
                     F.PageControl->tabBar()->tabRect(0).center());
   F.MemoSource->setPlainText("ACGT");
@@ -540,12 +510,12 @@ TEST_F(WindowTest, EditCommandsReachedThroughTheMenuBarActOnTheControlTheUserWas
   F.EditScale->setFocus();
   F.EditScale->selectAll();
   QGuiApplication::clipboard()->setText("9");
-  F.ClearLog();
+  Trace->Clear();
   QTest::keyClick(&F, Qt::Key_E, Qt::AltModifier);
   EXPECT_TRUE(F.EditCut1->isEnabled()) << "the field keeps its selection";
   QTest::keyClick(F.Edit1, Qt::Key_P);
   EXPECT_EQ(F.EditScale->text(), "9");
-  EXPECT_EQ(F.Log, TLog{"EditScaleChange"});
+  EXPECT_EQ(Trace->Log, TLog{"EditScaleChange"});
 
   // Focus on any other control leaves the edit commands without a target.
   F.Run->setFocus();

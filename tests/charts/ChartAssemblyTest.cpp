@@ -29,8 +29,9 @@ TEST(ChartAssemblyTest, WorkedExampleOfBothCharts) {
   const TChartSettings settings;
   TPicRect picRect;
 
-  const TRalvaneChart ralvane = DrawMetaRalvane(frames, settings, 4, 4, picRect);
-  EXPECT_EQ(ReadPaths(OnlyPage(*ralvane.Document)),
+  const TWalkChart ralvane = DrawMetaRalvane(frames, settings, 4, 4, picRect);
+  picRect = ralvane.AxesSpan();
+  EXPECT_EQ(ReadPaths(OnlyPage(ralvane.Document())),
             (std::vector<TTracedPath>{{{{0, 0}, {-4, 0}, {4, 0}}, 1},
                                       {{{0, 0}, {0, 16}}, 2},
                                       {{{0, 0}, {0, -12}}, 3},
@@ -40,19 +41,20 @@ TEST(ChartAssemblyTest, WorkedExampleOfBothCharts) {
                                       Segment(0, -12),
                                       Segment(4, 4)}));
   for (std::size_t k = 0; k < 3; ++k) {
-    ASSERT_TRUE(ralvane.Branches[k].has_value());
-    EXPECT_EQ(ralvane.Branches[k]->Walked.Letters(frames[k]), frames[k]);
+    ASSERT_TRUE(ralvane.Walks()[k].has_value());
+    EXPECT_EQ(ralvane.Walks()[k]->Walked.Letters(frames[k]), frames[k]);
   }
 
-  const TSelvaneChart selvane = DrawMetaSelvane(whole, settings, 4, 4, picRect);
-  EXPECT_EQ(ReadPaths(OnlyPage(*selvane.Document)),
+  const TWalkChart selvane = DrawMetaSelvane(whole, settings, 4, 4, picRect);
+  picRect = selvane.AxesSpan();
+  EXPECT_EQ(ReadPaths(OnlyPage(selvane.Document())),
             (std::vector<TTracedPath>{{{{0, 0}, {-4, 0}, {-4, 16}, {-4, 4}, {4, 4}}, 2},
                                       Segment(4, 0),
                                       Segment(0, 16),
                                       Segment(-4, 0),
                                       Segment(0, -12),
                                       Segment(4, 4)}));
-  EXPECT_EQ(selvane.Branch.Walked.Letters(whole), "ACGT");
+  EXPECT_EQ(selvane.Walks()[0]->Walked.Letters(whole), "ACGT");
   EXPECT_EQ(picRect, (TPicRect{-4, 4, -12, 16}));
 }
 
@@ -76,14 +78,14 @@ TEST_P(RalvaneLayoutTest, EntitiesInOrder) {
   settings.FramesShown = c.Shown;
   settings.Magnitude = c.Magnitude;
   TPicRect picRect;
-  const TRalvaneChart chart = DrawMetaRalvane({"AAT", "CCG", "GTA"}, settings, 1, 1, picRect);
+  const TWalkChart chart = DrawMetaRalvane({"AAT", "CCG", "GTA"}, settings, 1, 1, picRect);
   std::vector<std::int32_t> widths;
-  for (const TTracedPath& path : ReadPaths(OnlyPage(*chart.Document))) {
+  for (const TTracedPath& path : ReadPaths(OnlyPage(chart.Document()))) {
     widths.push_back(path.PenWidth);
   }
   EXPECT_EQ(widths, c.PenWidths);
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(chart.Branches[k].has_value(), c.Shown[k]) << "frame " << k + 1;
+    EXPECT_EQ(chart.Walks()[k].has_value(), c.Shown[k]) << "frame " << k + 1;
   }
 }
 
@@ -104,14 +106,15 @@ TEST(ChartAssemblyTest, AxesSpanEarlierWalks) {
   TPicRect picRect{-70, 40, -30, 25};
   TChartSettings settings;
   settings.FramesShown = {false, false, false};
-  const TRalvaneChart ralvane = DrawMetaRalvane({"", "", ""}, settings, 4, 4, picRect);
-  EXPECT_EQ(ReadPaths(OnlyPage(*ralvane.Document)),
+  const TWalkChart ralvane = DrawMetaRalvane({"", "", ""}, settings, 4, 4, picRect);
+  EXPECT_EQ(ReadPaths(OnlyPage(ralvane.Document())),
             (std::vector<TTracedPath>{Segment(40, 0), Segment(0, 25), Segment(-70, 0),
                                       Segment(0, -30), Segment(25, 25)}));
 
   // A small whole-sequence walk gets the same long axes.
-  const TSelvaneChart selvane = DrawMetaSelvane("TTA", settings, 1, 1, picRect);
-  const std::vector<TTracedPath> paths = ReadPaths(OnlyPage(*selvane.Document));
+  const TWalkChart selvane = DrawMetaSelvane("TTA", settings, 1, 1, picRect);
+  picRect = selvane.AxesSpan();
+  const std::vector<TTracedPath> paths = ReadPaths(OnlyPage(selvane.Document()));
   ASSERT_EQ(paths.size(), 6u);
   EXPECT_EQ(paths[0], (TTracedPath{{{0, 0}, {2, 0}, {4, 0}, {3, 0}}, 2}));
   EXPECT_EQ(paths[1], Segment(40, 0));
@@ -134,11 +137,39 @@ TEST(ChartAssemblyTest, BoundsAfterEachWalk) {
   TPicRect picRect;
   TChartSettings settings;
   settings.Magnitude = mgEqual;
-  const TRalvaneChart chart = DrawMetaRalvane({"TT", "CCC", "AAAA"}, settings, 1, 1, picRect);
-  EXPECT_EQ(chart.Branches[0]->PicRectAfter, (TPicRect{0, 2, 0, 0}));
-  EXPECT_EQ(chart.Branches[1]->PicRectAfter, (TPicRect{0, 2, 0, 3}));
-  EXPECT_EQ(chart.Branches[2]->PicRectAfter, (TPicRect{-4, 2, 0, 3}));
+  const TWalkChart chart = DrawMetaRalvane({"TT", "CCC", "AAAA"}, settings, 1, 1, picRect);
+  picRect = chart.AxesSpan();
+  EXPECT_EQ(chart.Walks()[0]->PicRectAfter, (TPicRect{0, 2, 0, 0}));
+  EXPECT_EQ(chart.Walks()[1]->PicRectAfter, (TPicRect{0, 2, 0, 3}));
+  EXPECT_EQ(chart.Walks()[2]->PicRectAfter, (TPicRect{-4, 2, 0, 3}));
   EXPECT_EQ(picRect, (TPicRect{-4, 2, 0, 3}));
+}
+
+// A chart built once serves any later start of the bounds: its axes, made to span from a
+// start, are those a fresh build from that start draws, and the bounds after each walk are
+// those of tracing the walks one after another into that start.
+TEST(ChartAssemblyTest, ChartReusedFromAnotherStart) {
+  TChartSettings settings;
+  const std::array<std::string_view, 3> frames{"TTGA", "CCC", "AAAAG"};
+  const TPicRect starts[] = {{}, {-1, 1, -1, 1}, {-70, 40, -30, 25}, {0, 3, -90, 0}};
+  for (const TMagnitude magnitude : {mgNatural, mgEqual}) {
+    settings.Magnitude = magnitude;
+    TWalkChart kept = DrawMetaRalvane(frames, settings, 2, 3, TPicRect{});
+    for (const TPicRect& start : starts) {
+      const TWalkChart fresh = DrawMetaRalvane(frames, settings, 2, 3, start);
+      const TPicRect before = kept.AxesSpan();
+      const bool changed = kept.SpanAxesFrom(start);
+      EXPECT_EQ(changed, before != kept.AxesSpan());
+      EXPECT_EQ(kept.AxesSpan(), fresh.AxesSpan());
+      EXPECT_EQ(ReadPaths(OnlyPage(kept.Document())), ReadPaths(OnlyPage(fresh.Document())));
+      TPicRect traced = start;
+      for (std::size_t k = 0; k < frames.size(); ++k) {
+        TraceBounds(frames[k], settings, 0, 0, 2, 3, traced);
+        EXPECT_EQ(kept.BoundsAfterWalk(k, start), traced) << "walk " << k;
+      }
+      EXPECT_FALSE(kept.SpanAxesFrom(start)) << "a second call changes nothing";
+    }
+  }
 }
 
 // Position and Length index every frame string and the whole sequence alike.
@@ -148,12 +179,13 @@ TEST(ChartAssemblyTest, PositionAndLengthApplyToEveryString) {
   settings.Position = 2;
   settings.Length = 1;
   const std::array<std::string_view, 3> frames{"ACG", "TTA", "G"};
-  const TRalvaneChart ralvane = DrawMetaRalvane(frames, settings, 1, 1, picRect);
-  EXPECT_EQ(ralvane.Branches[0]->Walked.Letters(frames[0]), "CG");
-  EXPECT_EQ(ralvane.Branches[1]->Walked.Letters(frames[1]), "TA");
-  EXPECT_EQ(ralvane.Branches[2]->Walked.Letters(frames[2]), "");
-  const TSelvaneChart selvane = DrawMetaSelvane("ATCTGAGTG", settings, 1, 1, picRect);
-  EXPECT_EQ(selvane.Branch.Walked.Letters("ATCTGAGTG"), "TC");
+  const TWalkChart ralvane = DrawMetaRalvane(frames, settings, 1, 1, picRect);
+  picRect = ralvane.AxesSpan();
+  EXPECT_EQ(ralvane.Walks()[0]->Walked.Letters(frames[0]), "CG");
+  EXPECT_EQ(ralvane.Walks()[1]->Walked.Letters(frames[1]), "TA");
+  EXPECT_EQ(ralvane.Walks()[2]->Walked.Letters(frames[2]), "");
+  const TWalkChart selvane = DrawMetaSelvane("ATCTGAGTG", settings, 1, 1, picRect);
+  EXPECT_EQ(selvane.Walks()[0]->Walked.Letters("ATCTGAGTG"), "TC");
 }
 
 } // namespace

@@ -100,13 +100,14 @@ TEST(ChartExportTest, SameBytesAsOpenThenSave) {
     const std::array<std::string_view, 3> frames{extraction.Frames[0], extraction.Frames[1],
                                                  extraction.Frames[2]};
     TPicRect picRect;
-    DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect);
-    DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect);
+    picRect = DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect).AxesSpan();
+    picRect =
+        DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect).AxesSpan();
     const auto saved =
         c.Chart == ckRalvane
-            ? DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect).Document
+            ? DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect).TakeDocument()
             : DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect)
-                  .Document;
+                  .TakeDocument();
 
     TExportOptions options;
     options.Chart = c.Chart;

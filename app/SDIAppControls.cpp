@@ -1,0 +1,263 @@
+#include "app/SDIAppControls.h"
+
+#include "app/Button.h"
+#include "app/ChartView.h"
+#include "app/CheckBox.h"
+#include "app/Command.h"
+#include "app/PageControl.h"
+#include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "app/Panel.h"
+#include "app/RadioButton.h"
+#include "app/ScrollBarControl.h"
+#include "app/TextField.h"
+#include "app/ToolBar.h"
+#include "app/WalkLabel.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int StatusBarHeight = 23;
+
+QFont CourierFont() {
+  QFont Font(QStringLiteral("Courier"));
+  Font.setStyleHint(QFont::TypeWriter);
+  Font.setFixedPitch(true);
+  Font.setPixelSize(13);
+  return Font;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const QString& Caption, int Left, int Top) {
+  auto* Label = new QLabel(Caption, Parent);
+  Label->move(Left, Top);
+  Label->adjustSize();
+  return Label;
+}
+
+TTextField* MakeField(QWidget* Parent, const QString& Text, const QRect& Place) {
+  auto* Field = new TTextField(Parent, Text);
+  Field->setGeometry(Place);
+  return Field;
+}
+
+TPairedSpinner* MakeSpinner(QWidget* Parent, TTextField& Field, const QRect& Place, int Min,
+                            int Max, int Position, int Increment) {
+  auto* Spinner = new TPairedSpinner(Parent, Field, Min, Max, Position, Increment);
+  Spinner->setGeometry(Place);
+  return Spinner;
+}
+
+TPaintBox* MakePaintBox(QWidget* Parent, const QRect& Place) {
+  auto* Box = new TPaintBox(Parent);
+  Box->setGeometry(Place);
+  return Box;
+}
+
+TWalkLabel* MakeWalkLabel(QWidget* Parent, const QString& Caption, int Left, int Top) {
+  auto* Label = new TWalkLabel(Caption, Parent);
+  Label->move(Left, Top);
+  Label->adjustSize();
+  return Label;
+}
+
+} // namespace
+
+void TSDIAppControls::CreateControls(QMainWindow& AWindow) {
+  CreateCommands(AWindow);
+  CreateMenu(AWindow);
+
+  auto* Client = new TPanel(&AWindow);
+  AWindow.setCentralWidget(Client);
+  StatusBar = AWindow.statusBar();
+  StatusBar->setFixedHeight(StatusBarHeight);
+
+  CreateSettingsColumn(Client);
+  PageControl = new TPageControl(Client);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  Client->Align(Panel2, alLeft, 105);
+  Client->Align(PageControl, alClient);
+  CreateSourcePage();
+  CreateRalvanePage();
+  CreateSelvanePage();
+  PageControl->SetActivePage(TabSheetRalvane);
+
+  EditZoom = MakeField(Client, QStringLiteral("1"), QRect(56, 376, 32, 24));
+  UpDownZoom = MakeSpinner(Client, *EditZoom, QRect(88, 376, 15, 24), 1, 10, 1, 1);
+  EditZoom->hide();
+  UpDownZoom->hide();
+}
+
+void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
+  const auto Make = [this, &AWindow](const char* Caption, const QKeySequence& Shortcut, int Image,
+                                     const char* Hint, const char* Category) {
+    auto* Command = new TCommand(&AWindow, QString::fromUtf8(Caption), Shortcut, ImageList1, Image,
+                                 QString::fromUtf8(Hint), QString::fromUtf8(Category));
+    AWindow.addAction(Command); // shortcuts work wherever the focus is in the window
+    return Command;
+  };
+  FileNew1 = Make("&New", QKeySequence(Qt::CTRL | Qt::Key_N), TImageList::iiNew,
+                  "New|Create a new file", "File");
+  FileOpen1 = Make("&Open", QKeySequence(Qt::CTRL | Qt::Key_O), TImageList::iiOpen,
+                   "Open|Open a file", "File");
+  FileSave1 = Make("&Save", QKeySequence(Qt::CTRL | Qt::Key_S), TImageList::iiSave,
+                   "Save|Save current file", "File");
+  FileSaveAs1 = Make("Save &As...", QKeySequence(), -1,
+                     "Save As|Save current file with different name", "File");
+  FileExit1 = Make("E&xit", QKeySequence(), -1, "Exit|Exit application", "File");
+  EditCut1 = Make("Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), TImageList::iiCut,
+                  "Cut|Cuts the selection and puts it on the Clipboard", "Edit");
+  EditCopy1 = Make("&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), TImageList::iiCopy,
+                   "Copy|Copies the selection and puts it on the Clipboard", "Edit");
+  EditPaste1 = Make("&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), TImageList::iiPaste,
+                    "Paste|Inserts Clipboard contents", "Edit");
+  HelpAbout1 = Make("&About...", QKeySequence(), -1,
+                    "About|Displays program information, version number, and copyright", "Help");
+  EditCut1->setEnabled(false);
+  EditCopy1->setEnabled(false);
+}
+
+void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
+  // Menu entries show their command's caption, shortcut, picture and long hint; a click
+  // executes the command once. FileSaveItem and FileSaveAsItem name the same handler as
+  // their commands, so that handler runs once per click.
+  MainMenu1 = AWindow.menuBar();
+  const auto Menu = [this](const char* Caption, const char* Hint) {
+    QMenu* Result = MainMenu1->addMenu(QString::fromUtf8(Caption));
+    Result->menuAction()->setStatusTip(QString::fromUtf8(Hint));
+    Result->setToolTipsVisible(false);
+    return Result;
+  };
+  File1 = Menu("&File", "File related commands");
+  File1->addAction(FileNew1);
+  File1->addAction(FileOpen1);
+  File1->addAction(FileSave1);
+  File1->addAction(FileSaveAs1);
+  File1->addSeparator();
+  File1->addAction(FileExit1);
+  Edit1 = Menu("&Edit", "Edit commands");
+  Edit1->addAction(EditCut1);
+  Edit1->addAction(EditCopy1);
+  Edit1->addAction(EditPaste1);
+  Help1 = Menu("&Help", "Help topics");
+  Help1->addAction(HelpAbout1);
+}
+
+void TSDIAppControls::CreateSettingsColumn(QWidget* AClient) {
+  Panel2 = new TPanel(AClient);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+
+  ToolBar1 = new TToolBar(Panel2);
+  ToolButton9 = ToolBar1->AddButton(FileNew1, 5);
+  ToolButton1 = ToolBar1->AddButton(FileOpen1, 28);
+  ToolButton2 = ToolBar1->AddButton(FileSave1, 51);
+  Run = new TButton(Panel2, QStringLiteral("Run"));
+  Panel2->Align(ToolBar1, alTop, 30);
+  Panel2->Align(Run, alTop, 25);
+
+  LabelScale = MakeLabel(Panel2, QStringLiteral("Scale"), 8, 70);
+  EditScale = MakeField(Panel2, QStringLiteral("4"), QRect(50, 64, 32, 24));
+  UpDownScale = MakeSpinner(Panel2, *EditScale, QRect(82, 64, 15, 24), 1, 100, 4, 1);
+  LabelPosition = MakeLabel(Panel2, QStringLiteral("Position"), 8, 103);
+  EditPosition = MakeField(Panel2, QStringLiteral("1"), QRect(8, 125, 74, 24));
+  UpDownPosition = MakeSpinner(Panel2, *EditPosition, QRect(82, 125, 15, 24), 1, 32000, 1, 100);
+  LabelStep = MakeLabel(Panel2, QStringLiteral("Step"), 8, 155);
+  EditStep = MakeField(Panel2, QStringLiteral("1"), QRect(8, 176, 74, 24));
+  UpDownStep = MakeSpinner(Panel2, *EditStep, QRect(82, 176, 15, 24), 1, 10000, 1, 1);
+  LabelLength = MakeLabel(Panel2, QStringLiteral("Length"), 8, 207);
+  EditLength = MakeField(Panel2, QStringLiteral("0"), QRect(8, 229, 74, 24));
+  UpDownLength = MakeSpinner(Panel2, *EditLength, QRect(82, 229, 15, 24), 0, 10000, 0, 1);
+  Label4 = MakeLabel(Panel2, QStringLiteral("Magnitude"), 8, 272);
+  RadioButtonEqual = new TRadioButton(Panel2, QStringLiteral("Equal"));
+  RadioButtonEqual->move(8, 295);
+  RadioButtonEqual->adjustSize();
+  RadioButtonNatural = new TRadioButton(Panel2, QStringLiteral("Natural"));
+  RadioButtonNatural->move(8, 320);
+  RadioButtonNatural->adjustSize();
+  RadioButtonNatural->setChecked(true);
+  Label5 = MakeLabel(Panel2, QStringLiteral("Zoom"), 8, 376);
+  Label5->hide();
+  LabelSeqMono = MakeWalkLabel(Panel2, QStringLiteral("seqMono"), 8, 424);
+  LabelSeqMono->hide();
+}
+
+void TSDIAppControls::CreateSourcePage() {
+  TabSheetSource = new TTabSheet(PageControl);
+  MemoSource = new QPlainTextEdit(TabSheetSource);
+  MemoSource->setFont(CourierFont());
+  MemoSource->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  MemoSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  TabSheetSource->Align(MemoSource, alClient);
+  PageControl->AddPage(TabSheetSource, QStringLiteral("Source"));
+}
+
+void TSDIAppControls::CreateRalvanePage() {
+  TabSheetRalvane = new TTabSheet(PageControl);
+
+  Panel1 = new TPanel(TabSheetRalvane);
+  Panel3 = new TPanel(Panel1);
+  Label1 = MakeLabel(Panel3, QStringLiteral("1"), 3, 2);
+  Label2 = MakeLabel(Panel3, QStringLiteral("2"), 3, 24);
+  Label3 = MakeLabel(Panel3, QStringLiteral("3"), 3, 46);
+  const std::array<QPoint, 3> CheckPlaces{QPoint(18, 3), QPoint(17, 24), QPoint(17, 45)};
+  std::array<TCheckBox*, 3> Checks{};
+  for (std::size_t I = 0; I < Checks.size(); ++I) {
+    Checks[I] = new TCheckBox(Panel3);
+    Checks[I]->setGeometry(QRect(CheckPlaces[I], QSize(18, 17)));
+    Checks[I]->setChecked(true);
+  }
+  CheckBox1 = Checks[0];
+  CheckBox2 = Checks[1];
+  CheckBox3 = Checks[2];
+  PaintBox1 = MakePaintBox(Panel3, QRect(39, 3, 40, 16));
+  PaintBox2 = MakePaintBox(Panel3, QRect(39, 24, 40, 16));
+  PaintBox3 = MakePaintBox(Panel3, QRect(39, 46, 40, 16));
+  Panel4 = new TPanel(Panel1);
+  LabelSeq1 = MakeWalkLabel(Panel4, QStringLiteral("seq1"), 4, 3);
+  LabelSeq2 = MakeWalkLabel(Panel4, QStringLiteral("seq2"), 4, 25);
+  LabelSeq3 = MakeWalkLabel(Panel4, QStringLiteral("seq2"), 4, 47);
+  Panel1->Align(Panel3, alLeft, 88);
+  Panel1->Align(Panel4, alClient);
+  // A walk label reaches to the panel's right edge, as a label sized to its letters would
+  // show them cut there.
+  Panel4->OnResize = [this] {
+    for (QLabel* Label : {LabelSeq1, LabelSeq2, LabelSeq3}) {
+      Label->resize(std::max(0, Panel4->width() - Label->x()), Label->height());
+    }
+  };
+
+  PanelImage = new TChartView(TabSheetRalvane);
+  PaintBox = PanelImage->PaintBox;
+  ScrollBarV = PanelImage->ScrollBarV;
+  Panel5 = PanelImage->BarPanel;
+  ScrollBarH = PanelImage->ScrollBarH;
+  Panel6 = PanelImage->ButtonPanel;
+  Button00 = PanelImage->Button00;
+
+  TabSheetRalvane->Align(Panel1, alBottom, 74);
+  TabSheetRalvane->Align(PanelImage, alClient);
+  PageControl->AddPage(TabSheetRalvane, QStringLiteral("Ralvane"));
+}
+
+void TSDIAppControls::CreateSelvanePage() {
+  TabSheetSelvane = new TTabSheet(PageControl);
+  PanelImageM = new TChartView(TabSheetSelvane);
+  PaintBoxM = PanelImageM->PaintBox;
+  ScrollBarVM = PanelImageM->ScrollBarV;
+  Panel7 = PanelImageM->BarPanel;
+  ScrollBarHM = PanelImageM->ScrollBarH;
+  Panel8 = PanelImageM->ButtonPanel;
+  Button00M = PanelImageM->Button00;
+  TabSheetSelvane->Align(PanelImageM, alClient);
+  PageControl->AddPage(TabSheetSelvane, QStringLiteral("Selvane"));
+}

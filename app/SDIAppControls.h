@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/ImageList.h"
+
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolButton;
+class TButton;
+class TChartView;
+class TCheckBox;
+class TCommand;
+class TPageControl;
+class TPaintBox;
+class TPairedSpinner;
+class TPanel;
+class TRadioButton;
+class TScrollBarControl;
+class TTabSheet;
+class TTextField;
+class TToolBar;
+class TWalkLabel;
+
+// The main window's controls, by the names the program's documentation gives them, created
+// with their start-up values and laid out in one place. No behaviour: the window connects the
+// controls' events to its handlers. Every control is owned by the window it was created on
+// (Qt parent ownership) and the pointers stay valid for that window's life.
+struct TSDIAppControls {
+  // Creates every control on AWindow, laid out as at start-up: the commands with their menu and
+  // tool bar, the settings column, the pages "Source", "Ralvane" (current) and "Selvane", the
+  // status bar, and the hidden zoom setting. Sizes and places nothing of AWindow itself.
+  void CreateControls(QMainWindow& AWindow);
+
+  // --- Controls directly on the window.
+  QStatusBar* StatusBar = nullptr;
+  TPanel* Panel2 = nullptr;
+  TPageControl* PageControl = nullptr;
+  TTextField* EditZoom = nullptr;
+  TPairedSpinner* UpDownZoom = nullptr;
+
+  // --- The settings column (children of Panel2).
+  TToolBar* ToolBar1 = nullptr;
+  QToolButton* ToolButton9 = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  QToolButton* ToolButton2 = nullptr;
+  TButton* Run = nullptr;
+  QLabel* LabelScale = nullptr;
+  TTextField* EditScale = nullptr;
+  TPairedSpinner* UpDownScale = nullptr;
+  QLabel* LabelPosition = nullptr;
+  TTextField* EditPosition = nullptr;
+  TPairedSpinner* UpDownPosition = nullptr;
+  QLabel* LabelStep = nullptr;
+  TTextField* EditStep = nullptr;
+  TPairedSpinner* UpDownStep = nullptr;
+  QLabel* LabelLength = nullptr;
+  TTextField* EditLength = nullptr;
+  TPairedSpinner* UpDownLength = nullptr;
+  QLabel* Label4 = nullptr;
+  TRadioButton* RadioButtonEqual = nullptr;
+  TRadioButton* RadioButtonNatural = nullptr;
+  QLabel* Label5 = nullptr;
+  TWalkLabel* LabelSeqMono = nullptr;
+
+  // --- Page "Source".
+  TTabSheet* TabSheetSource = nullptr;
+  QPlainTextEdit* MemoSource = nullptr;
+
+  // --- Page "Ralvane": the frame legend and walk labels below the chart view PanelImage.
+  TTabSheet* TabSheetRalvane = nullptr;
+  TPanel* Panel1 = nullptr;
+  TPanel* Panel3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  TCheckBox* CheckBox1 = nullptr;
+  TCheckBox* CheckBox2 = nullptr;
+  TCheckBox* CheckBox3 = nullptr;
+  TPaintBox* PaintBox1 = nullptr;
+  TPaintBox* PaintBox2 = nullptr;
+  TPaintBox* PaintBox3 = nullptr;
+  TPanel* Panel4 = nullptr;
+  TWalkLabel* LabelSeq1 = nullptr;
+  TWalkLabel* LabelSeq2 = nullptr;
+  TWalkLabel* LabelSeq3 = nullptr;
+  TChartView* PanelImage = nullptr;
+  // The parts of PanelImage.
+  TPaintBox* PaintBox = nullptr;
+  TScrollBarControl* ScrollBarV = nullptr;
+  TPanel* Panel5 = nullptr;
+  TScrollBarControl* ScrollBarH = nullptr;
+  TPanel* Panel6 = nullptr;
+  TButton* Button00 = nullptr;
+
+  // --- Page "Selvane": the chart view PanelImageM and its parts.
+  TTabSheet* TabSheetSelvane = nullptr;
+  TChartView* PanelImageM = nullptr;
+  TPaintBox* PaintBoxM = nullptr;
+  TScrollBarControl* ScrollBarVM = nullptr;
+  TPanel* Panel7 = nullptr;
+  TScrollBarControl* ScrollBarHM = nullptr;
+  TPanel* Panel8 = nullptr;
+  TButton* Button00M = nullptr;
+
+  // --- Menu bar and commands.
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QMenu* Help1 = nullptr;
+  TImageList ImageList1;
+  TCommand* FileNew1 = nullptr;
+  TCommand* FileOpen1 = nullptr;
+  TCommand* FileSave1 = nullptr;
+  TCommand* FileSaveAs1 = nullptr;
+  TCommand* FileExit1 = nullptr;
+  TCommand* EditCut1 = nullptr;
+  TCommand* EditCopy1 = nullptr;
+  TCommand* EditPaste1 = nullptr;
+  TCommand* HelpAbout1 = nullptr;
+
+private:
+  void CreateCommands(QMainWindow& AWindow);
+  void CreateMenu(QMainWindow& AWindow);
+  void CreateSettingsColumn(QWidget* AClient);
+  void CreateSourcePage();
+  void CreateRalvanePage();
+  void CreateSelvanePage();
+};

@@ -1,0 +1,60 @@
+#include "session/ChartSession.h"
+
+#include <array>
+#include <string_view>
+
+TDrawnChart TChartSession::Drawn(std::shared_ptr<const TWalkChart> AChart) {
+  const TPicRect Start = FPicRect;
+  FPicRect = AChart->AxesSpan();
+  return TDrawnChart{std::move(AChart), Start};
+}
+
+TDrawnChart TChartSession::RalvaneChart(std::int32_t AXScale, std::int32_t AYScale,
+                                        const TChartSettings& ASettings) {
+  const TChartKey Key{FStore.Revision(), AXScale, AYScale, ASettings};
+  if (std::shared_ptr<const TWalkChart> Kept = FRalvane.Find(Key, FPicRect)) {
+    return Drawn(std::move(Kept));
+  }
+  // A genome chart takes hundreds of megabytes: the old one goes before the new one comes.
+  FRalvane.Release();
+  const std::shared_ptr<const TSequences> Strings = FStore.Sequences();
+  const std::array<std::string_view, 3> Frames{Strings->Frames[0], Strings->Frames[1],
+                                               Strings->Frames[2]};
+  auto Chart =
+      std::make_shared<TWalkChart>(DrawMetaRalvane(Frames, ASettings, AXScale, AYScale, FPicRect));
+  FRalvane.Keep(Key, Chart);
+  return Drawn(std::move(Chart));
+}
+
+TChartKey TChartSession::SelvaneKey(std::int32_t AXScale, std::int32_t AYScale,
+                                    const TChartSettings& ASettings) const {
+  TChartKey Key{FStore.Revision(), AXScale, AYScale, ASettings};
+  Key.Settings.FramesShown = TChartSettings{}.FramesShown; // the whole sequence has no frames
+  return Key;
+}
+
+TDrawnChart TChartSession::SelvaneChart(std::int32_t AXScale, std::int32_t AYScale,
+                                        const TChartSettings& ASettings) {
+  const TChartKey Key = SelvaneKey(AXScale, AYScale, ASettings);
+  if (std::optional<TTracedChart> Ahead = FTracer.Take();
+      Ahead && Ahead->Key == Key && !FSelvane.Holds(Key)) {
+    FSelvane.Keep(Key, std::move(Ahead->Chart));
+  }
+  if (std::shared_ptr<const TWalkChart> Kept = FSelvane.Find(Key, FPicRect)) {
+    return Drawn(std::move(Kept));
+  }
+  FSelvane.Release();
+  auto Chart = std::make_shared<TWalkChart>(
+      DrawMetaSelvane(FStore.Sequences()->Whole, ASettings, AXScale, AYScale, FPicRect));
+  FSelvane.Keep(Key, Chart);
+  return Drawn(std::move(Chart));
+}
+
+void TChartSession::TraceSelvaneAhead(std::int32_t AXScale, std::int32_t AYScale,
+                                      const TChartSettings& ASettings) {
+  const TChartKey Key = SelvaneKey(AXScale, AYScale, ASettings);
+  if (FTracer.Started() || FSelvane.Holds(Key)) {
+    return;
+  }
+  FTracer.Start(FStore.Sequences(), Key, FSelvane.Release());
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "intake/Nucleotides.h"
+#include "intake/SourceFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The sequence strings of one extraction. Never changed once made, so a worker may read them
+// while the window extracts anew: whoever reads them holds a share.
+struct TSequences {
+  std::string Whole;      // every nucleotide letter of the working lines, in order
+  TFrameStrings Frames;   // the whole sequence dealt into frames 1 to 3
+  std::string SizeReport; // "Size: N = N1 + N2 + N3"
+};
+
+// The window's data store: the source text, its working lines and the sequence strings made
+// from them, each made again only when what it comes from changed. The text is the editor's:
+// the store counts the editor's changes and is handed its text when asked.
+class TSequenceStore {
+public:
+  TSequenceStore();
+
+  // One change of the editor's text.
+  void NoteSourceEdit() noexcept { ++FSourceEdits; }
+  // Whether the editor's text changed since the store last took it.
+  bool SourceEditedSinceTaken() const noexcept { return FSourceEdits != FTakenEdits; }
+  // Takes ABytes as the source text, to stand for the editor's text as it is now. The working
+  // lines are emptied at once (they viewed the old text) and made again by the next
+  // MakeWorkingLines.
+  void TakeSourceText(std::string ABytes);
+  // Counts every change of the editor's text so far as taken: the editor now holds SourceText()
+  // (after the editor was given the text that TakeSourceText took).
+  void AcceptSourceEdits() noexcept { FTakenEdits = FSourceEdits; }
+  const std::string& SourceText() const noexcept { return FSourceText; }
+
+  // Makes the working lines of the source text (File2Seq), unless they are made already.
+  void MakeWorkingLines();
+  // The working lines: views into SourceText(), valid until it is next taken.
+  const TWorkingLines& WorkingLines() const noexcept { return FWorkingLines; }
+
+  // Makes the sequence strings of the working lines (Seq2Mono, then the frame split of its
+  // letters), unless they are made already: the nucleotide filter runs once per extraction.
+  void MakeSequences();
+
+  // The strings of the last extraction (four empty strings before the first).
+  const std::shared_ptr<const TSequences>& Sequences() const noexcept { return FSequences; }
+  // Rises each time the sequence strings are made anew; a chart built from strings of one
+  // revision can be kept as long as the revision stands.
+  std::uint64_t Revision() const noexcept { return FRevision; }
+
+private:
+  std::string FSourceText;
+  std::uint64_t FSourceEdits = 0;
+  std::uint64_t FTakenEdits = 0;
+  // Rises with every text taken; the lines and strings record the one they were made from.
+  std::uint64_t FTextRevision = 1;
+  std::uint64_t FLinesOfText = 0;
+  TWorkingLines FWorkingLines;
+  std::uint64_t FSequencesOfText = 0;
+  std::shared_ptr<const TSequences> FSequences;
+  std::uint64_t FRevision = 0;
+};

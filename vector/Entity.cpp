@@ -31,8 +31,8 @@ void TvEntity::Scale(double, double) {}
 
 void TvEntity::Rotate(double, double, double) {}
 
-void TvEntity::Render(TvDrawingSurface&, TvRenderInfo, std::int32_t, std::int32_t, double, double) {
-}
+void TvEntity::Render(TvDrawingSurface&, TvRenderInfo, std::int32_t, std::int32_t, double,
+                      double) const {}
 
 std::string TvEntity::GenerateDebugTree() const {
   return "Entity";
@@ -58,7 +58,7 @@ std::string TvNamedEntity::GenerateDebugTree() const {
 }
 
 void TvEntityWithPen::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t,
-                             std::int32_t, double, double) {
+                             std::int32_t, double, double) const {
   ApplyPenToCanvas(ADest, ARenderInfo);
 }
 
@@ -71,7 +71,7 @@ void TvEntityWithPen::ApplyPenToCanvas(TvDrawingSurface& ADest,
 
 void TvEntityWithPenAndBrush::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo,
                                      std::int32_t ADestX, std::int32_t ADestY, double AMulX,
-                                     double AMulY) {
+                                     double AMulY) const {
   TvEntityWithPen::Render(ADest, ARenderInfo, ADestX, ADestY, AMulX, AMulY);
   ApplyBrushToCanvas(ADest);
 }

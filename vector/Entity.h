@@ -48,9 +48,11 @@ public:
   // Rotates by AAngle radians, counter-clockwise, about (ABaseX, ABaseY).
   virtual void Rotate(double AAngle, double ABaseX, double ABaseY);
   // Draws the entity; a point (x, y) lands on the surface at (x * AMulX + ADestX,
-  // y * AMulY + ADestY), rounded half to even. The base entity draws nothing.
+  // y * AMulY + ADestY), rounded half to even. The base entity draws nothing. Drawing changes
+  // nothing in the entity, so several threads may draw one entity at the same time as long as
+  // nobody changes it meanwhile.
   virtual void Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
-                      std::int32_t ADestY, double AMulX, double AMulY);
+                      std::int32_t ADestY, double AMulX, double AMulY) const;
   virtual std::string GenerateDebugTree() const;
 
   // The pen colour to draw with over the render info's background: unchanged unless the
@@ -81,7 +83,7 @@ public:
 
   using TvNamedEntity::TvNamedEntity;
   void Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
-              std::int32_t ADestY, double AMulX, double AMulY) override;
+              std::int32_t ADestY, double AMulX, double AMulY) const override;
   // Copies the pen to the surface; the width is scaled by nothing (the surface gets Pen.Width).
   void ApplyPenToCanvas(TvDrawingSurface& ADest, const TvRenderInfo& ARenderInfo) const;
 };
@@ -93,7 +95,7 @@ public:
 
   using TvEntityWithPen::TvEntityWithPen;
   void Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
-              std::int32_t ADestY, double AMulX, double AMulY) override;
+              std::int32_t ADestY, double AMulX, double AMulY) const override;
   std::string GenerateDebugTree() const override;
   void ApplyBrushToCanvas(TvDrawingSurface& ADest) const;
 };

@@ -98,15 +98,27 @@ void TPath::FreeSegments() noexcept {
   PointsEnd = nullptr;
   CurPoint = nullptr;
   Len = 0;
-  InvalidateRenderIndex();
+  ResetRenderIndex();
 }
 
-void TPath::InvalidateRenderIndex() noexcept {
+void TPath::ResetRenderIndex() noexcept {
   FRenderChunks.clear();
   FIndexedLen = 0;
   FIndexedEnd = nullptr;
   FIndexEndX = 0;
   FIndexEndY = 0;
+}
+
+void TPath::InvalidateRenderIndex() {
+  ResetRenderIndex();
+  // Reserving first means that indexing itself allocates nothing, so running out of memory
+  // leaves the index empty rather than half built.
+  FRenderChunks.reserve(static_cast<std::size_t>(Len / RenderChunkSize) + 1);
+  std::int32_t Count = 0;
+  for (TPathSegment* Segment = Points; Segment != nullptr && Count < Len;
+       Segment = Segment->Next, ++Count) {
+    IndexSegment(Segment);
+  }
 }
 
 void TPath::IndexSegment(TPathSegment* ASegment) {
@@ -139,20 +151,6 @@ void TPath::IndexSegment(TPathSegment* ASegment) {
   ++FIndexedLen;
 }
 
-void TPath::UpdateRenderIndex() {
-  if (FIndexedLen == Len && FIndexedEnd == PointsEnd) {
-    return;
-  }
-  // Stale: the chain was changed other than by appending. Index it again from the start.
-  InvalidateRenderIndex();
-  FRenderChunks.reserve(static_cast<std::size_t>(Len / RenderChunkSize) + 1);
-  std::int32_t count = 0;
-  for (TPathSegment* segment = Points; segment != nullptr && count < Len;
-       segment = segment->Next, ++count) {
-    IndexSegment(segment);
-  }
-}
-
 void TPath::Clear() {
   FreeSegments();
   TvEntity::Clear();
@@ -167,12 +165,25 @@ void TPath::Assign(const TPath& APath) {
   Brush = APath.Brush;
   ClipPath = APath.ClipPath;
   ClipMode = APath.ClipMode;
+  if (this == &APath || RenderIndexMatchesChain()) {
+    return;
+  }
+  if (APath.RenderIndexMatchesChain()) {
+    FRenderChunks = APath.FRenderChunks;
+    FIndexedLen = APath.FIndexedLen;
+    FIndexedEnd = APath.FIndexedEnd;
+    FIndexEndX = APath.FIndexEndX;
+    FIndexEndY = APath.FIndexEndY;
+  } else {
+    InvalidateRenderIndex();
+  }
 }
 
 void TPath::AppendSegment(TPathSegment* ASegment) {
   if (Len == std::numeric_limits<std::int32_t>::max()) {
     throw EvVectorialError("TPath.AppendSegment: Too many segments in one path");
   }
+  const bool Indexed = RenderIndexMatchesChain();
   if (PointsEnd != nullptr) {
     PointsEnd->Next = ASegment;
     ASegment->Previous = PointsEnd;
@@ -181,7 +192,7 @@ void TPath::AppendSegment(TPathSegment* ASegment) {
   }
   PointsEnd = ASegment;
   ++Len;
-  if (FIndexedLen == Len - 1) {
+  if (Indexed) {
     IndexSegment(ASegment);
   }
 }
@@ -193,7 +204,7 @@ void TPath::TakeSegmentsFrom(TPath& APath) {
   FIndexedEnd = APath.FIndexedEnd;
   FIndexEndX = APath.FIndexEndX;
   FIndexEndY = APath.FIndexEndY;
-  APath.InvalidateRenderIndex();
+  APath.ResetRenderIndex();
 }
 
 void TPath::DetachSegments() {
@@ -201,7 +212,7 @@ void TPath::DetachSegments() {
   PointsEnd = nullptr;
   CurPoint = nullptr;
   Len = 0;
-  InvalidateRenderIndex();
+  ResetRenderIndex();
 }
 
 void TPath::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
@@ -212,20 +223,20 @@ void TPath::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
 }
 
 void TPath::Move(double ADeltaX, double ADeltaY) {
-  InvalidateRenderIndex();
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
     segment->Move(ADeltaX, ADeltaY);
   }
+  InvalidateRenderIndex();
 }
 
 void TPath::MoveSubpart(double ADeltaX, double ADeltaY, int ASubpart) {
-  InvalidateRenderIndex();
   int index = 0;
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next, ++index) {
     if (index == ASubpart) {
       segment->Move(ADeltaX, ADeltaY);
       FCurrentMoveSubPartIndex = ASubpart;
       FCurrentMoveSubPartSegment = segment;
+      InvalidateRenderIndex();
       return;
     }
   }
@@ -236,10 +247,10 @@ int TPath::GetSubpartCount() const {
 }
 
 void TPath::Rotate(double AAngle, double ABaseX, double ABaseY) {
-  InvalidateRenderIndex();
   for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
     segment->Rotate(AAngle, ABaseX, ABaseY);
   }
+  InvalidateRenderIndex();
 }
 
 std::string TPath::GenerateDebugTree() const {
@@ -247,7 +258,7 @@ std::string TPath::GenerateDebugTree() const {
 }
 
 void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
-                   std::int32_t ADestY, double AMulX, double AMulY) {
+                   std::int32_t ADestY, double AMulX, double AMulY) const {
   const TvCanvasMapping map{ADestX, ADestY, AMulX, AMulY};
 
   ADest.SetBrushStyle(bsClear);
@@ -274,20 +285,16 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   ADest.SetPenStyle(Pen.Style);
 
   TRenderState state{map, ARenderInfo, 0, 0, map.CoordToCanvasX(0), map.CoordToCanvasY(0)};
-  PrepareForSequentialReading();
+  // The render's own reading cursor: the next segment to draw. Len segments are drawn at most.
+  const TPathSegment* Segment = Points;
   TvSurfaceArea area;
-  if (!ADest.GetVisibleArea(area) || Len <= RenderChunkSize) {
-    for (std::int32_t i = 0; i < Len; ++i) {
-      const TPathSegment* segment = Next();
-      if (segment == nullptr) {
-        break;
-      }
-      DrawSegment(ADest, *segment, state);
+  if (!ADest.GetVisibleArea(area) || Len <= RenderChunkSize || !RenderIndexMatchesChain()) {
+    for (std::int32_t I = 0; I < Len && Segment != nullptr; ++I, Segment = Segment->Next) {
+      DrawSegment(ADest, *Segment, state);
     }
     return;
   }
 
-  UpdateRenderIndex();
   // How far beyond its box a run's lines may colour pixels: the pen, its square caps and
   // the rounding of the end points.
   const double reach = static_cast<double>(SurfacePenWidth(Pen.Width, AMulX)) + 3;
@@ -297,12 +304,15 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
     const double b = AHigh * AMul + AOffset;
     return std::max(a, b) + reach < AFirst || std::min(a, b) - reach >= AEnd;
   };
+  // The last segment of the runs passed over since the last drawn one, or null. Its successor is
+  // looked up only when a run is drawn, so that passing over a run touches no segment.
+  const TPathSegment* Passed = nullptr;
   for (const TRenderChunk& chunk : FRenderChunks) {
     if (chunk.OnlyLines &&
         (outside(chunk.MinX, chunk.MaxX, AMulX, ADestX, area.Left, area.Right) ||
          outside(chunk.MinY, chunk.MaxY, AMulY, ADestY, area.Top, area.Bottom))) {
       // None of these lines can show: the drawing point and the pen position move past them.
-      CurPoint = chunk.Last;
+      Passed = chunk.Last;
       state.PosX = chunk.EndX;
       state.PosY = chunk.EndY;
       state.PosCanvasX = map.CoordToCanvasX(chunk.EndX);
@@ -310,14 +320,18 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
       ADest.MoveTo(state.PosCanvasX, state.PosCanvasY);
       continue;
     }
-    for (std::int32_t i = 0; i < chunk.Count; ++i) {
-      DrawSegment(ADest, *Next(), state);
+    if (Passed != nullptr) {
+      Segment = Passed->Next;
+      Passed = nullptr;
+    }
+    for (std::int32_t I = 0; I < chunk.Count; ++I, Segment = Segment->Next) {
+      DrawSegment(ADest, *Segment, state);
     }
   }
 }
 
 void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
-                        TRenderState& AState) {
+                        TRenderState& AState) const {
   const TvCanvasMapping& map = AState.Map;
   double x = 0;
   double y = 0;
@@ -391,7 +405,7 @@ void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
 }
 
 void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&, std::int32_t ADestX,
-                                  std::int32_t ADestY, double AMulX, double AMulY) {
+                                  std::int32_t ADestY, double AMulX, double AMulY) const {
   if (Brush.Style == bsClear) {
     return;
   }

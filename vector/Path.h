@@ -11,13 +11,15 @@
 
 // A path entity: a doubly linked chain of segments from Points to PointsEnd, Len long.
 // The path owns its chain. Made with no segments, a black solid pen of width 1 and a
-// clear blue brush.
+// clear blue brush. Rendering only reads the path: it uses neither the reading cursor nor
+// any other member as scratch space, so a path that nobody changes can be rendered from
+// several threads at once.
 class TPath : public TvEntityWithPenAndBrush {
 public:
   std::int32_t Len = 0;
   TPathSegment* Points = nullptr;    // first segment
   TPathSegment* PointsEnd = nullptr; // last segment
-  TPathSegment* CurPoint = nullptr;  // reading cursor of Next
+  TPathSegment* CurPoint = nullptr;  // reading cursor of Next; rendering leaves it alone
   TPath* ClipPath = nullptr;         // not owned
   TvClipMode ClipMode = vcmNonzeroWindingRule;
 
@@ -29,12 +31,15 @@ public:
 
   // Copies Len, the chain ends, CurPoint, Pen, Brush, ClipPath and ClipMode from APath.
   // The chain is shared afterwards, not duplicated: the caller makes sure that only one of
-  // the two paths keeps it (see TakeSegmentsFrom).
+  // the two paths keeps it (see TakeSegmentsFrom). The render index follows the chain: kept
+  // when it already describes it (handed over by TakeSegmentsFrom), else copied from APath,
+  // else built from the chain.
   void Assign(const TPath& APath);
 
-  // Links ASegment after the last segment (or makes it the only one) in constant time.
-  // The path takes ownership of a heap-allocated segment; segments made by NewSegment are
-  // owned already. Throws EvVectorialError when the chain would exceed the 32-bit length.
+  // Links ASegment after the last segment (or makes it the only one) in constant time, and
+  // extends the render index by it. The path takes ownership of a heap-allocated segment;
+  // segments made by NewSegment are owned already. Throws EvVectorialError when the chain
+  // would exceed the 32-bit length.
   void AppendSegment(TPathSegment* ASegment);
 
   // Makes a segment of type T in the path's bulk storage; append it with AppendSegment.
@@ -45,8 +50,9 @@ public:
     return segment;
   }
 
-  // Hands the segment storage of APath over to this path, in constant time. Together with
-  // Assign this moves a whole chain from one path to another.
+  // Hands the segment storage of APath and its render index over to this path, in constant
+  // time. Together with Assign (best after this, so the index need not be copied) this moves
+  // a whole chain from one path to another; APath is to forget its chain (DetachSegments).
   void TakeSegmentsFrom(TPath& APath);
 
   // Forgets the chain without freeing it (its owner is another path now).
@@ -69,24 +75,33 @@ public:
   int GetSubpartCount() const override;
   void Rotate(double AAngle, double ABaseX, double ABaseY) override;
   void Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
-              std::int32_t ADestY, double AMulX, double AMulY) override;
+              std::int32_t ADestY, double AMulX, double AMulY) const override;
   std::string GenerateDebugTree() const override;
 
   // The fill step: with a brush other than bsClear, fills the sub-polygons of the path (a new
   // one starts at every move-to after the first segment) with the pen set to psClear.
   void RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo& ARenderInfo,
-                             std::int32_t ADestX, std::int32_t ADestY, double AMulX, double AMulY);
+                             std::int32_t ADestX, std::int32_t ADestY, double AMulX,
+                             double AMulY) const;
 
-  // Forgets the render index (see below); needed only after changing segments in place.
-  void InvalidateRenderIndex() noexcept;
+  // Builds the render index (see below) from the chain again, in one walk. The path's own
+  // operations keep the index right; this is needed only after changing segments in place or
+  // relinking the chain through the public fields. Throws std::bad_alloc when memory runs
+  // out, leaving no index (rendering then draws every segment).
+  void InvalidateRenderIndex();
+
+  // Segments per run of the render index (below).
+  static constexpr std::int32_t RenderChunkSize = 256;
 
 private:
   // The render index cuts the chain into runs of RenderChunkSize segments and keeps the box
   // of each run, including the point each run starts from. Rendering onto a surface with a
   // visible area skips whole runs of plain lines whose box cannot reach it, so a walk that is
-  // mostly off-screen costs little to repaint. The index grows with AppendSegment; anything
-  // else that changes the chain invalidates it, and it is rebuilt when next needed.
-  static constexpr std::int32_t RenderChunkSize = 256;
+  // mostly off-screen costs little to repaint. The index is always up to date, so rendering
+  // only reads it: AppendSegment extends it, TakeSegmentsFrom hands it over with the chain,
+  // and whatever else changes the chain or its points builds it again at once. Should the
+  // index not match the chain's length and end (the public fields were changed by hand),
+  // rendering draws every segment instead.
   struct TRenderChunk {
     TPathSegment* Last;
     std::int32_t Count;
@@ -97,9 +112,14 @@ private:
   struct TRenderState;
 
   void FreeSegments() noexcept;
+  // Empties the index; it then matches an empty chain only.
+  void ResetRenderIndex() noexcept;
+  bool RenderIndexMatchesChain() const noexcept {
+    return FIndexedLen == Len && FIndexedEnd == PointsEnd;
+  }
   void IndexSegment(TPathSegment* ASegment);
-  void UpdateRenderIndex();
-  void DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment, TRenderState& AState);
+  void DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
+                   TRenderState& AState) const;
 
   std::int32_t FCurrentMoveSubPartIndex = -1;
   TPathSegment* FCurrentMoveSubPartSegment = nullptr;

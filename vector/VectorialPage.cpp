@@ -148,8 +148,10 @@ TPath* TvVectorialPage::EndPath(bool AOnlyCreate) {
 
 TPath* TvVectorialPage::AddPathCopyMem(TPath& APath, bool AOnlyCreate) {
   auto path = std::make_unique<TPath>(this);
-  path->Assign(APath);
+  // The storage goes first and takes the render index along, so that Assign finds the index
+  // matching the chain it takes over and need not copy or rebuild it: constant time.
   path->TakeSegmentsFrom(APath);
+  path->Assign(APath);
   // The chain has one owner from here on, also if adding to the page fails.
   APath.DetachSegments();
   TPath* result = path.get();
@@ -161,17 +163,19 @@ TPath* TvVectorialPage::AddPathCopyMem(TPath& APath, bool AOnlyCreate) {
 }
 
 void TvVectorialPage::Render(TvDrawingSurface& ADest, std::int32_t ADestX, std::int32_t ADestY,
-                             double AMulX, double AMulY) {
-  const std::int32_t count = GetEntitiesCount();
-  for (std::int32_t i = 0; i < count; ++i) {
-    TvEntity* entity = GetEntity(static_cast<std::uint32_t>(i));
-    RenderInfo.BackgroundColor = BackgroundColor;
-    entity->Render(ADest, RenderInfo, ADestX, ADestY, AMulX, AMulY);
+                             double AMulX, double AMulY) const {
+  // Entities get the render info by value, so one copy with the page's background serves all.
+  TvRenderInfo Info = RenderInfo;
+  Info.BackgroundColor = BackgroundColor;
+  const std::int32_t Count = GetEntitiesCount();
+  for (std::int32_t I = 0; I < Count; ++I) {
+    const TvEntity* Entity = GetEntity(static_cast<std::uint32_t>(I));
+    Entity->Render(ADest, Info, ADestX, ADestY, AMulX, AMulY);
   }
 }
 
-void DrawVectorialToCanvas(TvVectorialPage* ASource, TvDrawingSurface& ADest, std::int32_t ADestX,
-                           std::int32_t ADestY, double AMulX, double AMulY) {
+void DrawVectorialToCanvas(const TvVectorialPage* ASource, TvDrawingSurface& ADest,
+                           std::int32_t ADestX, std::int32_t ADestY, double AMulX, double AMulY) {
   if (ASource != nullptr) {
     ASource->Render(ADest, ADestX, ADestY, AMulX, AMulY);
   }

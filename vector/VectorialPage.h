@@ -97,9 +97,10 @@ public:
   TPath* AddPathCopyMem(TPath& APath, bool AOnlyCreate);
 
   // Draws every entity in order onto ADest: a drawing point (x, y) lands at
-  // (x * AMulX + ADestX, y * AMulY + ADestY), rounded half to even.
+  // (x * AMulX + ADestX, y * AMulY + ADestY), rounded half to even. Each entity gets a copy of
+  // RenderInfo with the page's BackgroundColor. The page and its entities are only read.
   void Render(TvDrawingSurface& ADest, std::int32_t ADestX, std::int32_t ADestY, double AMulX,
-              double AMulY);
+              double AMulY) const;
 
 private:
   void FreeUnfinishedPath();
@@ -111,5 +112,5 @@ private:
 };
 
 // Paints the page onto the surface (see TvVectorialPage::Render); a null page draws nothing.
-void DrawVectorialToCanvas(TvVectorialPage* ASource, TvDrawingSurface& ADest, std::int32_t ADestX,
-                           std::int32_t ADestY, double AMulX, double AMulY);
+void DrawVectorialToCanvas(const TvVectorialPage* ASource, TvDrawingSurface& ADest,
+                           std::int32_t ADestX, std::int32_t ADestY, double AMulX, double AMulY);

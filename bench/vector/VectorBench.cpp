@@ -1,4 +1,4 @@
-// Building, destroying and writing documents with walk-sized paths.
+// Building, destroying, rendering and writing documents with walk-sized paths.
 #include "vector/SVGVectorialWriter.h"
 #include "vector/VectorialDocument.h"
 
@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <streambuf>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,58 @@ std::unique_ptr<TvVectorialDocument> WalkDocument(std::int64_t ASegments) {
   page->EndPath();
   return document;
 }
+
+// A surface that only sums what it is given, so that the renderer's own work is measured.
+// With a visible area it lets the renderer leave out the runs that cannot reach it.
+class TSummingSurface : public TvDrawingSurface {
+public:
+  explicit TSummingSurface(bool AWithArea) : FWithArea(AWithArea) {}
+
+  std::int64_t Sum = 0;
+
+  void SetPenColor(const TvColor& AColor) override { Sum += AColor.Red; }
+  void SetPenWidth(std::int32_t AWidth) override { Sum += AWidth; }
+  void SetPenStyle(TvPenStyle AStyle) override { Sum += AStyle; }
+  void SetBrushColor(const TvColor& AColor) override { Sum += AColor.Blue; }
+  void SetBrushStyle(TvBrushStyle AStyle) override { Sum += AStyle; }
+  void MoveTo(std::int32_t AX, std::int32_t AY) override { Sum += AX ^ AY; }
+  void Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) override {
+    Sum += (AX1 ^ AY1) + (AX2 ^ AY2);
+  }
+  void Polygon(std::span<const TvSurfacePoint> APoints) override {
+    Sum += static_cast<std::int64_t>(APoints.size());
+  }
+  void EllipticalArc(std::int32_t, std::int32_t, std::int32_t, std::int32_t, TvSurfacePoint,
+                     TvSurfacePoint) override {}
+  void PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>&, TvClipMode) override {}
+  void PopClipRegion() override {}
+  bool GetVisibleArea(TvSurfaceArea& AArea) const override {
+    AArea = {0, 0, 470, 400};
+    return FWithArea;
+  }
+
+private:
+  bool FWithArea;
+};
+
+// Painting a walk as a chart redraw does: flipped, the origin at the bottom of a 470 x 400
+// view; the second argument says whether the surface tells its visible area.
+void BM_RenderPath(benchmark::State& state) {
+  const auto Document = WalkDocument(state.range(0));
+  const TvVectorialPage& Page = *Document->GetPageAsVectorial(0);
+  TSummingSurface Surface(state.range(1) != 0);
+  for (auto _ : state) {
+    DrawVectorialToCanvas(&Page, Surface, 0, 400, 1.0, -1.0);
+  }
+  benchmark::DoNotOptimize(Surface.Sum);
+  state.counters["segments_per_s"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RenderPath)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 class TNullBuffer : public std::streambuf {
 protected:

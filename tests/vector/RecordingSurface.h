@@ -2,13 +2,17 @@
 
 #include "vector/DrawingSurface.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // A drawing surface that records every call as a line of text, for checking call sequences.
+// Given a visible area, it tells the renderer, which may then leave out lines that cannot
+// reach it.
 class TRecordingSurface : public TvDrawingSurface {
 public:
   std::vector<std::string> Calls;
+  std::optional<TvSurfaceArea> VisibleArea;
 
   void SetPenColor(const TvColor& AColor) override { Record("PenColor " + Text(AColor)); }
   void SetPenWidth(std::int32_t AWidth) override { Record("PenWidth " + std::to_string(AWidth)); }
@@ -38,6 +42,12 @@ public:
     Record("PushClip " + std::to_string(APolygons.size()) + " " + std::to_string(AMode));
   }
   void PopClipRegion() override { Record("PopClip"); }
+  bool GetVisibleArea(TvSurfaceArea& AArea) const override {
+    if (VisibleArea) {
+      AArea = *VisibleArea;
+    }
+    return VisibleArea.has_value();
+  }
 
 private:
   static std::string Pair(std::int32_t AX, std::int32_t AY) {

@@ -6,8 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <numbers>
+#include <thread>
 
 namespace {
 
@@ -214,6 +220,244 @@ TEST(ColorAdjustment, OnlyWhenAskedAndOnlyNearTheBackground) {
   EXPECT_EQ(TvEntity::AdjustColorToBackground({4000, 4000, 4000, 0}, info), colWhite);
   info.BackgroundColor = {4097, 0, 0, 0};
   EXPECT_EQ(TvEntity::AdjustColorToBackground({4000, 0, 0, 0}, info), colBlack);
+}
+
+// Chart-like views: the drawing flipped onto a 470 x 400 surface with its origin at the bottom.
+constexpr TvSurfaceArea ViewArea{0, 0, 470, 400};
+
+void DrawView(const TvVectorialPage& APage, TRecordingSurface& ASurface) {
+  DrawVectorialToCanvas(&APage, ASurface, 0, 400, 1.0, -1.0);
+}
+
+void DrawView(const TPath& APath, TRecordingSurface& ASurface) {
+  APath.Render(ASurface, TvRenderInfo{colWhite}, 0, 400, 1.0, -1.0);
+}
+
+// The calls of a view of APath onto a surface that tells its visible area (so runs of lines
+// that cannot show are left out) or onto one that does not.
+Calls ViewCalls(const TPath& APath, bool AWithArea) {
+  TRecordingSurface Surface;
+  if (AWithArea) {
+    Surface.VisibleArea = ViewArea;
+  }
+  DrawView(APath, Surface);
+  return Surface.Calls;
+}
+
+// The view, with the area told, of a path made afresh from the segments APath's chain holds now.
+Calls FreshViewCalls(const TPath& APath) {
+  TPath Fresh(APath.Page());
+  Fresh.Pen = APath.Pen;
+  for (const TPathSegment* Segment = APath.Points; Segment != nullptr; Segment = Segment->Next) {
+    auto* Copy = Fresh.NewSegment<T2DSegment>();
+    Copy->SegmentType = Segment->SegmentType;
+    Segment->GetEndPoint(Copy->X, Copy->Y);
+    Fresh.AppendSegment(Copy);
+  }
+  return ViewCalls(Fresh, true);
+}
+
+// The Line calls whose box meets the view area, in order: what leaving out runs must not
+// change.
+Calls LinesInView(const Calls& ACalls) {
+  Calls Lines;
+  for (const std::string& Call : ACalls) {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    if (std::sscanf(Call.c_str(), "Line %d,%d %d,%d", &X1, &Y1, &X2, &Y2) == 4 &&
+        std::max(X1, X2) >= ViewArea.Left && std::min(X1, X2) < ViewArea.Right &&
+        std::max(Y1, Y2) >= ViewArea.Top && std::min(Y1, Y2) < ViewArea.Bottom) {
+      Lines.push_back(Call);
+    }
+  }
+  return Lines;
+}
+
+void AppendLine(TPath& APath, double AX, double AY) {
+  auto* Segment = APath.NewSegment<T2DSegment>();
+  Segment->X = AX;
+  Segment->Y = AY;
+  APath.AppendSegment(Segment);
+}
+
+// A walk along y = 100, from x = 0 to 2000 in 1000 steps: only its start is in view.
+TPath* AddLongWalk(TvVectorialPage& APage) {
+  APage.StartPath(0, 100);
+  APage.SetPenWidth(2);
+  for (int I = 1; I <= 1000; ++I) {
+    APage.AddLineToPath(2.0 * I, 100 + I % 7);
+  }
+  return APage.EndPath();
+}
+
+TEST_F(RenderTest, PathsChangedAfterARenderAreDrawnFromTheirNewChain) {
+  // Each change returns the path to draw next: the walk itself, or the path it went to.
+  using TChange = std::function<const TPath&(TPath & APath, std::unique_ptr<TPath> & ANewOwner)>;
+  struct TCase {
+    const char* Name;
+    TChange Change;
+  };
+  const TCase Cases[] = {
+      {"lines appended that come back into view",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         for (int I = 1; I <= 600; ++I) {
+           AppendLine(APath, 2000 - 4.0 * I, 200);
+         }
+         return APath;
+       }},
+      {"lines appended, the first of a run jumping across the view",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         for (int I = 1; APath.Len % TPath::RenderChunkSize != 0; ++I) {
+           AppendLine(APath, 2000 + 2.0 * I, 100);
+         }
+         AppendLine(APath, -300, 250);
+         for (int I = 1; I <= 600; ++I) {
+           AppendLine(APath, -300 - 2.0 * I, 250);
+         }
+         return APath;
+       }},
+      {"moved so that its end shows",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         APath.Move(-1500, 50);
+         return APath;
+       }},
+      {"one point moved into view",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         APath.MoveSubpart(-1300, 0, 700);
+         return APath;
+       }},
+      {"rotated end over start",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         APath.Rotate(std::numbers::pi, 1000, 200);
+         return APath;
+       }},
+      {"a point changed in place and the index rebuilt",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         TPathSegment* Segment = APath.Points;
+         for (int I = 0; I < 900; ++I) {
+           Segment = Segment->Next;
+         }
+         dynamic_cast<T2DSegment&>(*Segment).X = 50;
+         APath.InvalidateRenderIndex();
+         return APath;
+       }},
+      {"cleared and built again",
+       [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         APath.Clear();
+         auto* Start = APath.NewSegment<T2DSegment>();
+         Start->SegmentType = stMoveTo;
+         Start->X = 2000;
+         Start->Y = 50;
+         APath.AppendSegment(Start);
+         for (int I = 1; I <= 800; ++I) {
+           AppendLine(APath, 2000 - 3.0 * I, 50 + I % 3);
+         }
+         return APath;
+       }},
+      {"handed over, storage first",
+       [](TPath& APath, std::unique_ptr<TPath>& ANewOwner) -> const TPath& {
+         ANewOwner = std::make_unique<TPath>(APath.Page());
+         ANewOwner->TakeSegmentsFrom(APath);
+         ANewOwner->Assign(APath);
+         APath.DetachSegments();
+         ANewOwner->Move(-1500, 0);
+         return *ANewOwner;
+       }},
+      {"shared by Assign, then let go by the walk",
+       [](TPath& APath, std::unique_ptr<TPath>& ANewOwner) -> const TPath& {
+         // The walk's storage still holds the segments, and the page frees it only after
+         // the new owner is gone.
+         ANewOwner = std::make_unique<TPath>(APath.Page());
+         ANewOwner->Assign(APath);
+         APath.DetachSegments();
+         return *ANewOwner;
+       }},
+      {"handed over, Assign first",
+       [](TPath& APath, std::unique_ptr<TPath>& ANewOwner) -> const TPath& {
+         ANewOwner = std::make_unique<TPath>(APath.Page());
+         ANewOwner->Assign(APath);
+         ANewOwner->TakeSegmentsFrom(APath);
+         APath.DetachSegments();
+         for (int I = 1; I <= 600; ++I) {
+           AppendLine(*ANewOwner, 2000 - 4.0 * I, 200);
+         }
+         return *ANewOwner;
+       }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Page->Clear();
+    TPath* Walk = AddLongWalk(*Page);
+    const Calls Before = ViewCalls(*Walk, true);
+    ASSERT_LT(Before.size(), ViewCalls(*Walk, false).size()) << "the walk is mostly out of view";
+
+    std::unique_ptr<TPath> NewOwner;
+    const TPath& Changed = Case.Change(*Walk, NewOwner);
+    const Calls Culled = ViewCalls(Changed, true);
+    const Calls Complete = ViewCalls(Changed, false);
+    EXPECT_EQ(Culled, FreshViewCalls(Changed));
+    EXPECT_LT(Culled.size(), Complete.size()) << "runs out of view still left out";
+    EXPECT_EQ(LinesInView(Culled), LinesInView(Complete));
+    EXPECT_FALSE(LinesInView(Culled).empty());
+  }
+}
+
+TEST_F(RenderTest, RenderingAConstPageLeavesItAndTheReadingCursorsAsTheyWere) {
+  TPath* Walk = AddLongWalk(*Page);
+  AddPath({{10, 10}, {20, 10}, {20, 30}});
+  auto* ShortPath = dynamic_cast<TPath*>(Page->GetLastEntity());
+  Page->BackgroundColor = colBlack; // handed to the entities, so black pens turn white
+  Page->RenderInfo.AdjustPenColorToBackground = true;
+
+  Walk->PrepareForSequentialReading();
+  Walk->Next();
+  TPathSegment* WalkCursor = Walk->Next();
+  ShortPath->PrepareForSequentialReading(); // a cursor before the first segment
+
+  const TvVectorialPage& ConstPage = *Page;
+  for (const bool WithArea : {false, true}) {
+    SCOPED_TRACE(WithArea ? "with the visible area" : "without the visible area");
+    TRecordingSurface Surface;
+    if (WithArea) {
+      Surface.VisibleArea = ViewArea;
+    }
+    DrawView(ConstPage, Surface);
+    EXPECT_EQ(Surface.Calls[4], "PenColor 65535/65535/65535");
+    EXPECT_EQ(Surface.Calls.back(), "Line 20,390 20,370");
+    EXPECT_EQ(Walk->CurPoint, WalkCursor);
+    EXPECT_EQ(ShortPath->CurPoint, nullptr);
+    EXPECT_EQ(Page->RenderInfo.BackgroundColor, colWhite);
+  }
+  EXPECT_EQ(Walk->Next(), WalkCursor->Next);
+  EXPECT_EQ(ShortPath->Next(), ShortPath->Points);
+}
+
+TEST_F(RenderTest, TwoThreadsRenderingOneConstPageMakeTheSameCalls) {
+  AddLongWalk(*Page);
+  AddPath({{0, 0}, {300, 300}}, 3);
+  AddLongWalk(*Page)->Move(-1200, 150);
+  const TvVectorialPage& ConstPage = *Page;
+
+  TRecordingSurface Reference;
+  Reference.VisibleArea = ViewArea;
+  DrawView(ConstPage, Reference);
+
+  TRecordingSurface Surfaces[2];
+  const auto RenderRepeatedly = [&ConstPage](TRecordingSurface& ASurface) {
+    ASurface.VisibleArea = ViewArea;
+    for (int Round = 0; Round < 20; ++Round) {
+      ASurface.Calls.clear();
+      DrawView(ConstPage, ASurface);
+    }
+  };
+  std::thread First(RenderRepeatedly, std::ref(Surfaces[0]));
+  std::thread Second(RenderRepeatedly, std::ref(Surfaces[1]));
+  First.join();
+  Second.join();
+  EXPECT_EQ(Surfaces[0].Calls, Reference.Calls);
+  EXPECT_EQ(Surfaces[1].Calls, Reference.Calls);
 }
 
 } // namespace

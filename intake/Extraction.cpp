@@ -1,58 +1,45 @@
 #include "intake/Extraction.h"
 
-TExtraction ExtractSequence(std::string_view SourceText) {
+#include "intake/SequenceLineClassifier.h"
+
+#include <memory>
+
+TExtraction ExtractSequence(std::string_view ASourceText) {
   TExtraction Result;
-  const TSourceLines SourceLines = SplitSourceLines(SourceText);
+  const TSourceLines SourceLines = SplitSourceLines(ASourceText);
   Result.Format = DetectSourceFormat(SourceLines);
   Result.WorkingLines = File2Seq(SourceLines);
-  Result.WholeSequence = Seq2Mono(Result.WorkingLines);
-  // The frames come from the whole sequence, so the NUC filter runs once.
-  Result.Frames = DealFrames(Result.WholeSequence);
-  Result.SizeReport = SizeReport(Result.Frames);
+  TSequenceStrings Strings = BuildSequenceStrings(Result.WorkingLines);
+  Result.WholeSequence = std::move(Strings.WholeSequence);
+  Result.Frames = std::move(Strings.Frames);
+  Result.SizeReport = std::move(Strings.SizeReport);
   return Result;
 }
 
-std::string SourceToWholeSequence(std::string_view SourceText) {
-  std::string Whole;
-  std::size_t Index = 0;
-  TSourceFormat Format = sfText;
-  bool InSequence = false; // GenBank: past the ORIGIN line
-  const auto Keep = [&Whole](std::string_view Line) {
-    for (const char C : Line) {
-      if (NUC.Contains(C)) {
-        Whole.push_back(C);
+std::string SourceToWholeSequence(std::string_view ASourceText) {
+  // Room for every byte from the first sequence line on, as PackNucleotides needs, allocated once
+  // that line is met. The buffer is left uninitialised: only the pages that letters are packed
+  // into are ever touched.
+  std::unique_ptr<char[]> Buffer;
+  char* Out = nullptr;
+  TSequenceLineClassifier Classifier;
+  ForEachSourceLine(ASourceText, [&](std::string_view Line) {
+    switch (Classifier.Classify(Line)) {
+    case lrSkip:
+      return true;
+    case lrSequence:
+      if (!Buffer) {
+        Buffer.reset(new char[ASourceText.size() -
+                              static_cast<std::size_t>(Line.data() - ASourceText.data())]);
+        Out = Buffer.get();
       }
+      Out = PackNucleotides(Line, Out);
+      return true;
+    case lrEnd:
+      break;
     }
-  };
-  ForEachSourceLine(SourceText, [&](std::string_view Line) {
-    if (Index++ == 0) {
-      Format = FormatOfFirstLine(Line);
-      // Room for every byte after the first line, released below to what the letters need.
-      Whole.reserve(SourceText.size() - Line.size());
-      return true;
-    }
-    switch (Format) {
-    case sfText:
-      Keep(Line);
-      return true;
-    case sfFasta:
-      if (!Line.starts_with(FastaMarker)) {
-        Keep(Line);
-      }
-      return true;
-    case sfGenBank:
-      if (!InSequence) {
-        InSequence = Line.starts_with(OriginMarker);
-        return true;
-      }
-      if (Line.starts_with(EndMarker)) {
-        return false;
-      }
-      Keep(Line);
-      return true;
-    }
-    return true;
+    return false;
   });
-  Whole.shrink_to_fit();
-  return Whole;
+  // The letters alone are kept.
+  return std::string(Buffer.get(), Out);
 }

@@ -17,21 +17,23 @@ struct TExtraction {
   std::string SizeReport;    // "Size: N = N1 + N2 + N3"
 };
 
-// Runs the whole intake chain on a source text: SplitSourceLines, File2Seq, Seq2Mono and the
-// frame split, each byte looked at a fixed number of times. Never fails on any bytes; an empty
-// text gives no working lines, four empty strings and "Size: 0 = 0 + 0 + 0".
-TExtraction ExtractSequence(std::string_view SourceText);
+// Runs the whole intake chain on a source text: SplitSourceLines, File2Seq, then
+// BuildSequenceStrings on the working lines, each byte looked at a fixed number of times and the
+// letter filter run once. Never fails on any bytes; an empty text gives no working lines, four
+// empty strings and "Size: 0 = 0 + 0 + 0".
+TExtraction ExtractSequence(std::string_view ASourceText);
 
 // A temporary text would leave the working lines pointing into freed memory.
-TExtraction ExtractSequence(std::string&& SourceText) = delete;
+TExtraction ExtractSequence(std::string&& ASourceText) = delete;
 
 // For a NUL-terminated text such as a string literal, which the caller keeps alive.
-inline TExtraction ExtractSequence(const char* SourceText) {
-  return ExtractSequence(std::string_view(SourceText));
+inline TExtraction ExtractSequence(const char* ASourceText) {
+  return ExtractSequence(std::string_view(ASourceText));
 }
 
 // The whole-sequence string of a source text, equal to
-// Seq2Mono(File2Seq(SplitSourceLines(SourceText))), found in one pass over the text without
-// keeping its lines: its memory is that of the letters alone, whatever the number of lines.
-// Never fails on any bytes but for std::bad_alloc.
-std::string SourceToWholeSequence(std::string_view SourceText);
+// Seq2Mono(File2Seq(SplitSourceLines(ASourceText))), found in one pass over the text without
+// keeping its lines: its memory is that of the letters alone, whatever the number of lines. The
+// lines are told apart by the same TSequenceLineClassifier as File2Seq's, and reading stops at
+// the line that ends the sequence. Never fails on any bytes but for std::bad_alloc.
+std::string SourceToWholeSequence(std::string_view ASourceText);

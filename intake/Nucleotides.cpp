@@ -1,31 +1,27 @@
 #include "intake/Nucleotides.h"
 
-std::string Seq2Mono(std::span<const std::string_view> WorkingLines) {
+std::string Seq2Mono(std::span<const std::string_view> AWorkingLines) {
   std::size_t Bytes = 0;
-  for (const std::string_view Line : WorkingLines) {
+  for (const std::string_view Line : AWorkingLines) {
     Bytes += Line.size();
   }
-  // Room for every byte, so the loop below can store each byte before knowing whether to keep
-  // it: the write position moves on only past a nucleotide, without a branch per byte.
+  // Room for every byte, as PackNucleotides needs.
   std::string Whole(Bytes, '\0');
   char* const Begin = Whole.data();
   char* Out = Begin;
-  for (const std::string_view Line : WorkingLines) {
-    for (const char C : Line) {
-      *Out = C;
-      Out += NUC.Contains(C);
-    }
+  for (const std::string_view Line : AWorkingLines) {
+    Out = PackNucleotides(Line, Out);
   }
   Whole.resize(static_cast<std::size_t>(Out - Begin));
   return Whole;
 }
 
-TFrameStrings Seq2Trio(std::span<const std::string_view> WorkingLines) {
-  return DealFrames(Seq2Mono(WorkingLines));
+TFrameStrings Seq2Trio(std::span<const std::string_view> AWorkingLines) {
+  return DealFrames(Seq2Mono(AWorkingLines));
 }
 
-TFrameStrings DealFrames(std::string_view WholeSequence) {
-  const std::size_t N = WholeSequence.size();
+TFrameStrings DealFrames(std::string_view AWholeSequence) {
+  const std::size_t N = AWholeSequence.size();
   const std::size_t Triples = N / 3;
   TFrameStrings Frames;
   Frames[0].resize((N + 2) / 3);
@@ -34,7 +30,7 @@ TFrameStrings DealFrames(std::string_view WholeSequence) {
   char* const Frame1 = Frames[0].data();
   char* const Frame2 = Frames[1].data();
   char* const Frame3 = Frames[2].data();
-  const char* In = WholeSequence.data();
+  const char* In = AWholeSequence.data();
   for (std::size_t I = 0; I < Triples; ++I, In += 3) {
     Frame1[I] = In[0];
     Frame2[I] = In[1];
@@ -50,10 +46,19 @@ TFrameStrings DealFrames(std::string_view WholeSequence) {
   return Frames;
 }
 
-std::string SizeReport(const TFrameStrings& Frames) {
-  const std::size_t N1 = Frames[0].size();
-  const std::size_t N2 = Frames[1].size();
-  const std::size_t N3 = Frames[2].size();
+std::string SizeReport(const TFrameStrings& AFrames) {
+  const std::size_t N1 = AFrames[0].size();
+  const std::size_t N2 = AFrames[1].size();
+  const std::size_t N3 = AFrames[2].size();
   return "Size: " + std::to_string(N1 + N2 + N3) + " = " + std::to_string(N1) + " + " +
          std::to_string(N2) + " + " + std::to_string(N3);
+}
+
+TSequenceStrings BuildSequenceStrings(std::span<const std::string_view> AWorkingLines) {
+  TSequenceStrings Strings;
+  Strings.WholeSequence = Seq2Mono(AWorkingLines);
+  // The frames come from the whole sequence, so the letter filter runs once.
+  Strings.Frames = DealFrames(Strings.WholeSequence);
+  Strings.SizeReport = SizeReport(Strings.Frames);
+  return Strings;
 }

@@ -1,65 +1,52 @@
 #include "intake/SourceFormat.h"
 
-TSourceFormat FormatOfFirstLine(std::string_view FirstLine) {
-  if (FirstLine.starts_with(GenBankMarker)) {
-    return sfGenBank;
-  }
-  if (FirstLine.starts_with(FastaMarker)) {
-    return sfFasta;
-  }
-  return sfText;
-}
+namespace {
 
-TSourceFormat DetectSourceFormat(const TSourceLines& SourceLines) {
-  return SourceLines.empty() ? sfText : FormatOfFirstLine(SourceLines[0]);
-}
-
-TWorkingLines File2Seq(const TSourceLines& SourceLines) {
-  switch (DetectSourceFormat(SourceLines)) {
-  case sfGenBank:
-    return Gbk2Seq(SourceLines);
-  case sfFasta:
-    return Fasta2Seq(SourceLines);
-  case sfText:
-    break;
-  }
-  return Text2Seq(SourceLines);
-}
-
-TWorkingLines Gbk2Seq(const TSourceLines& SourceLines) {
+// The lines that AClassifier tells sequence, in order, up to the line that ends the sequence.
+TWorkingLines CollectWorkingLines(const TSourceLines& ASourceLines,
+                                  TSequenceLineClassifier AClassifier) {
   TWorkingLines Working;
-  std::size_t Index = 1;
-  while (Index < SourceLines.size() && !SourceLines[Index].starts_with(OriginMarker)) {
-    ++Index;
-  }
-  if (Index >= SourceLines.size()) {
-    return Working;
-  }
-  ++Index; // the ORIGIN line itself is not sequence
-  Working.reserve(SourceLines.size() - Index);
-  for (; Index < SourceLines.size() && !SourceLines[Index].starts_with(EndMarker); ++Index) {
-    Working.push_back(SourceLines[Index]);
-  }
-  return Working;
-}
-
-TWorkingLines Fasta2Seq(const TSourceLines& SourceLines) {
-  TWorkingLines Working;
-  if (SourceLines.size() > 1) {
-    Working.reserve(SourceLines.size() - 1);
-  }
-  for (std::size_t Index = 1; Index < SourceLines.size(); ++Index) {
-    // Later headers name the next record; their letters are not sequence.
-    if (!SourceLines[Index].starts_with(FastaMarker)) {
-      Working.push_back(SourceLines[Index]);
+  const std::size_t Count = ASourceLines.size();
+  for (std::size_t Index = 0; Index < Count; ++Index) {
+    const TLineRole Role = AClassifier.Classify(ASourceLines[Index]);
+    if (Role == lrSequence) {
+      if (Working.empty()) {
+        if (AClassifier.RestIsSequence()) {
+          return TWorkingLines(ASourceLines.begin() + static_cast<std::ptrdiff_t>(Index),
+                               ASourceLines.end());
+        }
+        // At most every line from here on is kept: one allocation, sized from the first kept
+        // line so that a long GenBank header costs nothing.
+        Working.reserve(Count - Index);
+      }
+      Working.push_back(ASourceLines[Index]);
+    } else if (Role == lrEnd) {
+      break;
     }
   }
   return Working;
 }
 
-TWorkingLines Text2Seq(const TSourceLines& SourceLines) {
-  if (SourceLines.size() <= 1) {
-    return {};
-  }
-  return TWorkingLines(SourceLines.begin() + 1, SourceLines.end());
+} // namespace
+
+TSourceFormat DetectSourceFormat(const TSourceLines& ASourceLines) {
+  return ASourceLines.empty() ? sfText : FormatOfFirstLine(ASourceLines[0]);
+}
+
+TWorkingLines File2Seq(const TSourceLines& ASourceLines) {
+  // The classifier reads line 0 as DetectSourceFormat does and then follows that format's rules,
+  // so the lines are those of Gbk2Seq, Fasta2Seq or Text2Seq.
+  return CollectWorkingLines(ASourceLines, TSequenceLineClassifier());
+}
+
+TWorkingLines Gbk2Seq(const TSourceLines& ASourceLines) {
+  return CollectWorkingLines(ASourceLines, TSequenceLineClassifier(sfGenBank));
+}
+
+TWorkingLines Fasta2Seq(const TSourceLines& ASourceLines) {
+  return CollectWorkingLines(ASourceLines, TSequenceLineClassifier(sfFasta));
+}
+
+TWorkingLines Text2Seq(const TSourceLines& ASourceLines) {
+  return CollectWorkingLines(ASourceLines, TSequenceLineClassifier(sfText));
 }

@@ -45,7 +45,7 @@ TDrawnChart TChartSession::SelvaneChart(std::int32_t AXScale, std::int32_t AYSca
   }
   FSelvane.Release();
   auto Chart = std::make_shared<TWalkChart>(
-      DrawMetaSelvane(FStore.Sequences()->Whole, ASettings, AXScale, AYScale, FPicRect));
+      DrawMetaSelvane(FStore.Sequences()->WholeSequence, ASettings, AXScale, AYScale, FPicRect));
   FSelvane.Keep(Key, Chart);
   return Drawn(std::move(Chart));
 }

@@ -27,11 +27,7 @@ void TSequenceStore::MakeSequences() {
   if (FSequencesOfText == FLinesOfText) {
     return;
   }
-  auto Made = std::make_shared<TSequences>();
-  Made->Whole = Seq2Mono(FWorkingLines);
-  Made->Frames = DealFrames(Made->Whole);
-  Made->SizeReport = SizeReport(Made->Frames);
-  FSequences = std::move(Made);
+  FSequences = std::make_shared<const TSequences>(BuildSequenceStrings(FWorkingLines));
   FSequencesOfText = FLinesOfText;
   ++FRevision;
 }

@@ -7,13 +7,9 @@
 #include <memory>
 #include <string>
 
-// The sequence strings of one extraction. Never changed once made, so a worker may read them
-// while the window extracts anew: whoever reads them holds a share.
-struct TSequences {
-  std::string Whole;      // every nucleotide letter of the working lines, in order
-  TFrameStrings Frames;   // the whole sequence dealt into frames 1 to 3
-  std::string SizeReport; // "Size: N = N1 + N2 + N3"
-};
+// The sequence strings of one extraction. The store never changes them once made, so a worker
+// may read them while the window extracts anew: whoever reads them holds a share.
+using TSequences = TSequenceStrings;
 
 // The window's data store: the source text, its working lines and the sequence strings made
 // from them, each made again only when what it comes from changed. The text is the editor's:

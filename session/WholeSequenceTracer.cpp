@@ -16,7 +16,7 @@ void TWholeSequenceTracer::Start(std::shared_ptr<const TSequences> ASequences,
                       [Sequences = std::move(ASequences), AKey, Old = std::move(AOld)]() mutable {
                         Old.reset();
                         auto Chart = std::make_shared<TWalkChart>(DrawMetaSelvane(
-                            Sequences->Whole, AKey.Settings, AKey.XScale, AKey.YScale, TPicRect{}));
+                            Sequences->WholeSequence, AKey.Settings, AKey.XScale, AKey.YScale, TPicRect{}));
                         return TTracedChart{AKey, std::move(Chart)};
                       });
 }

@@ -26,7 +26,7 @@ public:
   // Waits for a trace still running.
   ~TWholeSequenceTracer();
 
-  // Starts tracing the whole-sequence chart of ASequences->Whole with AKey's scale and
+  // Starts tracing the whole-sequence chart of ASequences->WholeSequence with AKey's scale and
   // settings. A trace still running is waited for and dropped first. AOld, when given, is
   // released on the worker before the trace starts, so the memory of a chart that can no
   // longer serve is returned before the new one takes its own. Throws std::system_error when

@@ -20,6 +20,28 @@ const std::string& GenomeText() {
   return Text;
 }
 
+// The genome's letters laid out again, 60 to a line, after the first line AFirstLine: the other
+// two formats at the same scale.
+std::string RewrappedGenome(std::string AFirstLine) {
+  const std::string Letters = SourceToWholeSequence(GenomeText());
+  std::string Text = std::move(AFirstLine);
+  for (std::size_t At = 0; At < Letters.size(); At += 60) {
+    Text.append(Letters, At, 60);
+    Text += '\n';
+  }
+  return Text;
+}
+
+const std::string& GenomeAsFasta() {
+  static const std::string Text = RewrappedGenome(">NC_000913.3 Escherichia coli K-12 MG1655\n");
+  return Text;
+}
+
+const std::string& GenomeAsText() {
+  static const std::string Text = RewrappedGenome("Escherichia coli K-12 MG1655\n");
+  return Text;
+}
+
 bool HaveGenome(benchmark::State& State) {
   if (GenomeText().empty()) {
     State.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent or zcat failed; nothing measured");
@@ -65,6 +87,19 @@ void BM_ExtractSequence(benchmark::State& State) {
 }
 BENCHMARK(BM_ExtractSequence)->Unit(benchmark::kMillisecond);
 
+// The letters alone in one pass over the text, as the command-line exporter takes them.
+void BM_SourceToWholeSequence(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  for (auto _ : State) {
+    const std::string Whole = SourceToWholeSequence(GenomeText());
+    benchmark::DoNotOptimize(Whole.data());
+  }
+  Finish(State);
+}
+BENCHMARK(BM_SourceToWholeSequence)->Unit(benchmark::kMillisecond);
+
 // The parts, for finding where the time goes.
 void BM_SplitSourceLines(benchmark::State& State) {
   if (!HaveGenome(State)) {
@@ -90,6 +125,20 @@ void BM_File2Seq(benchmark::State& State) {
 }
 BENCHMARK(BM_File2Seq)->Unit(benchmark::kMillisecond);
 
+// File2Seq on the same letters as a FASTA file and as plain text.
+void BM_File2SeqOf(benchmark::State& State, const std::string& (*ASource)()) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  const TSourceLines Lines = SplitSourceLines(ASource());
+  for (auto _ : State) {
+    const TWorkingLines Working = File2Seq(Lines);
+    benchmark::DoNotOptimize(Working.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_File2SeqOf, Fasta, &GenomeAsFasta)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_File2SeqOf, Text, &GenomeAsText)->Unit(benchmark::kMillisecond);
+
 void BM_Seq2Mono(benchmark::State& State) {
   if (!HaveGenome(State)) {
     return;
@@ -102,6 +151,20 @@ void BM_Seq2Mono(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_Seq2Mono)->Unit(benchmark::kMillisecond);
+
+// Working lines to the whole sequence, frames and size report, the letter filter run once.
+void BM_BuildSequenceStrings(benchmark::State& State) {
+  if (!HaveGenome(State)) {
+    return;
+  }
+  const TSourceLines Lines = SplitSourceLines(GenomeText());
+  const TWorkingLines Working = File2Seq(Lines);
+  for (auto _ : State) {
+    const TSequenceStrings Strings = BuildSequenceStrings(Working);
+    benchmark::DoNotOptimize(Strings.Frames.data());
+  }
+}
+BENCHMARK(BM_BuildSequenceStrings)->Unit(benchmark::kMillisecond);
 
 void BM_DealFrames(benchmark::State& State) {
   if (!HaveGenome(State)) {

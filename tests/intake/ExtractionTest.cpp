@@ -37,6 +37,7 @@ TEST(IntakeExtraction, MultiRecordFastaKeepsOnlySequenceLines) {
 // probe every rule: markers at the first character only, first GenBank record, header lines,
 // every kind of line break, a source of nothing but breaks, binary bytes.
 TEST(IntakeExtraction, OnePassLettersEqualTheLineByLineChain) {
+  using namespace std::string_view_literals;
   const std::string_view Sources[] = {
       "",
       "\r",
@@ -51,6 +52,26 @@ TEST(IntakeExtraction, OnePassLettersEqualTheLineByLineChain) {
       "LOCUS a\nORIGIN\n//\nacgt",
       "locus a\nORIGIN\nacgt",
       std::string_view("\0ACG\xff\r\n\xe2\x80\x99T\0u\n\n\r\r", 18),
+      // Each break kind around the GenBank markers, and empty lines in the sequence.
+      "LOCUS a\rORIGIN\r 1 ac\r\r 5 gt\r//\r 9 gg\r",
+      "LOCUS a\r\nFEATURES\r\nORIGIN\r\n 1 ac gt\r\n\r\n 9 tt\r\n//\r\ncc\r\n",
+      "LOCUS a\n\rORIGIN\n\r 1 ac\r\r\n//\n\rgg",
+      ">x\n\n\nAC\r\n\r\n>y\rGT\r\r",
+      // ORIGIN at line 0 is plain text; "//" before ORIGIN ends nothing.
+      "ORIGIN\nacgt\n//\ngg",
+      "LOCUS a\n//\nacgt\nORIGIN\ngg\n//\ntt",
+      "LOCUS a\r\nORIGIN\r\n",
+      // Headers alone.
+      ">x acgt",
+      ">x acgt\n",
+      ">x\r\n>y acgt\r\n",
+      // The sequence in the very last byte.
+      "LOCUS\nORIGIN\na",
+      "x\na",
+      // NUL and high bytes inside markers and sequence lines.
+      "LOCUS\0a\nORIGIN\0\n\0ac\xff\n/\0/g\n//\xc3\xa9\ntt"sv,
+      ">\0\xff a\n\0c\xe9g\n>\xc3\n\xc3\xa9t\x80"sv,
+      "\xff\xfe\nA\0C\r\0\r\n\x80G"sv,
   };
   for (const std::string_view Source : Sources) {
     EXPECT_EQ(SourceToWholeSequence(Source), Seq2Mono(File2Seq(SplitSourceLines(Source))))

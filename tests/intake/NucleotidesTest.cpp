@@ -43,6 +43,14 @@ TEST_P(IntakeFrameSplit, KeepsNucleotidesAndDealsThemIntoFrames) {
   EXPECT_EQ(DealFrames(Case.Whole), Case.Frames);
 }
 
+TEST_P(IntakeFrameSplit, BuildsEveryStringInOneCall) {
+  const TSplitCase& Case = GetParam();
+  const TSequenceStrings Strings = BuildSequenceStrings(Case.WorkingLines);
+  EXPECT_EQ(Strings.WholeSequence, Case.Whole);
+  EXPECT_EQ(Strings.Frames, Case.Frames);
+  EXPECT_EQ(Strings.SizeReport, Case.Report);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntakeFrameSplit,
     testing::Values(

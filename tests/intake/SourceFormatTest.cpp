@@ -79,4 +79,38 @@ INSTANTIATE_TEST_SUITE_P(
         TFormatCase{"CrOnly", "LOCUS\rORIGIN\r 1 ac\r//\r", sfGenBank, {" 1 ac"}}),
     [](const auto& Info) { return Info.param.Name; });
 
+// Each format's own function follows its rules without looking at line 0, whatever that line
+// says, and File2Seq gives what the function of the detected format gives.
+TEST(IntakeNamedFormats, FollowTheirOwnRulesWhateverLineZeroSays) {
+  struct TCase {
+    std::string_view Source;
+    std::vector<std::string_view> GenBank, Fasta, Text;
+  };
+  const TCase Cases[] = {
+      {"ORIGIN\nac\n>h\n//\ngg", {}, {"ac", "//", "gg"}, {"ac", ">h", "//", "gg"}},
+      {">x\nORIGIN\nac\n>h\n//\ngg",
+       {"ac", ">h"},
+       {"ORIGIN", "ac", "//", "gg"},
+       {"ORIGIN", "ac", ">h", "//", "gg"}},
+      {"LOCUS\r>h\rORIGIN\r\rac\r//",
+       {"", "ac"},
+       {"ORIGIN", "", "ac", "//"},
+       {">h", "ORIGIN", "", "ac", "//"}},
+      {"LOCUS", {}, {}, {}},
+      {"", {}, {}, {}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(Case.Source)));
+    const TSourceLines Source = SplitSourceLines(Case.Source);
+    const TWorkingLines GenBank = Gbk2Seq(Source);
+    const TWorkingLines Fasta = Fasta2Seq(Source);
+    const TWorkingLines Text = Text2Seq(Source);
+    EXPECT_EQ(GenBank, Case.GenBank);
+    EXPECT_EQ(Fasta, Case.Fasta);
+    EXPECT_EQ(Text, Case.Text);
+    const TSourceFormat Format = DetectSourceFormat(Source);
+    EXPECT_EQ(File2Seq(Source), Format == sfGenBank ? GenBank : Format == sfFasta ? Fasta : Text);
+  }
+}
+
 } // namespace

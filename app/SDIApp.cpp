@@ -426,7 +426,7 @@ TDrawnChart TSDIAppForm::BuildSelvane(int AXScale, int AYScale) {
   const TChartSettings Settings = ReadWalkSettings(false);
   const TDrawnChart Chart = FSession.SelvaneChart(AXScale, AYScale, Settings);
   // The whole-sequence walk widens the bars of its own chart.
-  ShowWalks(Chart, {FSession.Store().Sequences()->Whole, {}, {}}, {LabelSeqMono, nullptr, nullptr},
+  ShowWalks(Chart, {FSession.Store().Sequences()->WholeSequence, {}, {}}, {LabelSeqMono, nullptr, nullptr},
             *PanelImageM);
   FVecSelvane = Chart.Chart;
   return Chart;

@@ -226,7 +226,7 @@ TEST_F(ChartWindowTest, PositionBeyondItsMaximumIsClampedByANestedRedrawThatWalk
   EXPECT_EQ(Form->EditPosition->text(), "32,000");
   EXPECT_EQ(Frame1Letters, (std::vector<qsizetype>{8001, 8001}));
   EXPECT_EQ(Form->LabelSeq1->text().toStdString(), Strings().Frames[0].substr(31'999));
-  EXPECT_EQ(Form->LabelSeqMono->text().toStdString(), Strings().Whole.substr(31'999));
+  EXPECT_EQ(Form->LabelSeqMono->text().toStdString(), Strings().WholeSequence.substr(31'999));
 }
 
 TEST_F(ChartWindowTest, PositionArrowsMoveByOneHundredUntilTheStepChanges) {

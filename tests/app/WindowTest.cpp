@@ -112,7 +112,7 @@ TEST_F(WindowTest, StartsWithTheInitialSettings) {
               std::make_tuple(-100, 1000, 0, 100));
   }
   EXPECT_TRUE(F.Session().Store().WorkingLines().empty());
-  EXPECT_TRUE(Strings().Whole.empty() && Strings().Frames[0].empty());
+  EXPECT_TRUE(Strings().WholeSequence.empty() && Strings().Frames[0].empty());
   EXPECT_EQ(F.Session().PicRect(), TPicRect{});
   EXPECT_TRUE(F.MemoSource->toPlainText().isEmpty());
   EXPECT_FALSE(F.EditCut1->isEnabled());
@@ -367,23 +367,23 @@ TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {
             "All Files (*.*) (*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)")
       << "Qt takes the last group of each entry: every file, also those without a dot";
   EXPECT_EQ(Form->StatusBar->currentMessage().toStdString(), GetParam().Status);
-  EXPECT_TRUE(Strings().Whole.starts_with(GetParam().SequenceStart))
-      << Strings().Whole.substr(0, 40);
+  EXPECT_TRUE(Strings().WholeSequence.starts_with(GetParam().SequenceStart))
+      << Strings().WholeSequence.substr(0, 40);
   EXPECT_TRUE(Form->MemoSource->toPlainText().startsWith(QString::fromUtf8(GetParam().MemoStart)));
   EXPECT_EQ(Strings().Frames[0].size() + Strings().Frames[1].size() + Strings().Frames[2].size(),
-            Strings().Whole.size());
+            Strings().WholeSequence.size());
   EXPECT_EQ(Form->ScrollBarH->Position(), 25) << "opening keeps the view";
   EXPECT_EQ(Form->EditScale->text(), "7");
   EXPECT_EQ(Form->PageControl->ActivePage(), Form->TabSheetRalvane);
 
   // Editing the Source page and pressing Run extracts again from the edited text.
-  const std::string Before = Strings().Whole;
+  const std::string Before = Strings().WholeSequence;
   QTextCursor End(Form->MemoSource->document());
   End.movePosition(QTextCursor::End);
   End.insertText("\nggg\n");
   QTest::mouseClick(Form->Run, Qt::LeftButton);
-  EXPECT_EQ(Strings().Whole == Before + "ggg", GetParam().LineAddedAtTheEndCounts);
-  EXPECT_EQ(Strings().Whole == Before, !GetParam().LineAddedAtTheEndCounts);
+  EXPECT_EQ(Strings().WholeSequence == Before + "ggg", GetParam().LineAddedAtTheEndCounts);
+  EXPECT_EQ(Strings().WholeSequence == Before, !GetParam().LineAddedAtTheEndCounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,7 +415,7 @@ TEST_F(WindowTest, FileOpenCancelledOrUnreadableChangesNothing) {
   ASSERT_EQ(Box.Texts.size(), 1u);
   EXPECT_EQ(Box.Texts[0], "Unable to open file \"" + Missing + "\"." + ErrorReportTail);
   EXPECT_EQ(Form->MemoSource->toPlainText(), "ACGT\nTTTT");
-  EXPECT_EQ(Strings().Whole, "TTTT");
+  EXPECT_EQ(Strings().WholeSequence, "TTTT");
   EXPECT_TRUE(Exits.empty());
 
   Open(QDir::tempPath()); // a folder cannot be read as a file either

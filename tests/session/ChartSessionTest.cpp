@@ -38,7 +38,7 @@ TEST(ChartSessionTest, EveryRedrawShowsAFreshBuild) {
   const std::array<std::string_view, 3> Frames{Session.Store().Sequences()->Frames[0],
                                                Session.Store().Sequences()->Frames[1],
                                                Session.Store().Sequences()->Frames[2]};
-  const std::string& Whole = Session.Store().Sequences()->Whole;
+  const std::string& Whole = Session.Store().Sequences()->WholeSequence;
   for (const int Scale : {4, 4, 2, 4, 4}) {
     const TDrawnChart Ralvane = Session.RalvaneChart(Scale, Scale, Settings);
     const TWalkChart FreshRalvane = DrawMetaRalvane(Frames, Settings, Scale, Scale, Bounds);
@@ -108,7 +108,7 @@ TEST(ChartSessionTest, TracedAheadServesOnlyItsOwnSettings) {
       Settings.Position = 7;
     }
     const TDrawnChart Selvane = Session.SelvaneChart(3, 3, Settings);
-    const TWalkChart Fresh = DrawMetaSelvane(Session.Store().Sequences()->Whole, Settings, 3, 3,
+    const TWalkChart Fresh = DrawMetaSelvane(Session.Store().Sequences()->WholeSequence, Settings, 3, 3,
                                              Ralvane.Chart->AxesSpan());
     EXPECT_EQ(PathsOf(*Selvane.Chart), PathsOf(Fresh)) << SameSettings;
     EXPECT_EQ(Session.PicRect(), Fresh.AxesSpan());

@@ -12,7 +12,7 @@ namespace {
 void ExpectExtractionOf(const TSequenceStore& AStore, const std::string& AText) {
   const TExtraction Expected = ExtractSequence(std::string_view(AText));
   EXPECT_EQ(AStore.WorkingLines(), Expected.WorkingLines);
-  EXPECT_EQ(AStore.Sequences()->Whole, Expected.WholeSequence);
+  EXPECT_EQ(AStore.Sequences()->WholeSequence, Expected.WholeSequence);
   EXPECT_EQ(AStore.Sequences()->Frames, Expected.Frames);
   EXPECT_EQ(AStore.Sequences()->SizeReport, Expected.SizeReport);
 }
@@ -66,7 +66,7 @@ TEST(SequenceStoreTest, FollowsTheEditorsChanges) {
   Store.AcceptSourceEdits();
   EXPECT_FALSE(Store.SourceEditedSinceTaken());
   Extract(Store);
-  EXPECT_EQ(Store.Sequences()->Whole, "ACGG");
+  EXPECT_EQ(Store.Sequences()->WholeSequence, "ACGG");
 }
 
 // Strings handed out stay whole while the store moves on to another text.
@@ -77,8 +77,8 @@ TEST(SequenceStoreTest, HandedOutStringsOutliveTheNextExtraction) {
   const std::shared_ptr<const TSequences> Held = Store.Sequences();
   Store.TakeSourceText(">y\nGG\n");
   Extract(Store);
-  EXPECT_EQ(Held->Whole, "ACGTACGT");
-  EXPECT_EQ(Store.Sequences()->Whole, "GG");
+  EXPECT_EQ(Held->WholeSequence, "ACGTACGT");
+  EXPECT_EQ(Store.Sequences()->WholeSequence, "GG");
 }
 
 } // namespace

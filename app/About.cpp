@@ -12,18 +12,18 @@
 
 namespace {
 
-QLabel* MakeLabel(QWidget* Parent, const QString& Text, int Left, int Top) {
-  auto* Label = new QLabel(Text, Parent);
-  Label->move(Left, Top);
+QLabel* MakeLabel(QWidget* AParent, const QString& AText, int ALeft, int ATop) {
+  auto* Label = new QLabel(AText, AParent);
+  Label->move(ALeft, ATop);
   Label->adjustSize();
   return Label;
 }
 
 } // namespace
 
-std::string FileVersionText(std::string_view BuildVersion) {
-  return BuildVersion.empty() ? std::string("No build information available")
-                              : std::string(BuildVersion);
+std::string FileVersionText(std::string_view ABuildVersion) {
+  return ABuildVersion.empty() ? std::string("No build information available")
+                               : std::string(ABuildVersion);
 }
 
 std::string GetFileVersion() {
@@ -35,10 +35,10 @@ std::string GetFileVersion() {
   return Version;
 }
 
-TAboutBox::TAboutBox(QWidget* Parent, const std::function<std::string()>& GetVersion)
-    : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      FGetVersion(GetVersion) {
+TAboutBox::TAboutBox(QWidget* AParent, const std::function<std::string()>& AGetVersion)
+    : QDialog(AParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FGetVersion(AGetVersion) {
   setWindowTitle(QStringLiteral("About"));
   setFixedSize(298, 218);
   setModal(true);
@@ -87,8 +87,8 @@ void TAboutBox::FormCreate(QObject*) {
   Version->adjustSize();
 }
 
-void TAboutBox::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
+void TAboutBox::showEvent(QShowEvent* AEvent) {
+  QDialog::showEvent(AEvent);
   if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
     QRect Frame = frameGeometry();
     Frame.moveCenter(Screen->availableGeometry().center());

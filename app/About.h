@@ -13,7 +13,7 @@ class QPushButton;
 
 // The version text of a build: BuildVersion ("major.minor.release.build") when the build has
 // one, else "No build information available".
-std::string FileVersionText(std::string_view BuildVersion);
+std::string FileVersionText(std::string_view ABuildVersion);
 
 // The version of the running executable, fixed when it was built. Read once and kept.
 std::string GetFileVersion();
@@ -23,8 +23,8 @@ std::string GetFileVersion();
 class TAboutBox : public QDialog {
 public:
   // GetVersion is asked once, by FormCreate during construction.
-  explicit TAboutBox(QWidget* Parent = nullptr,
-                     const std::function<std::string()>& GetVersion = GetFileVersion);
+  explicit TAboutBox(QWidget* AParent = nullptr,
+                     const std::function<std::string()>& AGetVersion = GetFileVersion);
 
   // Sets the Version label to "Version = " and the version text.
   void FormCreate(QObject* Sender);
@@ -42,7 +42,7 @@ public:
   static QPixmap Emblem();
 
 protected:
-  void showEvent(QShowEvent* Event) override;
+  void showEvent(QShowEvent* AEvent) override;
 
 private:
   std::function<std::string()> FGetVersion;

@@ -2,7 +2,7 @@
 
 #include "app/EventBoundary.h"
 
-TButton::TButton(QWidget* Parent, const QString& Caption) : QPushButton(Caption, Parent) {
+TButton::TButton(QWidget* AParent, const QString& ACaption) : QPushButton(ACaption, AParent) {
   connect(this, &QPushButton::clicked, this, [this] {
     if (OnClick) {
       TEventBoundary::Run(OnClick);

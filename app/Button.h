@@ -7,6 +7,6 @@
 // A push button whose click runs OnClick.
 class TButton : public QPushButton {
 public:
-  TButton(QWidget* Parent, const QString& Caption);
+  TButton(QWidget* AParent, const QString& ACaption);
   std::function<void()> OnClick;
 };

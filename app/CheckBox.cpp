@@ -2,7 +2,7 @@
 
 #include "app/EventBoundary.h"
 
-TCheckBox::TCheckBox(QWidget* Parent) : QCheckBox(Parent) {
+TCheckBox::TCheckBox(QWidget* AParent) : QCheckBox(AParent) {
   connect(this, &QCheckBox::clicked, this, [this] {
     if (OnClick) {
       TEventBoundary::Run(OnClick);
@@ -10,11 +10,11 @@ TCheckBox::TCheckBox(QWidget* Parent) : QCheckBox(Parent) {
   });
 }
 
-void TCheckBox::SetChecked(bool Checked) {
-  if (Checked == isChecked()) {
+void TCheckBox::SetChecked(bool AChecked) {
+  if (AChecked == isChecked()) {
     return;
   }
-  setChecked(Checked);
+  setChecked(AChecked);
   if (OnClick) {
     OnClick();
   }

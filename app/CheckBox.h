@@ -8,7 +8,7 @@
 // too, but only when the state really changes.
 class TCheckBox : public QCheckBox {
 public:
-  explicit TCheckBox(QWidget* Parent);
-  void SetChecked(bool Checked);
+  explicit TCheckBox(QWidget* AParent);
+  void SetChecked(bool AChecked);
   std::function<void()> OnClick;
 };

@@ -3,15 +3,15 @@
 #include "app/EventBoundary.h"
 #include "app/ImageList.h"
 
-TCommand::TCommand(QObject* Parent, const QString& Caption, const QKeySequence& Shortcut,
-                   const TImageList& Images, int ImageIndex, const QString& Hint,
-                   const QString& Category)
-    : QAction(Caption, Parent), FHint(Hint), FCategory(Category), FImageIndex(ImageIndex) {
-  setShortcut(Shortcut);
-  setToolTip(ShortHint(Hint));
-  setStatusTip(LongHint(Hint));
-  if (ImageIndex >= 0) {
-    setIcon(Images.Icon(ImageIndex));
+TCommand::TCommand(QObject* AParent, const QString& ACaption, const QKeySequence& AShortcut,
+                   const TImageList& AImages, int AImageIndex, const QString& AHint,
+                   const QString& ACategory)
+    : QAction(ACaption, AParent), FHint(AHint), FCategory(ACategory), FImageIndex(AImageIndex) {
+  setShortcut(AShortcut);
+  setToolTip(ShortHint(AHint));
+  setStatusTip(LongHint(AHint));
+  if (AImageIndex >= 0) {
+    setIcon(AImages.Icon(AImageIndex));
   }
   connect(this, &QAction::triggered, this, [this] { TEventBoundary::Run([this] { Execute(); }); });
 }
@@ -22,10 +22,10 @@ void TCommand::Execute() {
   }
 }
 
-QString TCommand::ShortHint(const QString& Hint) {
-  return Hint.section(u'|', 0, 0);
+QString TCommand::ShortHint(const QString& AHint) {
+  return AHint.section(u'|', 0, 0);
 }
 
-QString TCommand::LongHint(const QString& Hint) {
-  return Hint.contains(u'|') ? Hint.section(u'|', 1) : Hint;
+QString TCommand::LongHint(const QString& AHint) {
+  return AHint.contains(u'|') ? AHint.section(u'|', 1) : AHint;
 }

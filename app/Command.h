@@ -13,8 +13,9 @@ class TImageList;
 class TCommand : public QAction {
 public:
   // ImageIndex -1 for no picture.
-  TCommand(QObject* Parent, const QString& Caption, const QKeySequence& Shortcut,
-           const TImageList& Images, int ImageIndex, const QString& Hint, const QString& Category);
+  TCommand(QObject* AParent, const QString& ACaption, const QKeySequence& AShortcut,
+           const TImageList& AImages, int AImageIndex, const QString& AHint,
+           const QString& ACategory);
 
   void Execute();
 
@@ -25,8 +26,8 @@ public:
   std::function<void()> OnExecute;
 
   // The parts of a hint: before and after the first "|".
-  static QString ShortHint(const QString& Hint);
-  static QString LongHint(const QString& Hint);
+  static QString ShortHint(const QString& AHint);
+  static QString LongHint(const QString& AHint);
 
 private:
   QString FHint;

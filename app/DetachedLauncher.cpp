@@ -7,20 +7,20 @@
 
 namespace {
 
-void WriteError(int Fd, int Error) {
+void WriteError(int AFd, int AError) {
   // Nothing can be done if the pipe is gone; the parent then sees success or its own error.
-  [[maybe_unused]] const auto Written = write(Fd, &Error, sizeof Error);
+  [[maybe_unused]] const auto Written = write(AFd, &AError, sizeof AError);
 }
 
 } // namespace
 
-int TDetachedLauncher::StartDetached(const std::string& Program) {
+int TDetachedLauncher::StartDetached(const std::string& AProgram) {
   int Pipe[2];
   if (pipe2(Pipe, O_CLOEXEC) != 0) {
     return errno;
   }
   // Everything the children use is prepared here: after fork only async-signal-safe calls.
-  char* const Arguments[] = {const_cast<char*>(Program.c_str()), nullptr};
+  char* const Arguments[] = {const_cast<char*>(AProgram.c_str()), nullptr};
 
   const pid_t Middle = fork();
   if (Middle < 0) {

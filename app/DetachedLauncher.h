@@ -6,5 +6,5 @@
 // and needs no reaping. The program path is passed to exec as it is, so blanks need no quoting.
 class TDetachedLauncher : public TProcessLauncher {
 public:
-  int StartDetached(const std::string& Program) override;
+  int StartDetached(const std::string& AProgram) override;
 };

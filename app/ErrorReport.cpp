@@ -2,11 +2,11 @@
 
 #include <utility>
 
-TErrorReport::TErrorReport(TMessageBox& MessageBox, TExit Exit)
-    : FMessageBox(MessageBox), FExit(std::move(Exit)) {}
+TErrorReport::TErrorReport(TMessageBox& AMessageBox, TExit AExit)
+    : FMessageBox(AMessageBox), FExit(std::move(AExit)) {}
 
-QString TErrorReport::Text(std::string_view Message) {
-  QString Result = QString::fromUtf8(Message.data(), static_cast<qsizetype>(Message.size()));
+QString TErrorReport::Text(std::string_view AMessage) {
+  QString Result = QString::fromUtf8(AMessage.data(), static_cast<qsizetype>(AMessage.size()));
   if (!Result.isEmpty() && !Result.endsWith(u'.')) {
     Result += u'.';
   }
@@ -14,8 +14,8 @@ QString TErrorReport::Text(std::string_view Message) {
                                  "Press Cancel to kill the program.");
 }
 
-void TErrorReport::Show(const std::exception& Error) {
-  if (!FMessageBox.ErrorOkCancel(QStringLiteral("Ralvane"), Text(Error.what()))) {
+void TErrorReport::Show(const std::exception& AError) {
+  if (!FMessageBox.ErrorOkCancel(QStringLiteral("Ralvane"), Text(AError.what()))) {
     FExit(1);
   }
 }

@@ -17,24 +17,24 @@ public:
   TDepthGuard& operator=(const TDepthGuard&) = delete;
 };
 
-void Report(const std::exception& Error) {
+void Report(const std::exception& AError) {
   if (GReport) {
-    GReport(Error);
+    GReport(AError);
   } else {
-    std::fprintf(stderr, "%s\n", Error.what());
+    std::fprintf(stderr, "%s\n", AError.what());
   }
 }
 
 } // namespace
 
-void TEventBoundary::Run(const std::function<void()>& Handler) {
+void TEventBoundary::Run(const std::function<void()>& AHandler) {
   const TDepthGuard Guard;
   if (GDepth > 1) {
-    Handler();
+    AHandler();
     return;
   }
   try {
-    Handler();
+    AHandler();
   } catch (const std::exception& Error) {
     Report(Error);
   } catch (...) {
@@ -43,8 +43,8 @@ void TEventBoundary::Run(const std::function<void()>& Handler) {
   }
 }
 
-void TEventBoundary::SetReport(TReport Report) {
-  GReport = std::move(Report);
+void TEventBoundary::SetReport(TReport AReport) {
+  GReport = std::move(AReport);
 }
 
 int TEventBoundary::Depth() {

@@ -15,11 +15,11 @@ public:
   // Runs Handler for an event that Qt delivered. At the outermost level whatever escapes
   // Handler is caught and reported (as "Unknown error" when it is no std::exception); inside
   // a running handler it is passed on.
-  static void Run(const std::function<void()>& Handler);
+  static void Run(const std::function<void()>& AHandler);
 
   // The report shown for an error caught at the outermost level. Without one the message is
   // written to standard error.
-  static void SetReport(TReport Report);
+  static void SetReport(TReport AReport);
 
   // How many events are being handled, counting nested ones.
   static int Depth();

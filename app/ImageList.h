@@ -22,8 +22,8 @@ public:
   TImageList();
 
   // The picture at Index, or a null pixmap for an empty slot or an index out of range.
-  QPixmap Picture(int Index) const;
-  QIcon Icon(int Index) const;
+  QPixmap Picture(int AIndex) const;
+  QIcon Icon(int AIndex) const;
 
 private:
   std::array<QPixmap, Count> FPictures;

@@ -2,7 +2,7 @@
 
 #include "app/EventBoundary.h"
 
-TPageControl::TPageControl(QWidget* Parent) : QTabWidget(Parent) {
+TPageControl::TPageControl(QWidget* AParent) : QTabWidget(AParent) {
   connect(this, &QTabWidget::currentChanged, this, [this] {
     if (FWriting) {
       return;
@@ -18,9 +18,9 @@ TPageControl::TPageControl(QWidget* Parent) : QTabWidget(Parent) {
   });
 }
 
-void TPageControl::AddPage(TTabSheet* Page, const QString& Caption) {
+void TPageControl::AddPage(TTabSheet* APage, const QString& ACaption) {
   FWriting = true;
-  addTab(Page, Caption);
+  addTab(APage, ACaption);
   FWriting = false;
 }
 
@@ -28,8 +28,8 @@ TTabSheet* TPageControl::ActivePage() const {
   return static_cast<TTabSheet*>(currentWidget());
 }
 
-void TPageControl::SetActivePage(TTabSheet* Page) {
+void TPageControl::SetActivePage(TTabSheet* APage) {
   FWriting = true;
-  setCurrentWidget(Page);
+  setCurrentWidget(APage);
   FWriting = false;
 }

@@ -19,13 +19,13 @@ public:
 // the control's OnChange, both inside one event.
 class TPageControl : public QTabWidget {
 public:
-  explicit TPageControl(QWidget* Parent);
+  explicit TPageControl(QWidget* AParent);
 
   // The page becomes owned by the control.
-  void AddPage(TTabSheet* Page, const QString& Caption);
+  void AddPage(TTabSheet* APage, const QString& ACaption);
   TTabSheet* ActivePage() const;
   // Makes Page current without running any handler.
-  void SetActivePage(TTabSheet* Page);
+  void SetActivePage(TTabSheet* APage);
 
   std::function<void()> OnChange;
 

@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
+TPaintBox::TPaintBox(QWidget* AParent) : QWidget(AParent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -15,13 +15,13 @@ void TPaintBox::Refresh() {
   repaint();
 }
 
-void TPaintBox::paintEvent(QPaintEvent* Event) {
+void TPaintBox::paintEvent(QPaintEvent* AEvent) {
   QPainter Painter(this);
   if (FCanvas.isNull()) {
-    Painter.fillRect(Event->rect(), Qt::white);
+    Painter.fillRect(AEvent->rect(), Qt::white);
     return;
   }
-  Painter.drawImage(Event->rect(), FCanvas, Event->rect());
+  Painter.drawImage(AEvent->rect(), FCanvas, AEvent->rect());
 }
 
 QImage& TPaintBox::Canvas() {

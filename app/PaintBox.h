@@ -7,7 +7,7 @@
 // the next Refresh(), which clears the surface to white and repaints it at once.
 class TPaintBox : public QWidget {
 public:
-  explicit TPaintBox(QWidget* Parent);
+  explicit TPaintBox(QWidget* AParent);
 
   // Clears the surface to white, sized to the box, and repaints the box at once.
   void Refresh();
@@ -18,8 +18,8 @@ public:
   void ShowCanvas() { update(); }
 
 protected:
-  void paintEvent(QPaintEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
   // Gives the image the box's size, keeping what is drawn at its top-left.

@@ -12,8 +12,8 @@ namespace {
 
 // The number in Text, or nothing when Text is not a plain run of decimal digits once trimmed
 // and stripped of group separators. Runs too long for an int saturate, so they clamp to Max.
-std::optional<std::int64_t> ParseDigits(const QString& Text) {
-  QString Digits = Text.trimmed();
+std::optional<std::int64_t> ParseDigits(const QString& AText) {
+  QString Digits = AText.trimmed();
   Digits.remove(QLocale().groupSeparator());
   if (Digits.isEmpty()) {
     return std::nullopt;
@@ -28,9 +28,9 @@ std::optional<std::int64_t> ParseDigits(const QString& Text) {
   return Value;
 }
 
-QToolButton* MakeArrow(QWidget* Parent, Qt::ArrowType Arrow) {
-  auto* Button = new QToolButton(Parent);
-  Button->setArrowType(Arrow);
+QToolButton* MakeArrow(QWidget* AParent, Qt::ArrowType ARrow) {
+  auto* Button = new QToolButton(AParent);
+  Button->setArrowType(ARrow);
   Button->setFocusPolicy(Qt::NoFocus);
   Button->setAutoRepeat(true);
   return Button;
@@ -38,16 +38,16 @@ QToolButton* MakeArrow(QWidget* Parent, Qt::ArrowType Arrow) {
 
 } // namespace
 
-TPairedSpinner::TPairedSpinner(QWidget* Parent, TTextField& Associate, int Min, int Max,
-                               int Position, int Increment)
-    : QWidget(Parent), FAssociate(Associate), FMin(Min), FMax(Max), FPosition(Position),
-      FIncrement(Increment), FUp(MakeArrow(this, Qt::UpArrow)),
+TPairedSpinner::TPairedSpinner(QWidget* AParent, TTextField& ASsociate, int AMin, int AMax,
+                               int APosition, int AIncrement)
+    : QWidget(AParent), FAssociate(ASsociate), FMin(AMin), FMax(AMax), FPosition(APosition),
+      FIncrement(AIncrement), FUp(MakeArrow(this, Qt::UpArrow)),
       FDown(MakeArrow(this, Qt::DownArrow)) {
   FAssociate.SetText(DisplayText(FPosition));
   connect(FUp, &QToolButton::clicked, this, [this] { TEventBoundary::Run([this] { Step(1); }); });
   connect(FDown, &QToolButton::clicked, this,
           [this] { TEventBoundary::Run([this] { Step(-1); }); });
-  FAssociate.OnArrowKey = [this](int Direction) { Step(Direction); };
+  FAssociate.OnArrowKey = [this](int ADirection) { Step(ADirection); };
 }
 
 int TPairedSpinner::Position() {
@@ -62,12 +62,12 @@ int TPairedSpinner::Position() {
   return FPosition;
 }
 
-void TPairedSpinner::SetPosition(int Value) {
-  FPosition = std::clamp(Value, FMin, FMax);
+void TPairedSpinner::SetPosition(int AValue) {
+  FPosition = std::clamp(AValue, FMin, FMax);
   FAssociate.SetText(DisplayText(FPosition));
 }
 
-void TPairedSpinner::Step(int Direction) {
+void TPairedSpinner::Step(int ADirection) {
   const std::int64_t Old = Position();
   bool AllowChange = true;
   if (OnChanging) {
@@ -77,15 +77,15 @@ void TPairedSpinner::Step(int Direction) {
     return;
   }
   const int New = static_cast<int>(std::clamp<std::int64_t>(
-      Old + static_cast<std::int64_t>(Direction) * FIncrement, FMin, FMax));
+      Old + static_cast<std::int64_t>(ADirection) * FIncrement, FMin, FMax));
   // At an end the value stays, and so does the field's text.
   if (New != FPosition) {
     SetPosition(New);
   }
 }
 
-QString TPairedSpinner::DisplayText(int Value) {
-  const QString Digits = QString::number(Value < 0 ? -static_cast<std::int64_t>(Value) : Value);
+QString TPairedSpinner::DisplayText(int AValue) {
+  const QString Digits = QString::number(AValue < 0 ? -static_cast<std::int64_t>(AValue) : AValue);
   const QString Separator = QLocale().groupSeparator();
   QString Result;
   for (qsizetype I = 0; I < Digits.size(); ++I) {
@@ -94,7 +94,7 @@ QString TPairedSpinner::DisplayText(int Value) {
     }
     Result += Digits[I];
   }
-  return Value < 0 ? u'-' + Result : Result;
+  return AValue < 0 ? u'-' + Result : Result;
 }
 
 void TPairedSpinner::resizeEvent(QResizeEvent*) {

@@ -15,8 +15,8 @@ class QToolButton;
 class TPairedSpinner : public QWidget {
 public:
   // Associate must outlive the spinner. The field is set to the display form of Position.
-  TPairedSpinner(QWidget* Parent, TTextField& Associate, int Min, int Max, int Position,
-                 int Increment);
+  TPairedSpinner(QWidget* AParent, TTextField& ASsociate, int AMin, int AMax, int APosition,
+                 int AIncrement);
 
   // The value read through the field: the text trimmed and stripped of the locale's group
   // separators; a non-empty run of decimal digits gives its number clamped to [Min, Max],
@@ -24,20 +24,20 @@ public:
   // is rewritten only when the value changes.
   int Position();
   // Sets the value (clamped) and rewrites the field in display form.
-  void SetPosition(int Value);
+  void SetPosition(int AValue);
 
   int Min() const { return FMin; }
   int Max() const { return FMax; }
   int Increment() const { return FIncrement; }
-  void SetIncrement(int Increment) { FIncrement = Increment; }
+  void SetIncrement(int AIncrement) { FIncrement = AIncrement; }
 
   // An arrow click or the Up/Down key: OnChanging runs with the old value and field text in
   // place; if it leaves AllowChange true the value moves by Increment, clamped, no wrap, and
   // the field is rewritten when the value moved.
-  void Step(int Direction);
+  void Step(int ADirection);
 
   // Decimal with the locale's group separator between groups of three digits ("32,000").
-  static QString DisplayText(int Value);
+  static QString DisplayText(int AValue);
 
   std::function<void(bool& AllowChange)> OnChanging;
 
@@ -45,7 +45,7 @@ public:
   QToolButton* DownButton() const { return FDown; }
 
 protected:
-  void resizeEvent(QResizeEvent* Event) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
   TTextField& FAssociate;

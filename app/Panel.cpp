@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-TPanel::TPanel(QWidget* Parent) : QFrame(Parent) {}
+TPanel::TPanel(QWidget* AParent) : QFrame(AParent) {}
 
-void TPanel::Align(QWidget* Child, TAlign Align, int Size) {
-  FAligned.push_back({Child, Align, Size});
+void TPanel::Align(QWidget* AChild, TAlign ALign, int ASize) {
+  FAligned.push_back({AChild, ALign, ASize});
   Realign();
 }
 
-void TPanel::resizeEvent(QResizeEvent* Event) {
-  QFrame::resizeEvent(Event);
+void TPanel::resizeEvent(QResizeEvent* AEvent) {
+  QFrame::resizeEvent(AEvent);
   Realign();
   if (OnResize) {
     TEventBoundary::Run(OnResize);

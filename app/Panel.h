@@ -15,17 +15,17 @@ enum TAlign { alTop, alBottom, alLeft, alRight, alClient };
 // the rest. Children not aligned keep their absolute geometry.
 class TPanel : public QFrame {
 public:
-  explicit TPanel(QWidget* Parent);
+  explicit TPanel(QWidget* AParent);
 
   // Child must be a child widget of this panel. Size is the height for alTop and alBottom,
   // the width for alLeft and alRight, ignored for alClient.
-  void Align(QWidget* Child, TAlign Align, int Size = 0);
+  void Align(QWidget* AChild, TAlign ALign, int ASize = 0);
 
   // Runs after the panel changed size and placed its children again.
   std::function<void()> OnResize;
 
 protected:
-  void resizeEvent(QResizeEvent* Event) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
   void Realign();

@@ -8,11 +8,11 @@
 
 namespace {
 
-std::optional<QString> Chosen(const QString& FileName) {
-  if (FileName.isEmpty()) {
+std::optional<QString> Chosen(const QString& AFileName) {
+  if (AFileName.isEmpty()) {
     return std::nullopt;
   }
-  return FileName;
+  return AFileName;
 }
 
 // The filters carry Qt's own pattern in a last pair of brackets (for "All Files (*.*)" the
@@ -21,23 +21,23 @@ constexpr QFileDialog::Options FilterOptions = QFileDialog::HideNameFilterDetail
 
 } // namespace
 
-std::optional<QString> TQtFileDialogs::OpenFileName(const QString& Filter) {
+std::optional<QString> TQtFileDialogs::OpenFileName(const QString& AFilter) {
   const TEventBoundary::TModalScope Modal;
   return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                             Filter, nullptr, FilterOptions));
+                                             AFilter, nullptr, FilterOptions));
 }
 
-std::optional<QString> TQtFileDialogs::SaveFileName(const QString& Filter) {
+std::optional<QString> TQtFileDialogs::SaveFileName(const QString& AFilter) {
   // The dialog asks before it lets an existing file be chosen (Qt's default), and adds no
   // extension to the name typed.
   const TEventBoundary::TModalScope Modal;
   return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(),
-                                             Filter, nullptr, FilterOptions));
+                                             AFilter, nullptr, FilterOptions));
 }
 
-bool TQtMessageBox::ErrorOkCancel(const QString& Title, const QString& Text) {
+bool TQtMessageBox::ErrorOkCancel(const QString& ATitle, const QString& AText) {
   const TEventBoundary::TModalScope Modal;
-  QMessageBox Box(QMessageBox::Critical, Title, Text, QMessageBox::Ok | QMessageBox::Cancel);
+  QMessageBox Box(QMessageBox::Critical, ATitle, AText, QMessageBox::Ok | QMessageBox::Cancel);
   Box.setDefaultButton(QMessageBox::Ok);
   return Box.exec() == QMessageBox::Ok;
 }

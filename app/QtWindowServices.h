@@ -5,12 +5,12 @@
 // The file dialogs of the platform, modal over the active window.
 class TQtFileDialogs : public TFileDialogs {
 public:
-  std::optional<QString> OpenFileName(const QString& Filter) override;
-  std::optional<QString> SaveFileName(const QString& Filter) override;
+  std::optional<QString> OpenFileName(const QString& AFilter) override;
+  std::optional<QString> SaveFileName(const QString& AFilter) override;
 };
 
 // QMessageBox with the critical icon and the buttons OK and Cancel, OK the default.
 class TQtMessageBox : public TMessageBox {
 public:
-  bool ErrorOkCancel(const QString& Title, const QString& Text) override;
+  bool ErrorOkCancel(const QString& ATitle, const QString& AText) override;
 };

@@ -2,8 +2,8 @@
 
 #include "app/EventBoundary.h"
 
-TRadioButton::TRadioButton(QWidget* Parent, const QString& Caption)
-    : QRadioButton(Caption, Parent) {
+TRadioButton::TRadioButton(QWidget* AParent, const QString& ACaption)
+    : QRadioButton(ACaption, AParent) {
   connect(this, &QRadioButton::toggled, this, [this] {
     if (OnChange) {
       TEventBoundary::Run(OnChange);

@@ -8,6 +8,6 @@
 // unchecks its checked sibling in the same parent, and each of the two reports its change.
 class TRadioButton : public QRadioButton {
 public:
-  TRadioButton(QWidget* Parent, const QString& Caption);
+  TRadioButton(QWidget* AParent, const QString& ACaption);
   std::function<void()> OnChange;
 };

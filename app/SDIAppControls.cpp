@@ -37,35 +37,35 @@ QFont CourierFont() {
   return Font;
 }
 
-QLabel* MakeLabel(QWidget* Parent, const QString& Caption, int Left, int Top) {
-  auto* Label = new QLabel(Caption, Parent);
-  Label->move(Left, Top);
+QLabel* MakeLabel(QWidget* AParent, const QString& ACaption, int ALeft, int ATop) {
+  auto* Label = new QLabel(ACaption, AParent);
+  Label->move(ALeft, ATop);
   Label->adjustSize();
   return Label;
 }
 
-TTextField* MakeField(QWidget* Parent, const QString& Text, const QRect& Place) {
-  auto* Field = new TTextField(Parent, Text);
-  Field->setGeometry(Place);
+TTextField* MakeField(QWidget* AParent, const QString& AText, const QRect& APlace) {
+  auto* Field = new TTextField(AParent, AText);
+  Field->setGeometry(APlace);
   return Field;
 }
 
-TPairedSpinner* MakeSpinner(QWidget* Parent, TTextField& Field, const QRect& Place, int Min,
-                            int Max, int Position, int Increment) {
-  auto* Spinner = new TPairedSpinner(Parent, Field, Min, Max, Position, Increment);
-  Spinner->setGeometry(Place);
+TPairedSpinner* MakeSpinner(QWidget* AParent, TTextField& AField, const QRect& APlace, int AMin,
+                            int AMax, int APosition, int AIncrement) {
+  auto* Spinner = new TPairedSpinner(AParent, AField, AMin, AMax, APosition, AIncrement);
+  Spinner->setGeometry(APlace);
   return Spinner;
 }
 
-TPaintBox* MakePaintBox(QWidget* Parent, const QRect& Place) {
-  auto* Box = new TPaintBox(Parent);
-  Box->setGeometry(Place);
+TPaintBox* MakePaintBox(QWidget* AParent, const QRect& APlace) {
+  auto* Box = new TPaintBox(AParent);
+  Box->setGeometry(APlace);
   return Box;
 }
 
-TWalkLabel* MakeWalkLabel(QWidget* Parent, const QString& Caption, int Left, int Top) {
-  auto* Label = new TWalkLabel(Caption, Parent);
-  Label->move(Left, Top);
+TWalkLabel* MakeWalkLabel(QWidget* AParent, const QString& ACaption, int ALeft, int ATop) {
+  auto* Label = new TWalkLabel(ACaption, AParent);
+  Label->move(ALeft, ATop);
   Label->adjustSize();
   return Label;
 }
@@ -98,10 +98,10 @@ void TSDIAppControls::CreateControls(QMainWindow& AWindow) {
 }
 
 void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
-  const auto Make = [this, &AWindow](const char* Caption, const QKeySequence& Shortcut, int Image,
-                                     const char* Hint, const char* Category) {
-    auto* Command = new TCommand(&AWindow, QString::fromUtf8(Caption), Shortcut, ImageList1, Image,
-                                 QString::fromUtf8(Hint), QString::fromUtf8(Category));
+  const auto Make = [this, &AWindow](const char* ACaption, const QKeySequence& AShortcut,
+                                     int AImage, const char* AHint, const char* ACategory) {
+    auto* Command = new TCommand(&AWindow, QString::fromUtf8(ACaption), AShortcut, ImageList1,
+                                 AImage, QString::fromUtf8(AHint), QString::fromUtf8(ACategory));
     AWindow.addAction(Command); // shortcuts work wherever the focus is in the window
     return Command;
   };
@@ -131,9 +131,9 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   // executes the command once. FileSaveItem and FileSaveAsItem name the same handler as
   // their commands, so that handler runs once per click.
   MainMenu1 = AWindow.menuBar();
-  const auto Menu = [this](const char* Caption, const char* Hint) {
-    QMenu* Result = MainMenu1->addMenu(QString::fromUtf8(Caption));
-    Result->menuAction()->setStatusTip(QString::fromUtf8(Hint));
+  const auto Menu = [this](const char* ACaption, const char* AHint) {
+    QMenu* Result = MainMenu1->addMenu(QString::fromUtf8(ACaption));
+    Result->menuAction()->setStatusTip(QString::fromUtf8(AHint));
     Result->setToolTipsVisible(false);
     return Result;
   };

@@ -4,14 +4,14 @@
 
 namespace {
 
-int Fit(int Start, int Length, int AvailableStart, int AvailableLength) {
-  const int LastStart = AvailableStart + std::max(0, AvailableLength - Length);
-  return std::clamp(Start, AvailableStart, LastStart);
+int Fit(int AStart, int ALength, int AVailableStart, int AVailableLength) {
+  const int LastStart = AVailableStart + std::max(0, AVailableLength - ALength);
+  return std::clamp(AStart, AVailableStart, LastStart);
 }
 
 } // namespace
 
-QPoint PlaceOnScreen(const QRect& Wanted, const QRect& Available) {
-  return {Fit(Wanted.left(), Wanted.width(), Available.left(), Available.width()),
-          Fit(Wanted.top(), Wanted.height(), Available.top(), Available.height())};
+QPoint PlaceOnScreen(const QRect& AWanted, const QRect& AVailable) {
+  return {Fit(AWanted.left(), AWanted.width(), AVailable.left(), AVailable.width()),
+          Fit(AWanted.top(), AWanted.height(), AVailable.top(), AVailable.height())};
 }

@@ -4,47 +4,47 @@
 
 #include <algorithm>
 
-TScrollBarControl::TScrollBarControl(Qt::Orientation Orientation, QWidget* Parent)
-    : QScrollBar(Orientation, Parent) {
+TScrollBarControl::TScrollBarControl(Qt::Orientation AOrientation, QWidget* AParent)
+    : QScrollBar(AOrientation, AParent) {
   setRange(FMin, FMax);
   setValue(FPosition);
   setPageStep(100);
   setSingleStep(1);
   setFocusPolicy(Qt::NoFocus);
-  connect(this, &QScrollBar::valueChanged, this, [this](int Value) {
-    if (FWriting || Value == FPosition) {
+  connect(this, &QScrollBar::valueChanged, this, [this](int AValue) {
+    if (FWriting || AValue == FPosition) {
       return;
     }
-    FPosition = Value;
+    FPosition = AValue;
     if (OnChange) {
       TEventBoundary::Run(OnChange);
     }
   });
 }
 
-void TScrollBarControl::SetMin(int Min) {
-  Apply(Min, FMax, FPosition);
+void TScrollBarControl::SetMin(int AMin) {
+  Apply(AMin, FMax, FPosition);
 }
 
-void TScrollBarControl::SetMax(int Max) {
-  Apply(FMin, Max, FPosition);
+void TScrollBarControl::SetMax(int AMax) {
+  Apply(FMin, AMax, FPosition);
 }
 
-void TScrollBarControl::SetPosition(int Position) {
-  Apply(FMin, FMax, Position);
+void TScrollBarControl::SetPosition(int APosition) {
+  Apply(FMin, FMax, APosition);
 }
 
-void TScrollBarControl::Apply(int Min, int Max, int Position) {
-  if (Max < Min) {
+void TScrollBarControl::Apply(int AMin, int AMax, int APosition) {
+  if (AMax < AMin) {
     throw TScrollBarRangeError();
   }
-  FMin = Min;
-  FMax = Max;
-  const int NewPosition = std::clamp(Position, Min, Max);
+  FMin = AMin;
+  FMax = AMax;
+  const int NewPosition = std::clamp(APosition, AMin, AMax);
   const bool Changed = NewPosition != FPosition;
   FPosition = NewPosition;
   FWriting = true;
-  setRange(Min, Max);
+  setRange(AMin, AMax);
   setValue(NewPosition);
   FWriting = false;
   if (Changed && OnChange) {

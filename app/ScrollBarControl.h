@@ -17,7 +17,7 @@ public:
 class TScrollBarControl : public QScrollBar {
 public:
   // Starts at Min -100, Max 1000, Position 0, LargeChange 100, SmallChange 1.
-  TScrollBarControl(Qt::Orientation Orientation, QWidget* Parent);
+  TScrollBarControl(Qt::Orientation AOrientation, QWidget* AParent);
 
   int Min() const { return FMin; }
   int Max() const { return FMax; }
@@ -25,14 +25,14 @@ public:
 
   // Each pulls the position into the new range. Throws TScrollBarRangeError, changing
   // nothing, when the maximum would be below the minimum.
-  void SetMin(int Min);
-  void SetMax(int Max);
-  void SetPosition(int Position);
+  void SetMin(int AMin);
+  void SetMax(int AMax);
+  void SetPosition(int APosition);
 
   std::function<void()> OnChange;
 
 private:
-  void Apply(int Min, int Max, int Position);
+  void Apply(int AMin, int AMax, int APosition);
 
   int FMin = -100;
   int FMax = 1000;

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
-TTextField::TTextField(QWidget* Parent, const QString& Text) : QLineEdit(Text, Parent) {
+TTextField::TTextField(QWidget* AParent, const QString& AText) : QLineEdit(AText, AParent) {
   // Qt emits textChanged only for a real change; writes of our own are reported by SetText.
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!FWriting && OnChange) {
@@ -15,11 +15,11 @@ TTextField::TTextField(QWidget* Parent, const QString& Text) : QLineEdit(Text, P
   });
 }
 
-void TTextField::SetText(const QString& NewText) {
-  if (NewText == text()) {
+void TTextField::SetText(const QString& ANewText) {
+  if (ANewText == text()) {
     return;
   }
-  Write([&] { setText(NewText); });
+  Write([&] { setText(ANewText); });
 }
 
 void TTextField::Cut() {
@@ -30,37 +30,37 @@ void TTextField::Paste() {
   Write([this] { paste(); });
 }
 
-void TTextField::Write(const std::function<void()>& Edit) {
+void TTextField::Write(const std::function<void()>& AEdit) {
   const QString Before = text();
   {
     const QScopedValueRollback<bool> Writing(FWriting, true);
-    Edit();
+    AEdit();
   }
   if (text() != Before && OnChange) {
     OnChange();
   }
 }
 
-void TTextField::keyPressEvent(QKeyEvent* Event) {
+void TTextField::keyPressEvent(QKeyEvent* AEvent) {
   // Keys of the numeric keypad carry the keypad modifier as well.
-  if (OnArrowKey && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-      (Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down)) {
-    const int Direction = Event->key() == Qt::Key_Up ? 1 : -1;
+  if (OnArrowKey && (AEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      (AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down)) {
+    const int Direction = AEvent->key() == Qt::Key_Up ? 1 : -1;
     TEventBoundary::Run([this, Direction] { OnArrowKey(Direction); });
     return;
   }
-  QLineEdit::keyPressEvent(Event);
+  QLineEdit::keyPressEvent(AEvent);
 }
 
-void TTextField::focusOutEvent(QFocusEvent* Event) {
-  if (Event->reason() != Qt::MenuBarFocusReason || !hasSelectedText()) {
-    QLineEdit::focusOutEvent(Event);
+void TTextField::focusOutEvent(QFocusEvent* AEvent) {
+  if (AEvent->reason() != Qt::MenuBarFocusReason || !hasSelectedText()) {
+    QLineEdit::focusOutEvent(AEvent);
     return;
   }
   const int Start = selectionStart();
   const int End = selectionEnd();
   const bool CursorAtStart = cursorPosition() == Start;
-  QLineEdit::focusOutEvent(Event);
+  QLineEdit::focusOutEvent(AEvent);
   if (CursorAtStart) {
     setSelection(End, Start - End);
   } else {

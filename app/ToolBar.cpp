@@ -2,17 +2,17 @@
 
 #include <QToolButton>
 
-TToolBar::TToolBar(QWidget* Parent) : QFrame(Parent) {
+TToolBar::TToolBar(QWidget* AParent) : QFrame(AParent) {
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(1);
 }
 
-QToolButton* TToolBar::AddButton(QAction* Command, int Left) {
+QToolButton* TToolBar::AddButton(QAction* ACommand, int ALeft) {
   auto* Button = new QToolButton(this);
-  Button->setDefaultAction(Command);
+  Button->setDefaultAction(ACommand);
   Button->setAutoRaise(true);
   Button->setIconSize(QSize(16, 16));
   Button->setFocusPolicy(Qt::NoFocus);
-  Button->setGeometry(Left, 2, 23, 22);
+  Button->setGeometry(ALeft, 2, 23, 22);
   return Button;
 }

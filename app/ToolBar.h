@@ -9,7 +9,7 @@ class QToolButton;
 // positions. The buttons show their command's tool tip and its long hint in the status bar.
 class TToolBar : public QFrame {
 public:
-  explicit TToolBar(QWidget* Parent);
+  explicit TToolBar(QWidget* AParent);
   // A 23 x 22 button at (Left, 2) that executes Command (which must outlive the bar).
-  QToolButton* AddButton(QAction* Command, int Left);
+  QToolButton* AddButton(QAction* ACommand, int ALeft);
 };

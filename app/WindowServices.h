@@ -17,15 +17,15 @@
 class TFileDialogs {
 public:
   virtual ~TFileDialogs() = default;
-  virtual std::optional<QString> OpenFileName(const QString& Filter) = 0;
-  virtual std::optional<QString> SaveFileName(const QString& Filter) = 0;
+  virtual std::optional<QString> OpenFileName(const QString& AFilter) = 0;
+  virtual std::optional<QString> SaveFileName(const QString& AFilter) = 0;
 };
 
 // A modal message box with an error icon and the buttons OK and Cancel. True for OK.
 class TMessageBox {
 public:
   virtual ~TMessageBox() = default;
-  virtual bool ErrorOkCancel(const QString& Title, const QString& Text) = 0;
+  virtual bool ErrorOkCancel(const QString& ATitle, const QString& AText) = 0;
 };
 
 // Starts a program as a detached process: no arguments, the environment and current folder
@@ -33,7 +33,7 @@ public:
 class TProcessLauncher {
 public:
   virtual ~TProcessLauncher() = default;
-  virtual int StartDetached(const std::string& Program) = 0;
+  virtual int StartDetached(const std::string& AProgram) = 0;
 };
 
 // Told of every event handler of the main window and of each chart drawing as it starts and
@@ -60,6 +60,6 @@ struct TWindowServices {
 // with the program's path and the system's error code.
 class TLaunchError : public std::runtime_error {
 public:
-  TLaunchError(const std::string& Program, int ErrorCode)
-      : std::runtime_error("Failed to execute " + Program + " : " + std::to_string(ErrorCode)) {}
+  TLaunchError(const std::string& AProgram, int AErrorCode)
+      : std::runtime_error("Failed to execute " + AProgram + " : " + std::to_string(AErrorCode)) {}
 };

@@ -35,8 +35,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Ralvane"));
 
   TQtMessageBox MessageBox;
-  TErrorReport Report(MessageBox, [](int ExitCode) { std::_Exit(ExitCode); });
-  TEventBoundary::SetReport([&Report](const std::exception& Error) { Report.Show(Error); });
+  TErrorReport Report(MessageBox, [](int AExitCode) { std::_Exit(AExitCode); });
+  TEventBoundary::SetReport([&Report](const std::exception& AError) { Report.Show(AError); });
 
   TWindowServices Services;
   Services.Dialogs = std::make_unique<TQtFileDialogs>();

@@ -17,20 +17,20 @@ using TStepTable = std::array<TStep, 256>;
 // One entry per byte value, so the walk looks each letter up once and never branches on it.
 // Bytes other than the ten nucleotide letters stay at (0, 0).
 TStepTable MakeStepTable(TMagnitude AMagnitude, std::int32_t AXScale, std::int32_t AYScale) {
-  const bool natural = AMagnitude == mgNatural;
-  const std::int64_t xs = AXScale;
-  const std::int64_t ys = AYScale;
-  const TStep a{-xs, 0};
-  const TStep t{natural ? 2 * xs : xs, 0};
-  const TStep c{0, natural ? 4 * ys : ys};
-  const TStep g{0, natural ? -3 * ys : -ys};
-  TStepTable table{};
-  for (const auto& [letters, step] : {std::pair{"Aa", a}, {"TtUu", t}, {"Cc", c}, {"Gg", g}}) {
-    for (const char* letter = letters; *letter != '\0'; ++letter) {
-      table[static_cast<unsigned char>(*letter)] = step;
+  const bool Natural = AMagnitude == mgNatural;
+  const std::int64_t Xs = AXScale;
+  const std::int64_t Ys = AYScale;
+  const TStep A{-Xs, 0};
+  const TStep T{Natural ? 2 * Xs : Xs, 0};
+  const TStep C{0, Natural ? 4 * Ys : Ys};
+  const TStep G{0, Natural ? -3 * Ys : -Ys};
+  TStepTable Table{};
+  for (const auto& [letters, step] : {std::pair{"Aa", A}, {"TtUu", T}, {"Cc", C}, {"Gg", G}}) {
+    for (const char* Letter = letters; *Letter != '\0'; ++Letter) {
+      Table[static_cast<unsigned char>(*Letter)] = step;
     }
   }
-  return table;
+  return Table;
 }
 
 // Walks the window of St from (AX0, AY0), hands every vertex after the start to AVertex and
@@ -39,59 +39,59 @@ TStepTable MakeStepTable(TMagnitude AMagnitude, std::int32_t AXScale, std::int32
 template <class TVertexSink>
 void Walk(std::string_view ASt, const TWalkWindow& AWindow, const TStepTable& ASteps,
           std::int64_t AX0, std::int64_t AY0, TPicRect& APicRect, TVertexSink&& AVertex) {
-  const auto* letter = reinterpret_cast<const unsigned char*>(ASt.data()) + AWindow.Offset;
-  const auto* const end = letter + AWindow.Count;
-  std::int64_t x = AX0;
-  std::int64_t y = AY0;
-  TPicRect bounds = APicRect;
-  for (; letter != end; ++letter) {
-    const TStep& step = ASteps[*letter];
-    x += step.DX;
-    y += step.DY;
-    AVertex(x, y);
-    bounds.XMax = std::max(bounds.XMax, x);
-    bounds.XMin = std::min(bounds.XMin, x);
-    bounds.YMax = std::max(bounds.YMax, y);
-    bounds.YMin = std::min(bounds.YMin, y);
+  const auto* Letter = reinterpret_cast<const unsigned char*>(ASt.data()) + AWindow.Offset;
+  const auto* const End = Letter + AWindow.Count;
+  std::int64_t X = AX0;
+  std::int64_t Y = AY0;
+  TPicRect Bounds = APicRect;
+  for (; Letter != End; ++Letter) {
+    const TStep& Step = ASteps[*Letter];
+    X += Step.DX;
+    Y += Step.DY;
+    AVertex(X, Y);
+    Bounds.XMax = std::max(Bounds.XMax, X);
+    Bounds.XMin = std::min(Bounds.XMin, X);
+    Bounds.YMax = std::max(Bounds.YMax, Y);
+    Bounds.YMin = std::min(Bounds.YMin, Y);
   }
-  APicRect = bounds;
+  APicRect = Bounds;
 }
 
 } // namespace
 
 TWalkWindow GetWalkWindow(std::string_view St, const TChartSettings& Settings) {
-  const std::int64_t size = static_cast<std::int64_t>(St.size());
-  const std::int64_t position = std::max<std::int64_t>(Settings.Position, 1);
-  const std::int64_t length = Settings.Length;
-  std::int64_t last = size;
-  if (length != 0 && position + length <= size) {
-    last = position + length;
+  const std::int64_t Size = static_cast<std::int64_t>(St.size());
+  const std::int64_t Position = std::max<std::int64_t>(Settings.Position, 1);
+  const std::int64_t Length = Settings.Length;
+  std::int64_t Last = Size;
+  if (Length != 0 && Position + Length <= Size) {
+    Last = Position + Length;
   }
-  if (last < position) {
-    return TWalkWindow{static_cast<std::size_t>(std::min(position - 1, size)), 0};
+  if (Last < Position) {
+    return TWalkWindow{static_cast<std::size_t>(std::min(Position - 1, Size)), 0};
   }
-  return TWalkWindow{static_cast<std::size_t>(position - 1),
-                     static_cast<std::size_t>(last - position + 1)};
+  return TWalkWindow{static_cast<std::size_t>(Position - 1),
+                     static_cast<std::size_t>(Last - Position + 1)};
 }
 
 TBranchResult BranchDraw(std::string_view St, const TChartSettings& Settings, std::int64_t X0,
                          std::int64_t Y0, std::int32_t XScale, std::int32_t YScale,
                          std::int32_t PenWidth, TvVectorialPage& MyMetaCanvas, TPicRect& PicRect) {
-  const TWalkWindow window = GetWalkWindow(St, Settings);
-  const TStepTable steps = MakeStepTable(Settings.Magnitude, XScale, YScale);
+  const TWalkWindow Window = GetWalkWindow(St, Settings);
+  const TStepTable Steps = MakeStepTable(Settings.Magnitude, XScale, YScale);
   MyMetaCanvas.StartPath(static_cast<double>(X0), static_cast<double>(Y0));
   // StartPath resets the pen, so the width goes on afterwards.
   MyMetaCanvas.SetPenWidth(PenWidth);
-  Walk(St, window, steps, X0, Y0, PicRect, [&MyMetaCanvas](std::int64_t AX, std::int64_t AY) {
+  Walk(St, Window, Steps, X0, Y0, PicRect, [&MyMetaCanvas](std::int64_t AX, std::int64_t AY) {
     MyMetaCanvas.AddLineToPath(static_cast<double>(AX), static_cast<double>(AY));
   });
   MyMetaCanvas.EndPath(false);
-  return TBranchResult{window, PicRect};
+  return TBranchResult{Window, PicRect};
 }
 
 void TraceBounds(std::string_view St, const TChartSettings& Settings, std::int64_t X0,
                  std::int64_t Y0, std::int32_t XScale, std::int32_t YScale, TPicRect& PicRect) {
-  const TWalkWindow window = GetWalkWindow(St, Settings);
-  const TStepTable steps = MakeStepTable(Settings.Magnitude, XScale, YScale);
-  Walk(St, window, steps, X0, Y0, PicRect, [](std::int64_t, std::int64_t) {});
+  const TWalkWindow Window = GetWalkWindow(St, Settings);
+  const TStepTable Steps = MakeStepTable(Settings.Magnitude, XScale, YScale);
+  Walk(St, Window, Steps, X0, Y0, PicRect, [](std::int64_t, std::int64_t) {});
 }

@@ -59,7 +59,7 @@ bool TWalkChart::SpanAxesFrom(const TPicRect& AStart) {
   return true;
 }
 
-TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
+TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& AFrames,
                            const TChartSettings& Settings, std::int32_t XScale, std::int32_t YScale,
                            const TPicRect& AStart) {
   TvVectorialPage* Page = nullptr;
@@ -67,23 +67,23 @@ TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
   // The walks are traced into bounds of their own, so the chart can serve any later start.
   TPicRect Traced;
   TChartWalks Walks;
-  for (std::size_t Frame = 0; Frame < Frames.size(); ++Frame) {
+  for (std::size_t Frame = 0; Frame < AFrames.size(); ++Frame) {
     if (Settings.FramesShown[Frame]) {
       const auto PenWidth = static_cast<std::int32_t>(Frame + 1);
       Walks[Frame] =
-          BranchDraw(Frames[Frame], Settings, 0, 0, XScale, YScale, PenWidth, *Page, Traced);
+          BranchDraw(AFrames[Frame], Settings, 0, 0, XScale, YScale, PenWidth, *Page, Traced);
     }
   }
   return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced);
 }
 
-TWalkChart DrawMetaSelvane(std::string_view WholeSequence, const TChartSettings& Settings,
+TWalkChart DrawMetaSelvane(std::string_view AWholeSequence, const TChartSettings& Settings,
                            std::int32_t XScale, std::int32_t YScale, const TPicRect& AStart) {
   TvVectorialPage* Page = nullptr;
   std::unique_ptr<TvVectorialDocument> Document = NewChartDocument(Page);
   TPicRect Traced;
   TChartWalks Walks;
-  Walks[0] = BranchDraw(WholeSequence, Settings, 0, 0, XScale, YScale, 2, *Page, Traced);
+  Walks[0] = BranchDraw(AWholeSequence, Settings, 0, 0, XScale, YScale, 2, *Page, Traced);
   return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced);
 }
 

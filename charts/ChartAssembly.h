@@ -61,14 +61,14 @@ private:
 // from (0, 0) for each frame that Settings.FramesShown shows (pen widths 1, 2, 3), then the axis
 // cross over the bounds AStart joined with the walks' (so it spans everything traced since the
 // bounds were zeroed, not only these walks). Throws only std::bad_alloc.
-TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& Frames,
+TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& AFrames,
                            const TChartSettings& Settings, std::int32_t XScale, std::int32_t YScale,
                            const TPicRect& AStart);
 
 // Builds the whole-sequence chart of WholeSequence into a new document: one walk from (0, 0)
 // with pen width 2, then the axis cross over AStart joined with the walk's bounds. Throws only
 // std::bad_alloc.
-TWalkChart DrawMetaSelvane(std::string_view WholeSequence, const TChartSettings& Settings,
+TWalkChart DrawMetaSelvane(std::string_view AWholeSequence, const TChartSettings& Settings,
                            std::int32_t XScale, std::int32_t YScale, const TPicRect& AStart);
 
 // Appends the axis cross around (X0, Y0) to Vec: two-point paths of the default pen (width 1)

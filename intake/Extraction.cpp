@@ -23,17 +23,17 @@ std::string SourceToWholeSequence(std::string_view ASourceText) {
   std::unique_ptr<char[]> Buffer;
   char* Out = nullptr;
   TSequenceLineClassifier Classifier;
-  ForEachSourceLine(ASourceText, [&](std::string_view Line) {
-    switch (Classifier.Classify(Line)) {
+  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
+    switch (Classifier.Classify(ALine)) {
     case lrSkip:
       return true;
     case lrSequence:
       if (!Buffer) {
         Buffer.reset(new char[ASourceText.size() -
-                              static_cast<std::size_t>(Line.data() - ASourceText.data())]);
+                              static_cast<std::size_t>(ALine.data() - ASourceText.data())]);
         Out = Buffer.get();
       }
-      Out = PackNucleotides(Line, Out);
+      Out = PackNucleotides(ALine, Out);
       return true;
     case lrEnd:
       break;

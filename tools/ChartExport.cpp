@@ -11,56 +11,56 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
                                                          const TExportOptions& AOptions) {
   // The letters are taken without keeping the source's lines, so a file of millions of short
   // lines costs no more memory than its letters.
-  const std::string wholeSequence = SourceToWholeSequence(ASourceText);
-  const TFrameStrings frameStrings = DealFrames(wholeSequence);
-  const std::array<std::string_view, 3> frames{frameStrings[0], frameStrings[1], frameStrings[2]};
-  const TChartSettings& settings = AOptions.Settings;
-  const std::int32_t scale = AOptions.Scale;
+  const std::string WholeSequence = SourceToWholeSequence(ASourceText);
+  const TFrameStrings FrameStrings = DealFrames(WholeSequence);
+  const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
+  const TChartSettings& Settings = AOptions.Settings;
+  const std::int32_t Scale = AOptions.Scale;
   // The bounds of a fresh window are zero, and setting the options on its empty source traces
   // nothing. File, Open then draws the three-frame chart and the whole-sequence chart; File,
   // Save builds the three-frame chart once more. Only the bounds of the charts not written are
   // needed, and max and min do not depend on the order the walks are folded in.
-  TPicRect picRect;
+  TPicRect PicRect;
   if (AOptions.Chart == ckRalvane) {
-    TraceBounds(wholeSequence, settings, 0, 0, scale, scale, picRect);
-    return DrawMetaRalvane(frames, settings, scale, scale, picRect).TakeDocument();
+    TraceBounds(WholeSequence, Settings, 0, 0, Scale, Scale, PicRect);
+    return DrawMetaRalvane(Frames, Settings, Scale, Scale, PicRect).TakeDocument();
   }
-  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
-    if (settings.FramesShown[frame]) {
-      TraceBounds(frames[frame], settings, 0, 0, scale, scale, picRect);
+  for (std::size_t Frame = 0; Frame < Frames.size(); ++Frame) {
+    if (Settings.FramesShown[Frame]) {
+      TraceBounds(Frames[Frame], Settings, 0, 0, Scale, Scale, PicRect);
     }
   }
-  return DrawMetaSelvane(wholeSequence, settings, scale, scale, picRect).TakeDocument();
+  return DrawMetaSelvane(WholeSequence, Settings, Scale, Scale, PicRect).TakeDocument();
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout) {
-  std::unique_ptr<TvVectorialDocument> document;
+  std::unique_ptr<TvVectorialDocument> Document;
   {
     // The source text is released before writing: the document no longer refers to it.
-    const std::string source = ReadSourceFile(AOptions.Input);
-    document = BuildExportDocument(source, AOptions);
+    const std::string Source = ReadSourceFile(AOptions.Input);
+    Document = BuildExportDocument(Source, AOptions);
   }
   if (AOptions.Output == "-") {
-    document->WriteToStream(AStdout, vfSVG);
+    Document->WriteToStream(AStdout, vfSVG);
     AStdout.flush();
     if (!AStdout) {
       throw std::runtime_error("Unable to write to standard output");
     }
     return;
   }
-  document->WriteToFile(AOptions.Output, vfSVG);
+  Document->WriteToFile(AOptions.Output, vfSVG);
 }
 
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr) {
-  TExportOptions options;
+  TExportOptions Options;
   try {
-    options = ParseExportOptions(AArgs);
-  } catch (const TUsageError& error) {
-    AStderr << error.what() << '\n' << ExportUsage();
+    Options = ParseExportOptions(AArgs);
+  } catch (const TUsageError& Error) {
+    AStderr << Error.what() << '\n' << ExportUsage();
     return 2;
   }
-  switch (options.Action) {
+  switch (Options.Action) {
   case eaHelp:
     AStdout << ExportUsage();
     return 0;
@@ -71,13 +71,13 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     break;
   }
   try {
-    ExportChart(options, AStdout);
-  } catch (const EvFileOpenError& error) {
+    ExportChart(Options, AStdout);
+  } catch (const EvFileOpenError& Error) {
     // The window shows the bare message; here the reason helps a script's user.
-    AStderr << error.what() << ": " << error.Reason() << '\n';
+    AStderr << Error.what() << ": " << Error.Reason() << '\n';
     return 1;
-  } catch (const std::exception& error) {
-    AStderr << error.what() << '\n';
+  } catch (const std::exception& Error) {
+    AStderr << Error.what() << '\n';
     return 1;
   }
   return 0;

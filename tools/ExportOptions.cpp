@@ -12,48 +12,48 @@ std::string Quoted(std::string_view AText) {
 
 std::int32_t ParseNumber(std::string_view AOption, std::string_view AValue, std::int32_t AMin,
                          std::int32_t AMax) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(AValue.data(), AValue.data() + AValue.size(), value);
-  const std::string range =
+  std::int64_t Value = 0;
+  const auto [end, error] = std::from_chars(AValue.data(), AValue.data() + AValue.size(), Value);
+  const std::string Range =
       " is out of range (" + std::to_string(AMin) + " to " + std::to_string(AMax) + ")";
   if (error == std::errc::result_out_of_range && end == AValue.data() + AValue.size()) {
-    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + range);
+    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + Range);
   }
   if (AValue.empty() || error != std::errc() || end != AValue.data() + AValue.size()) {
     throw TUsageError(std::string(AOption) + ": " + Quoted(AValue) + " is not a number");
   }
-  if (value < AMin || value > AMax) {
-    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + range);
+  if (Value < AMin || Value > AMax) {
+    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + Range);
   }
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(Value);
 }
 
 std::array<bool, 3> ParseFrames(std::string_view AValue) {
-  std::array<bool, 3> shown{false, false, false};
+  std::array<bool, 3> Shown{false, false, false};
   if (AValue == "none") {
-    return shown;
+    return Shown;
   }
   if (AValue.empty()) {
     throw TUsageError("--frames: empty list (give digits from 1, 2, 3, or none)");
   }
-  for (const char digit : AValue) {
-    if (digit < '1' || digit > '3') {
+  for (const char Digit : AValue) {
+    if (Digit < '1' || Digit > '3') {
       throw TUsageError("--frames: " + Quoted(AValue) +
                         " is not a list of the digits 1, 2, 3 or none");
     }
-    bool& frame = shown[static_cast<std::size_t>(digit - '1')];
-    if (frame) {
-      throw TUsageError("--frames: frame " + std::string(1, digit) + " is given twice");
+    bool& Frame = Shown[static_cast<std::size_t>(Digit - '1')];
+    if (Frame) {
+      throw TUsageError("--frames: frame " + std::string(1, Digit) + " is given twice");
     }
-    frame = true;
+    Frame = true;
   }
-  return shown;
+  return Shown;
 }
 
 bool IsValueOption(std::string_view AName) {
-  for (const std::string_view name :
+  for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames"}) {
-    if (AName == name) {
+    if (AName == Name) {
       return true;
     }
   }
@@ -84,51 +84,51 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
 
 } // namespace
 
-TExportOptions ParseExportOptions(std::span<const std::string_view> Args) {
-  TExportOptions options;
-  std::vector<std::string_view> arguments;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < Args.size(); ++i) {
-    const std::string_view arg = Args[i];
-    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-      arguments.push_back(arg);
+TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
+  TExportOptions Options;
+  std::vector<std::string_view> Arguments;
+  bool OptionsEnded = false;
+  for (std::size_t I = 0; I < ARgs.size(); ++I) {
+    const std::string_view Arg = ARgs[I];
+    if (OptionsEnded || Arg == "-" || !Arg.starts_with("-")) {
+      Arguments.push_back(Arg);
       continue;
     }
-    if (arg == "--") {
-      optionsEnded = true;
+    if (Arg == "--") {
+      OptionsEnded = true;
       continue;
     }
-    const std::size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(0, equals);
-    if (name == "--help" || name == "-h" || name == "--version") {
-      if (equals != std::string_view::npos) {
-        throw TUsageError(std::string(name) + " takes no value");
+    const std::size_t Equals = Arg.find('=');
+    const std::string_view Name = Arg.substr(0, Equals);
+    if (Name == "--help" || Name == "-h" || Name == "--version") {
+      if (Equals != std::string_view::npos) {
+        throw TUsageError(std::string(Name) + " takes no value");
       }
-      options.Action = name == "--version" ? eaVersion : eaHelp;
-      return options;
+      Options.Action = Name == "--version" ? eaVersion : eaHelp;
+      return Options;
     }
-    if (!IsValueOption(name)) {
-      throw TUsageError("unknown option " + Quoted(arg));
+    if (!IsValueOption(Name)) {
+      throw TUsageError("unknown option " + Quoted(Arg));
     }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < Args.size()) {
-      value = Args[++i];
+    std::string_view Value;
+    if (Equals != std::string_view::npos) {
+      Value = Arg.substr(Equals + 1);
+    } else if (I + 1 < ARgs.size()) {
+      Value = ARgs[++I];
     } else {
-      throw TUsageError(std::string(name) + ": missing value");
+      throw TUsageError(std::string(Name) + ": missing value");
     }
-    ApplyValueOption(name, value, options);
+    ApplyValueOption(Name, Value, Options);
   }
-  if (arguments.size() < 2) {
-    throw TUsageError(arguments.empty() ? "missing INPUT and OUTPUT" : "missing OUTPUT");
+  if (Arguments.size() < 2) {
+    throw TUsageError(Arguments.empty() ? "missing INPUT and OUTPUT" : "missing OUTPUT");
   }
-  if (arguments.size() > 2) {
-    throw TUsageError("unexpected argument " + Quoted(arguments[2]));
+  if (Arguments.size() > 2) {
+    throw TUsageError("unexpected argument " + Quoted(Arguments[2]));
   }
-  options.Input = arguments[0];
-  options.Output = arguments[1];
-  return options;
+  Options.Input = Arguments[0];
+  Options.Output = Arguments[1];
+  return Options;
 }
 
 std::string ExportUsage() {

@@ -41,7 +41,7 @@ public:
 // INPUT and OUTPUT, must be given. Throws TUsageError for an unknown option, a missing value or
 // argument, a value that is not a plain decimal number or lies outside its range, or a bad
 // --chart, --magnitude or --frames value.
-TExportOptions ParseExportOptions(std::span<const std::string_view> Args);
+TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.
 std::string ExportUsage();

@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
   // Standard output carries whole SVG files; it needs no sharing with C stdio.
   std::ios::sync_with_stdio(false);
   TvSVGVectorialWriter::Register();
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return RunChartExport(args, std::cout, std::cerr);
+  const std::vector<std::string_view> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return RunChartExport(Args, std::cout, std::cerr);
 }

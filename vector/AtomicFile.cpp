@@ -15,20 +15,20 @@
 namespace {
 
 std::string ResolveTarget(const std::string& AFileName) {
-  std::error_code error;
-  if (std::filesystem::is_symlink(AFileName, error)) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(AFileName, error);
-    if (!error) {
-      return resolved.string();
+  std::error_code Error;
+  if (std::filesystem::is_symlink(AFileName, Error)) {
+    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(AFileName, Error);
+    if (!Error) {
+      return Resolved.string();
     }
   }
   return AFileName;
 }
 
 mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  return 0666 & ~Mask;
 }
 
 } // namespace
@@ -71,24 +71,24 @@ protected:
 
 private:
   bool Drain() {
-    const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
-    const bool written = WriteAll(pbase(), pending);
+    const std::size_t Pending = static_cast<std::size_t>(pptr() - pbase());
+    const bool Written = WriteAll(pbase(), Pending);
     setp(FData.data(), FData.data() + FData.size());
-    return written;
+    return Written;
   }
 
   bool WriteAll(const char* AData, std::size_t ACount) {
     while (ACount > 0) {
-      const ssize_t written = ::write(FFd, AData, ACount);
-      if (written < 0) {
+      const ssize_t Written = ::write(FFd, AData, ACount);
+      if (Written < 0) {
         if (errno == EINTR) {
           continue;
         }
         FErrno = errno;
         return false;
       }
-      AData += written;
-      ACount -= static_cast<std::size_t>(written);
+      AData += Written;
+      ACount -= static_cast<std::size_t>(Written);
     }
     return true;
   }
@@ -107,18 +107,18 @@ std::string EvFileOpenError::Reason() const {
 
 TAtomicFile::TAtomicFile(std::string AFileName)
     : FFileName(std::move(AFileName)), FTargetPath(ResolveTarget(FFileName)), FStream(nullptr) {
-  struct stat existing {};
-  const bool exists = ::stat(FTargetPath.c_str(), &existing) == 0;
+  struct stat Existing {};
+  const bool Exists = ::stat(FTargetPath.c_str(), &Existing) == 0;
   if (FFileName.empty()) {
     throw EvFileOpenError(FFileName, ENOENT);
   }
-  if (exists && S_ISDIR(existing.st_mode)) {
+  if (Exists && S_ISDIR(Existing.st_mode)) {
     throw EvFileOpenError(FFileName, EISDIR);
   }
-  if (exists && ::access(FTargetPath.c_str(), W_OK) != 0) {
+  if (Exists && ::access(FTargetPath.c_str(), W_OK) != 0) {
     throw EvFileOpenError(FFileName, errno);
   }
-  if (exists && !S_ISREG(existing.st_mode)) {
+  if (Exists && !S_ISREG(Existing.st_mode)) {
     // A device or a pipe has no content to protect and cannot be replaced: write to it.
     FFd = ::open(FTargetPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (FFd < 0) {
@@ -128,18 +128,18 @@ TAtomicFile::TAtomicFile(std::string AFileName)
     FStream.rdbuf(FBuffer.get());
     return;
   }
-  const std::filesystem::path target(FTargetPath);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const std::filesystem::path Target(FTargetPath);
+  const std::filesystem::path Folder = Target.has_parent_path() ? Target.parent_path() : ".";
   // A hidden name beside the target, so the final rename stays within one file system.
-  std::string tempName = ".";
-  tempName.append(target.filename().string()).append(".XXXXXX");
-  std::string pattern = (folder / tempName).string();
-  FFd = ::mkstemp(pattern.data());
+  std::string TempName = ".";
+  TempName.append(Target.filename().string()).append(".XXXXXX");
+  std::string Pattern = (Folder / TempName).string();
+  FFd = ::mkstemp(Pattern.data());
   if (FFd < 0) {
     throw EvFileOpenError(FFileName, errno);
   }
-  FTempPath = pattern;
-  ::fchmod(FFd, exists ? (existing.st_mode & 07777) : NewFileMode());
+  FTempPath = Pattern;
+  ::fchmod(FFd, Exists ? (Existing.st_mode & 07777) : NewFileMode());
   FBuffer = std::make_unique<TFdBuffer>(FFd);
   FStream.rdbuf(FBuffer.get());
 }
@@ -162,16 +162,16 @@ void TAtomicFile::Commit() {
   if (!FStream) {
     FailWrite(FBuffer->LastErrno() != 0 ? FBuffer->LastErrno() : EIO);
   }
-  const bool replacing = !FTempPath.empty();
-  if (replacing && ::fsync(FFd) != 0) {
+  const bool Replacing = !FTempPath.empty();
+  if (Replacing && ::fsync(FFd) != 0) {
     FailWrite(errno);
   }
-  const int fd = FFd;
+  const int Fd = FFd;
   FFd = -1;
-  if (::close(fd) != 0) {
+  if (::close(Fd) != 0) {
     FailWrite(errno);
   }
-  if (replacing && ::rename(FTempPath.c_str(), FTargetPath.c_str()) != 0) {
+  if (Replacing && ::rename(FTempPath.c_str(), FTargetPath.c_str()) != 0) {
     FailWrite(errno);
   }
   FCommitted = true;

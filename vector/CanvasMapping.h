@@ -17,14 +17,14 @@ inline std::int32_t RoundToSurface(double AValue) {
   if (std::isnan(AValue)) {
     return 0;
   }
-  const double rounded = std::nearbyint(AValue);
-  if (rounded >= 2147483647.0) {
+  const double Rounded = std::nearbyint(AValue);
+  if (Rounded >= 2147483647.0) {
     return std::numeric_limits<std::int32_t>::max();
   }
-  if (rounded <= -2147483648.0) {
+  if (Rounded <= -2147483648.0) {
     return std::numeric_limits<std::int32_t>::min();
   }
-  return static_cast<std::int32_t>(rounded);
+  return static_cast<std::int32_t>(Rounded);
 }
 
 // Maps drawing coordinates to surface pixels for one render call.

@@ -42,15 +42,15 @@ TvColor TvEntity::AdjustColorToBackground(const TvColor& AColor, const TvRenderI
   if (!ARenderInfo.AdjustPenColorToBackground) {
     return AColor;
   }
-  const TvColor& background = ARenderInfo.BackgroundColor;
-  const auto farFrom = [](std::uint16_t a, std::uint16_t b) { return std::abs(a - b) > 256; };
-  if (farFrom(AColor.Red, background.Red) || farFrom(AColor.Green, background.Green) ||
-      farFrom(AColor.Blue, background.Blue)) {
+  const TvColor& Background = ARenderInfo.BackgroundColor;
+  const auto FarFrom = [](std::uint16_t AA, std::uint16_t AB) { return std::abs(AA - AB) > 256; };
+  if (FarFrom(AColor.Red, Background.Red) || FarFrom(AColor.Green, Background.Green) ||
+      FarFrom(AColor.Blue, Background.Blue)) {
     return AColor;
   }
-  const bool lightBackground =
-      background.Red > 4096 || background.Green > 4096 || background.Blue > 4096;
-  return lightBackground ? colBlack : colWhite;
+  const bool LightBackground =
+      Background.Red > 4096 || Background.Green > 4096 || Background.Blue > 4096;
+  return LightBackground ? colBlack : colWhite;
 }
 
 std::string TvNamedEntity::GenerateDebugTree() const {

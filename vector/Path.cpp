@@ -18,51 +18,51 @@ constexpr int BezierSteps = 16;
 // Cuts a chain into polygons of mapped end points; a new one starts at every move-to that
 // is not the first segment. Walks the links directly, so no reading cursor moves.
 TSurfacePolygons CollectSubPolygons(const TPathSegment* AFirst, const TvCanvasMapping& AMap) {
-  TSurfacePolygons polygons;
-  for (const TPathSegment* segment = AFirst; segment != nullptr; segment = segment->Next) {
-    if (polygons.empty() || (segment->SegmentType == stMoveTo && segment != AFirst)) {
-      polygons.emplace_back();
+  TSurfacePolygons Polygons;
+  for (const TPathSegment* Segment = AFirst; Segment != nullptr; Segment = Segment->Next) {
+    if (Polygons.empty() || (Segment->SegmentType == stMoveTo && Segment != AFirst)) {
+      Polygons.emplace_back();
     }
-    double x = 0;
-    double y = 0;
-    if (segment->GetEndPoint(x, y)) {
-      polygons.back().push_back({AMap.CoordToCanvasX(x), AMap.CoordToCanvasY(y)});
+    double X = 0;
+    double Y = 0;
+    if (Segment->GetEndPoint(X, Y)) {
+      Polygons.back().push_back({AMap.CoordToCanvasX(X), AMap.CoordToCanvasY(Y)});
     }
   }
-  return polygons;
+  return Polygons;
 }
 
 // The cubic curve from P0 through the control points P1, P2 to P3, as a list of points.
-std::vector<TvSurfacePoint> FlattenBezier(const std::array<double, 8>& P,
+std::vector<TvSurfacePoint> FlattenBezier(const std::array<double, 8>& AP,
                                           const TvCanvasMapping& AMap) {
-  std::vector<TvSurfacePoint> points;
-  points.reserve(BezierSteps + 1);
-  for (int i = 0; i <= BezierSteps; ++i) {
-    const double t = static_cast<double>(i) / BezierSteps;
-    const double u = 1 - t;
-    const double b0 = u * u * u;
-    const double b1 = 3 * u * u * t;
-    const double b2 = 3 * u * t * t;
-    const double b3 = t * t * t;
-    const double x = b0 * P[0] + b1 * P[2] + b2 * P[4] + b3 * P[6];
-    const double y = b0 * P[1] + b1 * P[3] + b2 * P[5] + b3 * P[7];
-    points.push_back({AMap.CoordToCanvasX(x), AMap.CoordToCanvasY(y)});
+  std::vector<TvSurfacePoint> Points;
+  Points.reserve(BezierSteps + 1);
+  for (int I = 0; I <= BezierSteps; ++I) {
+    const double T = static_cast<double>(I) / BezierSteps;
+    const double U = 1 - T;
+    const double B0 = U * U * U;
+    const double B1 = 3 * U * U * T;
+    const double B2 = 3 * U * T * T;
+    const double B3 = T * T * T;
+    const double X = B0 * AP[0] + B1 * AP[2] + B2 * AP[4] + B3 * AP[6];
+    const double Y = B0 * AP[1] + B1 * AP[3] + B2 * AP[5] + B3 * AP[7];
+    Points.push_back({AMap.CoordToCanvasX(X), AMap.CoordToCanvasY(Y)});
   }
-  return points;
+  return Points;
 }
 
 // Pen width in pixels for a path: the path's width times AMulX, at least 1, and capped at
 // 2 or 5 for the thin widths so that thin walks stay thin when a chart is magnified.
 std::int32_t SurfacePenWidth(std::int32_t APenWidth, double AMulX) {
-  std::int32_t width = RoundToSurface(static_cast<double>(APenWidth) * AMulX);
-  width = std::max(width, 1);
-  if (APenWidth <= 2 && width > 2) {
-    width = 2;
+  std::int32_t Width = RoundToSurface(static_cast<double>(APenWidth) * AMulX);
+  Width = std::max(Width, 1);
+  if (APenWidth <= 2 && Width > 2) {
+    Width = 2;
   }
-  if (APenWidth <= 5 && width > 5) {
-    width = 5;
+  if (APenWidth <= 5 && Width > 5) {
+    Width = 5;
   }
-  return width;
+  return Width;
 }
 
 } // namespace
@@ -83,15 +83,15 @@ TPath::~TPath() {
 }
 
 void TPath::FreeSegments() noexcept {
-  TPathSegment* segment = Points;
-  while (segment != nullptr) {
-    TPathSegment* next = segment->Next;
-    if (segment->FInPathStorage) {
-      segment->~TPathSegment();
+  TPathSegment* Segment = Points;
+  while (Segment != nullptr) {
+    TPathSegment* Next = Segment->Next;
+    if (Segment->FInPathStorage) {
+      Segment->~TPathSegment();
     } else {
-      delete segment;
+      delete Segment;
     }
-    segment = next;
+    Segment = Next;
   }
   FStorage.Release();
   Points = nullptr;
@@ -122,31 +122,31 @@ void TPath::InvalidateRenderIndex() {
 }
 
 void TPath::IndexSegment(TPathSegment* ASegment) {
-  double x = 0;
-  double y = 0;
-  const bool hasPoint = ASegment->GetEndPoint(x, y);
-  const bool isLine =
-      hasPoint && (ASegment->SegmentType == st2DLine || ASegment->SegmentType == st3DLine);
+  double X = 0;
+  double Y = 0;
+  const bool HasPoint = ASegment->GetEndPoint(X, Y);
+  const bool IsLine =
+      HasPoint && (ASegment->SegmentType == st2DLine || ASegment->SegmentType == st3DLine);
   if (FIndexedLen % RenderChunkSize == 0) {
     // A run's box starts with the point its first line starts from.
     FRenderChunks.push_back(
         {ASegment, 0, true, FIndexEndX, FIndexEndX, FIndexEndY, FIndexEndY, 0, 0});
   }
-  TRenderChunk& chunk = FRenderChunks.back();
-  chunk.Last = ASegment;
-  ++chunk.Count;
-  chunk.OnlyLines = chunk.OnlyLines && isLine;
+  TRenderChunk& Chunk = FRenderChunks.back();
+  Chunk.Last = ASegment;
+  ++Chunk.Count;
+  Chunk.OnlyLines = Chunk.OnlyLines && IsLine;
   // The renderer moves its drawing point to the end of every segment of a known kind.
-  if (hasPoint && ASegment->SegmentType <= st2DEllipticalArc) {
-    FIndexEndX = x;
-    FIndexEndY = y;
-    chunk.MinX = std::min(chunk.MinX, x);
-    chunk.MaxX = std::max(chunk.MaxX, x);
-    chunk.MinY = std::min(chunk.MinY, y);
-    chunk.MaxY = std::max(chunk.MaxY, y);
+  if (HasPoint && ASegment->SegmentType <= st2DEllipticalArc) {
+    FIndexEndX = X;
+    FIndexEndY = Y;
+    Chunk.MinX = std::min(Chunk.MinX, X);
+    Chunk.MaxX = std::max(Chunk.MaxX, X);
+    Chunk.MinY = std::min(Chunk.MinY, Y);
+    Chunk.MaxY = std::max(Chunk.MaxY, Y);
   }
-  chunk.EndX = FIndexEndX;
-  chunk.EndY = FIndexEndY;
+  Chunk.EndX = FIndexEndX;
+  Chunk.EndY = FIndexEndY;
   FIndexedEnd = ASegment;
   ++FIndexedLen;
 }
@@ -217,25 +217,25 @@ void TPath::DetachSegments() {
 
 void TPath::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
                                  double& ATop) const {
-  for (const TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
-    segment->CalculateBoundingBox(ALeft, ABottom, ARight, ATop);
+  for (const TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next) {
+    Segment->CalculateBoundingBox(ALeft, ABottom, ARight, ATop);
   }
 }
 
 void TPath::Move(double ADeltaX, double ADeltaY) {
-  for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
-    segment->Move(ADeltaX, ADeltaY);
+  for (TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next) {
+    Segment->Move(ADeltaX, ADeltaY);
   }
   InvalidateRenderIndex();
 }
 
 void TPath::MoveSubpart(double ADeltaX, double ADeltaY, int ASubpart) {
-  int index = 0;
-  for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next, ++index) {
-    if (index == ASubpart) {
-      segment->Move(ADeltaX, ADeltaY);
+  int Index = 0;
+  for (TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next, ++Index) {
+    if (Index == ASubpart) {
+      Segment->Move(ADeltaX, ADeltaY);
       FCurrentMoveSubPartIndex = ASubpart;
-      FCurrentMoveSubPartSegment = segment;
+      FCurrentMoveSubPartSegment = Segment;
       InvalidateRenderIndex();
       return;
     }
@@ -247,8 +247,8 @@ int TPath::GetSubpartCount() const {
 }
 
 void TPath::Rotate(double AAngle, double ABaseX, double ABaseY) {
-  for (TPathSegment* segment = Points; segment != nullptr; segment = segment->Next) {
-    segment->Rotate(AAngle, ABaseX, ABaseY);
+  for (TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next) {
+    Segment->Rotate(AAngle, ABaseX, ABaseY);
   }
   InvalidateRenderIndex();
 }
@@ -259,7 +259,7 @@ std::string TPath::GenerateDebugTree() const {
 
 void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32_t ADestX,
                    std::int32_t ADestY, double AMulX, double AMulY) const {
-  const TvCanvasMapping map{ADestX, ADestY, AMulX, AMulY};
+  const TvCanvasMapping Map{ADestX, ADestY, AMulX, AMulY};
 
   ADest.SetBrushStyle(bsClear);
   ADest.MoveTo(ADestX, ADestY);
@@ -269,7 +269,7 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   ADest.SetBrushColor(Brush.Color);
 
   if (ClipPath != nullptr) {
-    ADest.PushClipRegion(CollectSubPolygons(ClipPath->Points, map), ClipMode);
+    ADest.PushClipRegion(CollectSubPolygons(ClipPath->Points, Map), ClipMode);
   }
   // Restores the clip region however drawing ends.
   struct TClipGuard {
@@ -279,129 +279,129 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
         Surface->PopClipRegion();
       }
     }
-  } clipGuard{ClipPath != nullptr ? &ADest : nullptr};
+  } ClipGuard{ClipPath != nullptr ? &ADest : nullptr};
 
   RenderInternalPolygon(ADest, ARenderInfo, ADestX, ADestY, AMulX, AMulY);
   ADest.SetPenStyle(Pen.Style);
 
-  TRenderState state{map, ARenderInfo, 0, 0, map.CoordToCanvasX(0), map.CoordToCanvasY(0)};
+  TRenderState State{Map, ARenderInfo, 0, 0, Map.CoordToCanvasX(0), Map.CoordToCanvasY(0)};
   // The render's own reading cursor: the next segment to draw. Len segments are drawn at most.
   const TPathSegment* Segment = Points;
-  TvSurfaceArea area;
-  if (!ADest.GetVisibleArea(area) || Len <= RenderChunkSize || !RenderIndexMatchesChain()) {
+  TvSurfaceArea Area;
+  if (!ADest.GetVisibleArea(Area) || Len <= RenderChunkSize || !RenderIndexMatchesChain()) {
     for (std::int32_t I = 0; I < Len && Segment != nullptr; ++I, Segment = Segment->Next) {
-      DrawSegment(ADest, *Segment, state);
+      DrawSegment(ADest, *Segment, State);
     }
     return;
   }
 
   // How far beyond its box a run's lines may colour pixels: the pen, its square caps and
   // the rounding of the end points.
-  const double reach = static_cast<double>(SurfacePenWidth(Pen.Width, AMulX)) + 3;
-  const auto outside = [reach](double ALow, double AHigh, double AMul, std::int32_t AOffset,
+  const double Reach = static_cast<double>(SurfacePenWidth(Pen.Width, AMulX)) + 3;
+  const auto Outside = [Reach](double ALow, double AHigh, double AMul, std::int32_t AOffset,
                                std::int32_t AFirst, std::int32_t AEnd) {
-    const double a = ALow * AMul + AOffset;
-    const double b = AHigh * AMul + AOffset;
-    return std::max(a, b) + reach < AFirst || std::min(a, b) - reach >= AEnd;
+    const double A = ALow * AMul + AOffset;
+    const double B = AHigh * AMul + AOffset;
+    return std::max(A, B) + Reach < AFirst || std::min(A, B) - Reach >= AEnd;
   };
   // The last segment of the runs passed over since the last drawn one, or null. Its successor is
   // looked up only when a run is drawn, so that passing over a run touches no segment.
   const TPathSegment* Passed = nullptr;
-  for (const TRenderChunk& chunk : FRenderChunks) {
-    if (chunk.OnlyLines &&
-        (outside(chunk.MinX, chunk.MaxX, AMulX, ADestX, area.Left, area.Right) ||
-         outside(chunk.MinY, chunk.MaxY, AMulY, ADestY, area.Top, area.Bottom))) {
+  for (const TRenderChunk& Chunk : FRenderChunks) {
+    if (Chunk.OnlyLines &&
+        (Outside(Chunk.MinX, Chunk.MaxX, AMulX, ADestX, Area.Left, Area.Right) ||
+         Outside(Chunk.MinY, Chunk.MaxY, AMulY, ADestY, Area.Top, Area.Bottom))) {
       // None of these lines can show: the drawing point and the pen position move past them.
-      Passed = chunk.Last;
-      state.PosX = chunk.EndX;
-      state.PosY = chunk.EndY;
-      state.PosCanvasX = map.CoordToCanvasX(chunk.EndX);
-      state.PosCanvasY = map.CoordToCanvasY(chunk.EndY);
-      ADest.MoveTo(state.PosCanvasX, state.PosCanvasY);
+      Passed = Chunk.Last;
+      State.PosX = Chunk.EndX;
+      State.PosY = Chunk.EndY;
+      State.PosCanvasX = Map.CoordToCanvasX(Chunk.EndX);
+      State.PosCanvasY = Map.CoordToCanvasY(Chunk.EndY);
+      ADest.MoveTo(State.PosCanvasX, State.PosCanvasY);
       continue;
     }
     if (Passed != nullptr) {
       Segment = Passed->Next;
       Passed = nullptr;
     }
-    for (std::int32_t I = 0; I < chunk.Count; ++I, Segment = Segment->Next) {
-      DrawSegment(ADest, *Segment, state);
+    for (std::int32_t I = 0; I < Chunk.Count; ++I, Segment = Segment->Next) {
+      DrawSegment(ADest, *Segment, State);
     }
   }
 }
 
 void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
                         TRenderState& AState) const {
-  const TvCanvasMapping& map = AState.Map;
-  double x = 0;
-  double y = 0;
-  if (!ASegment.GetEndPoint(x, y)) {
+  const TvCanvasMapping& Map = AState.Map;
+  double X = 0;
+  double Y = 0;
+  if (!ASegment.GetEndPoint(X, Y)) {
     return;
   }
   switch (ASegment.SegmentType) {
   case stMoveTo:
-    ADest.MoveTo(map.CoordToCanvasX(x), map.CoordToCanvasY(y));
+    ADest.MoveTo(Map.CoordToCanvasX(X), Map.CoordToCanvasY(Y));
     break;
   case st2DLine:
   case st3DLine: {
-    const std::int32_t canvasX = map.CoordToCanvasX(x);
-    const std::int32_t canvasY = map.CoordToCanvasY(y);
-    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, canvasX, canvasY);
-    AState.PosX = x;
-    AState.PosY = y;
-    AState.PosCanvasX = canvasX;
-    AState.PosCanvasY = canvasY;
+    const std::int32_t CanvasX = Map.CoordToCanvasX(X);
+    const std::int32_t CanvasY = Map.CoordToCanvasY(Y);
+    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, CanvasX, CanvasY);
+    AState.PosX = X;
+    AState.PosY = Y;
+    AState.PosCanvasX = CanvasX;
+    AState.PosCanvasY = CanvasY;
     return;
   }
   case st2DLineWithPen: {
-    if (const auto* withPen = dynamic_cast<const T2DSegmentWithPen*>(&ASegment)) {
-      ADest.SetPenColor(AdjustColorToBackground(withPen->Pen.Color, AState.RenderInfo));
+    if (const auto* WithPen = dynamic_cast<const T2DSegmentWithPen*>(&ASegment)) {
+      ADest.SetPenColor(AdjustColorToBackground(WithPen->Pen.Color, AState.RenderInfo));
     }
-    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, map.CoordToCanvasX(x), map.CoordToCanvasY(y));
+    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, Map.CoordToCanvasX(X), Map.CoordToCanvasY(Y));
     ADest.SetPenColor(Pen.Color);
     break;
   }
   case st2DBezier:
   case st3DBezier: {
-    const double posX = AState.PosX;
-    const double posY = AState.PosY;
-    std::array<double, 8> controls{posX, posY, x, y, x, y, x, y};
-    if (const auto* bezier = dynamic_cast<const T2DBezierSegment*>(&ASegment)) {
-      controls = {posX, posY, bezier->X2, bezier->Y2, bezier->X3, bezier->Y3, x, y};
-    } else if (const auto* bezier3 = dynamic_cast<const T3DBezierSegment*>(&ASegment)) {
-      controls = {posX, posY, bezier3->X2, bezier3->Y2, bezier3->X3, bezier3->Y3, x, y};
+    const double PosX = AState.PosX;
+    const double PosY = AState.PosY;
+    std::array<double, 8> Controls{PosX, PosY, X, Y, X, Y, X, Y};
+    if (const auto* Bezier = dynamic_cast<const T2DBezierSegment*>(&ASegment)) {
+      Controls = {PosX, PosY, Bezier->X2, Bezier->Y2, Bezier->X3, Bezier->Y3, X, Y};
+    } else if (const auto* Bezier3 = dynamic_cast<const T3DBezierSegment*>(&ASegment)) {
+      Controls = {PosX, PosY, Bezier3->X2, Bezier3->Y2, Bezier3->X3, Bezier3->Y3, X, Y};
     }
-    const std::vector<TvSurfacePoint> points = FlattenBezier(controls, map);
+    const std::vector<TvSurfacePoint> Points = FlattenBezier(Controls, Map);
     ADest.SetBrushStyle(Brush.Style);
-    if (points.size() >= 3) {
-      ADest.Polygon(points);
+    if (Points.size() >= 3) {
+      ADest.Polygon(Points);
     }
     break;
   }
   case st2DEllipticalArc: {
     ADest.SetBrushStyle(Brush.Style);
-    if (const auto* arc = dynamic_cast<const T2DEllipticalArcSegment*>(&ASegment)) {
-      const std::int32_t x1 = map.CoordToCanvasX(arc->CX - arc->RX);
-      const std::int32_t x2 = map.CoordToCanvasX(arc->CX + arc->RX);
-      const std::int32_t y1 = map.CoordToCanvasY(arc->CY - arc->RY);
-      const std::int32_t y2 = map.CoordToCanvasY(arc->CY + arc->RY);
-      TvSurfacePoint start{AState.PosCanvasX, AState.PosCanvasY};
-      TvSurfacePoint end{map.CoordToCanvasX(x), map.CoordToCanvasY(y)};
-      if (arc->ClockwiseArcFlag) {
-        std::swap(start, end);
+    if (const auto* Arc = dynamic_cast<const T2DEllipticalArcSegment*>(&ASegment)) {
+      const std::int32_t X1 = Map.CoordToCanvasX(Arc->CX - Arc->RX);
+      const std::int32_t X2 = Map.CoordToCanvasX(Arc->CX + Arc->RX);
+      const std::int32_t Y1 = Map.CoordToCanvasY(Arc->CY - Arc->RY);
+      const std::int32_t Y2 = Map.CoordToCanvasY(Arc->CY + Arc->RY);
+      TvSurfacePoint Start{AState.PosCanvasX, AState.PosCanvasY};
+      TvSurfacePoint End{Map.CoordToCanvasX(X), Map.CoordToCanvasY(Y)};
+      if (Arc->ClockwiseArcFlag) {
+        std::swap(Start, End);
       }
-      ADest.EllipticalArc(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-                          start, end);
+      ADest.EllipticalArc(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2),
+                          Start, End);
     }
     break;
   }
   default:
     return; // an unknown kind leaves the drawing point where it is
   }
-  AState.PosX = x;
-  AState.PosY = y;
-  AState.PosCanvasX = map.CoordToCanvasX(x);
-  AState.PosCanvasY = map.CoordToCanvasY(y);
+  AState.PosX = X;
+  AState.PosY = Y;
+  AState.PosCanvasX = Map.CoordToCanvasX(X);
+  AState.PosCanvasY = Map.CoordToCanvasY(Y);
 }
 
 void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&, std::int32_t ADestX,
@@ -411,8 +411,8 @@ void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&, 
   }
   ADest.SetBrushStyle(Brush.Style);
   ADest.SetPenStyle(psClear);
-  const TvCanvasMapping map{ADestX, ADestY, AMulX, AMulY};
-  for (const std::vector<TvSurfacePoint>& polygon : CollectSubPolygons(Points, map)) {
-    ADest.Polygon(polygon);
+  const TvCanvasMapping Map{ADestX, ADestY, AMulX, AMulY};
+  for (const std::vector<TvSurfacePoint>& Polygon : CollectSubPolygons(Points, Map)) {
+    ADest.Polygon(Polygon);
   }
 }

@@ -44,10 +44,10 @@ public:
 
   // Makes a segment of type T in the path's bulk storage; append it with AppendSegment.
   template <class T> T* NewSegment() {
-    void* memory = FStorage.Allocate(sizeof(T), alignof(T));
-    T* segment = new (memory) T();
-    segment->FInPathStorage = true;
-    return segment;
+    void* Memory = FStorage.Allocate(sizeof(T), alignof(T));
+    T* Segment = new (Memory) T();
+    Segment->FInPathStorage = true;
+    return Segment;
   }
 
   // Hands the segment storage of APath and its render index over to this path, in constant

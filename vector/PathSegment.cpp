@@ -7,9 +7,9 @@
 namespace {
 
 std::string DebugNumber(double AValue) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, AValue);
-  return std::string(buf, result.ptr);
+  char Buf[32];
+  const auto Result = std::to_chars(Buf, Buf + sizeof Buf, AValue);
+  return std::string(Buf, Result.ptr);
 }
 
 } // namespace
@@ -30,10 +30,10 @@ void T2DSegment::Move(double ADeltaX, double ADeltaY) {
 }
 
 void T2DSegment::Rotate(double AAngle, double ABaseX, double ABaseY) {
-  const double dx = X - ABaseX;
-  const double dy = Y - ABaseY;
-  X = ABaseX + dx * std::cos(AAngle) - dy * std::sin(AAngle);
-  Y = ABaseY + dx * std::sin(AAngle) + dy * std::cos(AAngle);
+  const double Dx = X - ABaseX;
+  const double Dy = Y - ABaseY;
+  X = ABaseX + Dx * std::cos(AAngle) - Dy * std::sin(AAngle);
+  Y = ABaseY + Dx * std::sin(AAngle) + Dy * std::cos(AAngle);
 }
 
 void T2DSegment::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,

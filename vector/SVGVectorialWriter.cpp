@@ -16,64 +16,64 @@ void AppendSVGNumber(std::string& AText, double AValue) {
     AText += '0';
     return;
   }
-  char scientific[40];
-  const auto result = std::to_chars(scientific, scientific + sizeof scientific, AValue,
+  char Scientific[40];
+  const auto Result = std::to_chars(Scientific, Scientific + sizeof Scientific, AValue,
                                     std::chars_format::scientific, 14);
-  const std::string_view text(scientific, static_cast<std::size_t>(result.ptr - scientific));
-  const std::size_t ePos = text.find('e');
-  if (ePos == std::string_view::npos) { // inf or nan
-    AText += text;
+  const std::string_view Text(Scientific, static_cast<std::size_t>(Result.ptr - Scientific));
+  const std::size_t EPos = Text.find('e');
+  if (EPos == std::string_view::npos) { // inf or nan
+    AText += Text;
     return;
   }
-  std::string_view mantissa = text.substr(0, ePos);
-  if (mantissa.front() == '-') {
+  std::string_view Mantissa = Text.substr(0, EPos);
+  if (Mantissa.front() == '-') {
     AText += '-';
-    mantissa.remove_prefix(1);
+    Mantissa.remove_prefix(1);
   }
-  int exponent = 0;
-  std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+' ? 1 : 0),
-                  text.data() + text.size(), exponent);
+  int Exponent = 0;
+  std::from_chars(Text.data() + EPos + 1 + (Text[EPos + 1] == '+' ? 1 : 0),
+                  Text.data() + Text.size(), Exponent);
 
   // The significant digits without the point, trailing zeros dropped.
-  char digits[20];
-  std::size_t count = 0;
-  for (const char c : mantissa) {
-    if (c != '.') {
-      digits[count++] = c;
+  char Digits[20];
+  std::size_t Count = 0;
+  for (const char C : Mantissa) {
+    if (C != '.') {
+      Digits[Count++] = C;
     }
   }
-  while (count > 1 && digits[count - 1] == '0') {
-    --count;
+  while (Count > 1 && Digits[Count - 1] == '0') {
+    --Count;
   }
 
-  if (exponent >= -5 && exponent <= 14) {
-    if (exponent < 0) {
+  if (Exponent >= -5 && Exponent <= 14) {
+    if (Exponent < 0) {
       AText += "0.";
-      AText.append(static_cast<std::size_t>(-exponent - 1), '0');
-      AText.append(digits, count);
+      AText.append(static_cast<std::size_t>(-Exponent - 1), '0');
+      AText.append(Digits, Count);
       return;
     }
-    const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
-    if (count <= integerDigits) {
-      AText.append(digits, count);
-      AText.append(integerDigits - count, '0');
+    const std::size_t IntegerDigits = static_cast<std::size_t>(Exponent) + 1;
+    if (Count <= IntegerDigits) {
+      AText.append(Digits, Count);
+      AText.append(IntegerDigits - Count, '0');
     } else {
-      AText.append(digits, integerDigits);
+      AText.append(Digits, IntegerDigits);
       AText += '.';
-      AText.append(digits + integerDigits, count - integerDigits);
+      AText.append(Digits + IntegerDigits, Count - IntegerDigits);
     }
     return;
   }
-  AText += digits[0];
-  if (count > 1) {
+  AText += Digits[0];
+  if (Count > 1) {
     AText += '.';
-    AText.append(digits + 1, count - 1);
+    AText.append(Digits + 1, Count - 1);
   }
   AText += 'E';
-  if (exponent < 0) {
+  if (Exponent < 0) {
     AText += '-';
   }
-  AText += std::to_string(std::abs(exponent));
+  AText += std::to_string(std::abs(Exponent));
 }
 
 // Remembers the text of recently written numbers. A walk takes only a few distinct step
@@ -81,17 +81,17 @@ void AppendSVGNumber(std::string& AText, double AValue) {
 class TNumberTextCache {
 public:
   void Append(std::string& AText, double AValue) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &AValue, sizeof bits);
-    TEntry& entry = FEntries[(bits * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits)];
-    if (entry.Length == 0 || entry.Bits != bits) {
-      std::string text;
-      AppendSVGNumber(text, AValue);
-      entry.Bits = bits;
-      entry.Length = static_cast<std::uint8_t>(text.size());
-      std::memcpy(entry.Text, text.data(), text.size());
+    std::uint64_t Bits;
+    std::memcpy(&Bits, &AValue, sizeof Bits);
+    TEntry& Entry = FEntries[(Bits * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits)];
+    if (Entry.Length == 0 || Entry.Bits != Bits) {
+      std::string Text;
+      AppendSVGNumber(Text, AValue);
+      Entry.Bits = Bits;
+      Entry.Length = static_cast<std::uint8_t>(Text.size());
+      std::memcpy(Entry.Text, Text.data(), Text.size());
     }
-    AText.append(entry.Text, entry.Length);
+    AText.append(Entry.Text, Entry.Length);
   }
 
 private:
@@ -132,24 +132,24 @@ const char* DashText(TvPenStyle AStyle) {
 }
 
 std::string EscapeXML(const std::string& AText) {
-  std::string escaped;
-  escaped.reserve(AText.size());
-  for (const char c : AText) {
-    switch (c) {
+  std::string Escaped;
+  Escaped.reserve(AText.size());
+  for (const char C : AText) {
+    switch (C) {
     case '&':
-      escaped += "&amp;";
+      Escaped += "&amp;";
       break;
     case '<':
-      escaped += "&lt;";
+      Escaped += "&lt;";
       break;
     case '>':
-      escaped += "&gt;";
+      Escaped += "&gt;";
       break;
     default:
-      escaped += c;
+      Escaped += C;
     }
   }
-  return escaped;
+  return Escaped;
 }
 
 bool IsWrittenSegmentType(TSegmentType AType) {
@@ -159,20 +159,20 @@ bool IsWrittenSegmentType(TSegmentType AType) {
 } // namespace
 
 std::string SVGNumber(double AValue) {
-  std::string text;
-  AppendSVGNumber(text, AValue);
-  return text;
+  std::string Text;
+  AppendSVGNumber(Text, AValue);
+  return Text;
 }
 
 std::string ColorToRGBHexString(const TvColor& AColor) {
   static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string text;
-  for (const std::uint16_t channel : {AColor.Red, AColor.Green, AColor.Blue}) {
-    const unsigned high = channel >> 8;
-    text += Hex[high >> 4];
-    text += Hex[high & 15];
+  std::string Text;
+  for (const std::uint16_t Channel : {AColor.Red, AColor.Green, AColor.Blue}) {
+    const unsigned High = Channel >> 8;
+    Text += Hex[High >> 4];
+    Text += Hex[High & 15];
   }
-  return text;
+  return Text;
 }
 
 std::unique_ptr<TvCustomVectorialWriter> TvSVGVectorialWriter::Create() {
@@ -185,20 +185,20 @@ void TvSVGVectorialWriter::Register() {
 
 void TvSVGVectorialWriter::WriteToStrings(TvStringList& AStrings,
                                           const TvVectorialDocument& AData) {
-  TvStringListSink sink(AStrings);
-  WriteDocument(sink, AData);
+  TvStringListSink Sink(AStrings);
+  WriteDocument(Sink, AData);
 }
 
 void TvSVGVectorialWriter::WriteToStream(std::ostream& AStream, const TvVectorialDocument& AData) {
-  TvStreamLineSink sink(AStream);
-  WriteDocument(sink, AData);
+  TvStreamLineSink Sink(AStream);
+  WriteDocument(Sink, AData);
   AStream.flush();
 }
 
 void TvSVGVectorialWriter::WriteDocument(TvLineSink& AStrings, const TvVectorialDocument& AData) {
   FPointSeparator = TFormatSettings{};
   // Looked up first, so that a document without pages fails before any line is written.
-  const TvVectorialPage* page = AData.GetPageAsVectorial(0);
+  const TvVectorialPage* Page = AData.GetPageAsVectorial(0);
   AStrings.AddLine(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)");
   AStrings.AddLine("<!-- Created with Ralvane -->");
   AStrings.AddLine("");
@@ -214,8 +214,8 @@ void TvSVGVectorialWriter::WriteDocument(TvLineSink& AStrings, const TvVectorial
   AStrings.AddLine(R"(  version="1.1")");
   WriteDocumentName(AStrings, AData);
   AStrings.AddLine(R"(  <g id="layer1">)");
-  if (page != nullptr) {
-    WriteEntities(AStrings, *page, AData);
+  if (Page != nullptr) {
+    WriteEntities(AStrings, *Page, AData);
   }
   AStrings.AddLine("  </g>");
   AStrings.AddLine("</svg>");
@@ -234,15 +234,15 @@ void TvSVGVectorialWriter::WriteDocumentName(TvLineSink& AStrings,
 
 void TvSVGVectorialWriter::WriteEntities(TvLineSink& AStrings, const TvVectorialPage& APage,
                                          const TvVectorialDocument& AData) const {
-  const std::int32_t count = APage.GetEntitiesCount();
-  for (std::int32_t i = 0; i < count; ++i) {
-    const TvEntity* entity = APage.GetEntity(static_cast<std::uint32_t>(i));
-    if (const auto* path = dynamic_cast<const TPath*>(entity)) {
-      WritePath(i, *path, AStrings, APage, AData);
-    } else if (const auto* text = dynamic_cast<const TvText*>(entity)) {
-      WriteText(AStrings, *text, APage);
-    } else if (const auto* circle = dynamic_cast<const TvCircle*>(entity)) {
-      WriteCircle(AStrings, *circle, APage);
+  const std::int32_t Count = APage.GetEntitiesCount();
+  for (std::int32_t I = 0; I < Count; ++I) {
+    const TvEntity* Entity = APage.GetEntity(static_cast<std::uint32_t>(I));
+    if (const auto* Path = dynamic_cast<const TPath*>(Entity)) {
+      WritePath(I, *Path, AStrings, APage, AData);
+    } else if (const auto* Text = dynamic_cast<const TvText*>(Entity)) {
+      WriteText(AStrings, *Text, APage);
+    } else if (const auto* Circle = dynamic_cast<const TvCircle*>(Entity)) {
+      WriteCircle(AStrings, *Circle, APage);
     }
   }
 }
@@ -258,112 +258,112 @@ void TvSVGVectorialWriter::ConvertVectorialCoordinatesToSVGCoordinates(const TvV
 void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvLineSink& AStrings,
                                      const TvVectorialPage& APage,
                                      const TvVectorialDocument&) const {
-  const std::int32_t penWidth = APath.Pen.Width < 1 ? 1 : APath.Pen.Width;
+  const std::int32_t PenWidth = APath.Pen.Width < 1 ? 1 : APath.Pen.Width;
   AStrings.AddLine("  <path");
   AStrings.AddLine("    style=\"fill:" + FillText(APath.Brush) + ";stroke:" +
-                   StrokeText(APath.Pen) + ";stroke-width:" + std::to_string(penWidth) +
+                   StrokeText(APath.Pen) + ";stroke-width:" + std::to_string(PenWidth) +
                    "px;stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" +
                    DashText(APath.Pen.Style) + "\"");
 
   // The path data of a walk runs to tens of megabytes on one line: it is formatted into a
   // buffer that goes to the sink in pieces.
   constexpr std::size_t PieceSize = 1 << 16;
-  std::string data;
-  data.reserve(PieceSize + 256);
-  data += "    d=\"";
-  TNumberTextCache numbers;
-  const auto appendPoint = [&data, &numbers](double AX, double AY) {
-    numbers.Append(data, AX);
-    data += ',';
-    numbers.Append(data, AY);
-    data += ' ';
+  std::string Data;
+  Data.reserve(PieceSize + 256);
+  Data += "    d=\"";
+  TNumberTextCache Numbers;
+  const auto AppendPoint = [&Data, &Numbers](double AX, double AY) {
+    Numbers.Append(Data, AX);
+    Data += ',';
+    Numbers.Append(Data, AY);
+    Data += ' ';
   };
 
-  double previousX = 0;
-  double previousY = 0;
-  const TPathSegment* segment = APath.Points;
-  for (std::int32_t i = 0; i < APath.Len && segment != nullptr; ++i, segment = segment->Next) {
-    double x = 0;
-    double y = 0;
-    if (!IsWrittenSegmentType(segment->SegmentType) || !segment->GetEndPoint(x, y)) {
+  double PreviousX = 0;
+  double PreviousY = 0;
+  const TPathSegment* Segment = APath.Points;
+  for (std::int32_t I = 0; I < APath.Len && Segment != nullptr; ++I, Segment = Segment->Next) {
+    double X = 0;
+    double Y = 0;
+    if (!IsWrittenSegmentType(Segment->SegmentType) || !Segment->GetEndPoint(X, Y)) {
       break;
     }
-    double svgX = 0;
-    double svgY = 0;
-    ConvertVectorialCoordinatesToSVGCoordinates(APage, x, y, svgX, svgY);
-    const double dx = svgX - previousX;
-    const double dy = svgY - previousY;
-    switch (segment->SegmentType) {
+    double SvgX = 0;
+    double SvgY = 0;
+    ConvertVectorialCoordinatesToSVGCoordinates(APage, X, Y, SvgX, SvgY);
+    const double Dx = SvgX - PreviousX;
+    const double Dy = SvgY - PreviousY;
+    switch (Segment->SegmentType) {
     case stMoveTo:
-      data += "m ";
+      Data += "m ";
       break;
     case st2DBezier: {
-      const auto* bezier = dynamic_cast<const T2DBezierSegment*>(segment);
-      double c1x = svgX;
-      double c1y = svgY;
-      double c2x = svgX;
-      double c2y = svgY;
-      if (bezier != nullptr) {
-        ConvertVectorialCoordinatesToSVGCoordinates(APage, bezier->X2, bezier->Y2, c1x, c1y);
-        ConvertVectorialCoordinatesToSVGCoordinates(APage, bezier->X3, bezier->Y3, c2x, c2y);
+      const auto* Bezier = dynamic_cast<const T2DBezierSegment*>(Segment);
+      double C1x = SvgX;
+      double C1y = SvgY;
+      double C2x = SvgX;
+      double C2y = SvgY;
+      if (Bezier != nullptr) {
+        ConvertVectorialCoordinatesToSVGCoordinates(APage, Bezier->X2, Bezier->Y2, C1x, C1y);
+        ConvertVectorialCoordinatesToSVGCoordinates(APage, Bezier->X3, Bezier->Y3, C2x, C2y);
       }
-      data += "c ";
-      appendPoint(c1x - previousX, c1y - previousY);
-      appendPoint(c2x - previousX, c2y - previousY);
+      Data += "c ";
+      AppendPoint(C1x - PreviousX, C1y - PreviousY);
+      AppendPoint(C2x - PreviousX, C2y - PreviousY);
       break;
     }
     default:
-      data += "l ";
+      Data += "l ";
     }
-    appendPoint(dx, dy);
-    previousX += dx;
-    previousY += dy;
-    if (data.size() >= PieceSize) {
-      AStrings.Append(data);
-      data.clear();
+    AppendPoint(Dx, Dy);
+    PreviousX += Dx;
+    PreviousY += Dy;
+    if (Data.size() >= PieceSize) {
+      AStrings.Append(Data);
+      Data.clear();
     }
   }
-  data += '"';
-  AStrings.Append(data);
+  Data += '"';
+  AStrings.Append(Data);
   AStrings.EndLine();
   AStrings.AddLine("  id=\"path" + std::to_string(AIndex) + "\" />");
 }
 
 void TvSVGVectorialWriter::WriteText(TvLineSink& AStrings, const TvText& AText,
                                      const TvVectorialPage& APage) const {
-  double tx = 0;
-  double ty = 0;
-  ConvertVectorialCoordinatesToSVGCoordinates(APage, AText.X, AText.Y, tx, ty);
-  const std::int32_t size = AText.Font.Size;
-  const long double fontSize =
-      std::ceil(static_cast<long double>(size) / FLOAT_MILIMETERS_PER_PIXEL);
+  double Tx = 0;
+  double Ty = 0;
+  ConvertVectorialCoordinatesToSVGCoordinates(APage, AText.X, AText.Y, Tx, Ty);
+  const std::int32_t Size = AText.Font.Size;
+  const long double FontSize =
+      std::ceil(static_cast<long double>(Size) / FLOAT_MILIMETERS_PER_PIXEL);
   AStrings.AddLine("  <text ");
-  AStrings.AddLine("    x=\"" + SVGNumber(tx + size * 0.5) + "\"");
-  AStrings.AddLine("    y=\"" + SVGNumber(ty - size * 6.0) + "\"");
+  AStrings.AddLine("    x=\"" + SVGNumber(Tx + Size * 0.5) + "\"");
+  AStrings.AddLine("    y=\"" + SVGNumber(Ty - Size * 6.0) + "\"");
   AStrings.AddLine("    font-family=\"Arial, sans-serif\">");
   AStrings.AddLine("    <tspan ");
-  AStrings.AddLine("      style=\"font-size:" + std::to_string(static_cast<long long>(fontSize)) +
+  AStrings.AddLine("      style=\"font-size:" + std::to_string(static_cast<long long>(FontSize)) +
                    "\" ");
   AStrings.AddLine("      fill=\"#" + ColorToRGBHexString(AText.Font.Color) + "\" ");
   AStrings.AddLine("    >");
-  std::string lines;
-  for (const std::string& line : AText.Value) {
-    lines += EscapeXML(line);
-    lines += "\r\n";
+  std::string Lines;
+  for (const std::string& Line : AText.Value) {
+    Lines += EscapeXML(Line);
+    Lines += "\r\n";
   }
-  AStrings.AddLine(lines + "</tspan></text>");
+  AStrings.AddLine(Lines + "</tspan></text>");
 }
 
 void TvSVGVectorialWriter::WriteCircle(TvLineSink& AStrings, const TvCircle& ACircle,
                                        const TvVectorialPage& APage) const {
-  double cx = 0;
-  double cy = 0;
-  ConvertVectorialCoordinatesToSVGCoordinates(APage, ACircle.X, ACircle.Y, cx, cy);
-  std::string line = "<circle cx=\"" + SVGNumber(cx) + "\" cy=\"" + SVGNumber(cy) + "\" r=\"" +
+  double Cx = 0;
+  double Cy = 0;
+  ConvertVectorialCoordinatesToSVGCoordinates(APage, ACircle.X, ACircle.Y, Cx, Cy);
+  std::string Line = "<circle cx=\"" + SVGNumber(Cx) + "\" cy=\"" + SVGNumber(Cy) + "\" r=\"" +
                      SVGNumber(ToSVGUnits(ACircle.Radius)) + "\"";
-  line += " stroke=\"" + StrokeText(ACircle.Pen) + "\"";
-  line += " stroke-width=\"" + std::to_string(ACircle.Pen.Width) + "\"";
-  line += " fill=\"" + FillText(ACircle.Brush) + "\"";
-  line += "/>";
-  AStrings.AddLine(line);
+  Line += " stroke=\"" + StrokeText(ACircle.Pen) + "\"";
+  Line += " stroke-width=\"" + std::to_string(ACircle.Pen.Width) + "\"";
+  Line += " fill=\"" + FillText(ACircle.Brush) + "\"";
+  Line += "/>";
+  AStrings.AddLine(Line);
 }

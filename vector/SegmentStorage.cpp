@@ -16,23 +16,23 @@ constexpr std::size_t FirstBlockSize = 1024;
 constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
 
 std::byte* AllocateBlock(std::size_t ASize) {
-  void* data = nullptr;
+  void* Data = nullptr;
   if (ASize == HugeBlockSize) {
     // Aligned to the huge-page size so that the kernel can back it with one huge page,
     // which saves hundreds of page faults per block on a long walk.
-    data = std::aligned_alloc(HugeBlockSize, ASize);
+    Data = std::aligned_alloc(HugeBlockSize, ASize);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (data != nullptr) {
-      madvise(data, ASize, MADV_HUGEPAGE);
+    if (Data != nullptr) {
+      madvise(Data, ASize, MADV_HUGEPAGE);
     }
 #endif
   } else {
-    data = std::malloc(ASize);
+    Data = std::malloc(ASize);
   }
-  if (data == nullptr) {
+  if (Data == nullptr) {
     throw std::bad_alloc();
   }
-  return static_cast<std::byte*>(data);
+  return static_cast<std::byte*>(Data);
 }
 
 } // namespace
@@ -59,32 +59,32 @@ TSegmentStorage::~TSegmentStorage() {
 }
 
 void* TSegmentStorage::Allocate(std::size_t ASize, std::size_t AAlign) {
-  auto address = reinterpret_cast<std::uintptr_t>(FNext);
-  std::uintptr_t aligned = (address + AAlign - 1) & ~(std::uintptr_t{AAlign} - 1);
-  if (FNext == nullptr || aligned + ASize > reinterpret_cast<std::uintptr_t>(FEnd)) {
+  auto Address = reinterpret_cast<std::uintptr_t>(FNext);
+  std::uintptr_t Aligned = (Address + AAlign - 1) & ~(std::uintptr_t{AAlign} - 1);
+  if (FNext == nullptr || Aligned + ASize > reinterpret_cast<std::uintptr_t>(FEnd)) {
     AddBlock(ASize + AAlign);
-    address = reinterpret_cast<std::uintptr_t>(FNext);
-    aligned = (address + AAlign - 1) & ~(std::uintptr_t{AAlign} - 1);
+    Address = reinterpret_cast<std::uintptr_t>(FNext);
+    Aligned = (Address + AAlign - 1) & ~(std::uintptr_t{AAlign} - 1);
   }
-  FNext = reinterpret_cast<std::byte*>(aligned + ASize);
-  return reinterpret_cast<void*>(aligned);
+  FNext = reinterpret_cast<std::byte*>(Aligned + ASize);
+  return reinterpret_cast<void*>(Aligned);
 }
 
 void TSegmentStorage::AddBlock(std::size_t AMinSize) {
   // Each block doubles the last one up to the huge-page size, so short paths stay small.
-  std::size_t size =
+  std::size_t Size =
       FBlocks.empty() ? FirstBlockSize : std::min(FBlocks.back().Size * 2, HugeBlockSize);
-  size = std::max(size, AMinSize);
+  Size = std::max(Size, AMinSize);
   FBlocks.reserve(FBlocks.size() + 1);
-  std::byte* data = AllocateBlock(size);
-  FBlocks.push_back({data, size});
-  FNext = data;
-  FEnd = data + size;
+  std::byte* Data = AllocateBlock(Size);
+  FBlocks.push_back({Data, Size});
+  FNext = Data;
+  FEnd = Data + Size;
 }
 
 void TSegmentStorage::Release() noexcept {
-  for (const TBlock& block : FBlocks) {
-    std::free(block.Data);
+  for (const TBlock& Block : FBlocks) {
+    std::free(Block.Data);
   }
   FBlocks.clear();
   FNext = nullptr;
@@ -92,9 +92,9 @@ void TSegmentStorage::Release() noexcept {
 }
 
 std::size_t TSegmentStorage::ReservedBytes() const noexcept {
-  std::size_t total = 0;
-  for (const TBlock& block : FBlocks) {
-    total += block.Size;
+  std::size_t Total = 0;
+  for (const TBlock& Block : FBlocks) {
+    Total += Block.Size;
   }
-  return total;
+  return Total;
 }

@@ -5,13 +5,13 @@ TvVectorialDocument::~TvVectorialDocument() {
 }
 
 TvVectorialPage* TvVectorialDocument::AddPage() {
-  auto page = std::make_unique<TvVectorialPage>(this);
-  TvVectorialPage* result = page.get();
-  FPages.push_back(std::move(page));
+  auto Page = std::make_unique<TvVectorialPage>(this);
+  TvVectorialPage* Result = Page.get();
+  FPages.push_back(std::move(Page));
   if (FCurrentPageIndex == -1) {
     FCurrentPageIndex = GetPageCount() - 1;
   }
-  return result;
+  return Result;
 }
 
 TvPage* TvVectorialDocument::GetPage(std::int32_t AIndex) const {
@@ -43,28 +43,28 @@ void TvVectorialDocument::Clear() {
 
 void TvVectorialDocument::WriteToFile(const std::string& AFileName,
                                       TvVectorialFormat AFormat) const {
-  const std::unique_ptr<TvCustomVectorialWriter> writer = CreateVectorialWriter(AFormat);
-  writer->WriteToFile(AFileName, *this);
+  const std::unique_ptr<TvCustomVectorialWriter> Writer = CreateVectorialWriter(AFormat);
+  Writer->WriteToFile(AFileName, *this);
 }
 
 void TvVectorialDocument::WriteToStream(std::ostream& AStream, TvVectorialFormat AFormat) const {
-  const std::unique_ptr<TvCustomVectorialWriter> writer = CreateVectorialWriter(AFormat);
-  writer->WriteToStream(AStream, *this);
+  const std::unique_ptr<TvCustomVectorialWriter> Writer = CreateVectorialWriter(AFormat);
+  Writer->WriteToStream(AStream, *this);
 }
 
 std::unique_ptr<TvCustomVectorialWriter>
 TvVectorialDocument::CreateVectorialWriter(TvVectorialFormat AFormat) {
-  std::unique_ptr<TvCustomVectorialWriter> writer;
-  for (const TvVectorialFormatData& record : GvVectorialFormats) {
-    if (record.Format == AFormat) {
-      if (record.WriterClass != nullptr) {
-        writer = record.WriterClass();
+  std::unique_ptr<TvCustomVectorialWriter> Writer;
+  for (const TvVectorialFormatData& Record : GvVectorialFormats) {
+    if (Record.Format == AFormat) {
+      if (Record.WriterClass != nullptr) {
+        Writer = Record.WriterClass();
       }
       break;
     }
   }
-  if (writer == nullptr) {
+  if (Writer == nullptr) {
     throw EvVectorialError("Unsupported vector graphics format.");
   }
-  return writer;
+  return Writer;
 }

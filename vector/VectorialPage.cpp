@@ -21,12 +21,12 @@ TvEntity* TvVectorialPage::GetEntity(std::uint32_t ANum) const {
   if (ANum >= FEntities.size()) {
     throw EvVectorialError("TvVectorialDocument.GetEntity: Entity number out of bounds");
   }
-  TvEntity* entity = FEntities[ANum].get();
-  if (entity == nullptr) {
+  TvEntity* Entity = FEntities[ANum].get();
+  if (Entity == nullptr) {
     throw EvVectorialError("TvVectorialDocument.GetEntity: Invalid Entity number ANum=" +
                            std::to_string(ANum));
   }
-  return entity;
+  return Entity;
 }
 
 std::int32_t TvVectorialPage::GetEntitiesCount() const {
@@ -38,9 +38,9 @@ TvEntity* TvVectorialPage::GetLastEntity() const {
 }
 
 TvEntity* TvVectorialPage::FindAndSelectEntity(double AX, double AY) const {
-  for (const auto& entity : FEntities) {
-    if (entity != nullptr && entity->TryToSelect(AX, AY)) {
-      return entity.get();
+  for (const auto& Entity : FEntities) {
+    if (Entity != nullptr && Entity->TryToSelect(AX, AY)) {
+      return Entity.get();
     }
   }
   return nullptr;
@@ -48,10 +48,10 @@ TvEntity* TvVectorialPage::FindAndSelectEntity(double AX, double AY) const {
 
 TvEntity* TvVectorialPage::FindEntityWithNameAndType(const std::string& AName,
                                                      bool (*AIsType)(const TvEntity&)) const {
-  for (const auto& entity : FEntities) {
-    const auto* named = dynamic_cast<const TvNamedEntity*>(entity.get());
-    if (named != nullptr && named->Name == AName && (AIsType == nullptr || AIsType(*entity))) {
-      return entity.get();
+  for (const auto& Entity : FEntities) {
+    const auto* Named = dynamic_cast<const TvNamedEntity*>(Entity.get());
+    if (Named != nullptr && Named->Name == AName && (AIsType == nullptr || AIsType(*Entity))) {
+      return Entity.get();
     }
   }
   return nullptr;
@@ -73,15 +73,15 @@ bool TvVectorialPage::DeleteEntity(std::uint32_t AIndex) {
 }
 
 std::unique_ptr<TvEntity> TvVectorialPage::RemoveEntity(const TvEntity* AEntity) {
-  const auto found =
+  const auto Found =
       std::find_if(FEntities.begin(), FEntities.end(),
-                   [AEntity](const auto& entity) { return entity.get() == AEntity; });
-  if (found == FEntities.end()) {
+                   [AEntity](const auto& AOwned) { return AOwned.get() == AEntity; });
+  if (Found == FEntities.end()) {
     return nullptr;
   }
-  std::unique_ptr<TvEntity> removed = std::move(*found);
-  FEntities.erase(found);
-  return removed;
+  std::unique_ptr<TvEntity> Removed = std::move(*Found);
+  FEntities.erase(Found);
+  return Removed;
 }
 
 std::int32_t TvVectorialPage::AddEntity(std::unique_ptr<TvEntity> AEntity) {
@@ -93,11 +93,11 @@ std::int32_t TvVectorialPage::AddEntity(std::unique_ptr<TvEntity> AEntity) {
 }
 
 std::string TvVectorialPage::GenerateDebugTree() const {
-  std::string tree = "Page entities=" + std::to_string(FEntities.size()) + "\n";
-  for (const auto& entity : FEntities) {
-    tree += "  " + (entity ? entity->GenerateDebugTree() : std::string("(empty)")) + "\n";
+  std::string Tree = "Page entities=" + std::to_string(FEntities.size()) + "\n";
+  for (const auto& Entity : FEntities) {
+    Tree += "  " + (Entity ? Entity->GenerateDebugTree() : std::string("(empty)")) + "\n";
   }
-  return tree;
+  return Tree;
 }
 
 void TvVectorialPage::FreeUnfinishedPath() {
@@ -115,11 +115,11 @@ void TvVectorialPage::ClearTmpPath() {
 void TvVectorialPage::StartPath(double AX, double AY) {
   FreeUnfinishedPath();
   ClearTmpPath();
-  auto* segment = FTmpPath->NewSegment<T2DSegment>();
-  segment->SegmentType = stMoveTo;
-  segment->X = AX;
-  segment->Y = AY;
-  FTmpPath->AppendSegment(segment);
+  auto* Segment = FTmpPath->NewSegment<T2DSegment>();
+  Segment->SegmentType = stMoveTo;
+  Segment->X = AX;
+  Segment->Y = AY;
+  FTmpPath->AppendSegment(Segment);
 }
 
 void TvVectorialPage::SetPenWidth(std::int32_t AWidth) {
@@ -127,10 +127,10 @@ void TvVectorialPage::SetPenWidth(std::int32_t AWidth) {
 }
 
 void TvVectorialPage::AddLineToPath(double AX, double AY) {
-  auto* segment = FTmpPath->NewSegment<T2DSegment>();
-  segment->X = AX;
-  segment->Y = AY;
-  AppendSegmentToTmpPath(segment);
+  auto* Segment = FTmpPath->NewSegment<T2DSegment>();
+  Segment->X = AX;
+  Segment->Y = AY;
+  AppendSegmentToTmpPath(Segment);
 }
 
 void TvVectorialPage::AppendSegmentToTmpPath(TPathSegment* ASegment) {
@@ -141,25 +141,25 @@ TPath* TvVectorialPage::EndPath(bool AOnlyCreate) {
   if (FTmpPath->Len == 0) {
     return nullptr;
   }
-  TPath* path = AddPathCopyMem(*FTmpPath, AOnlyCreate);
+  TPath* Path = AddPathCopyMem(*FTmpPath, AOnlyCreate);
   ClearTmpPath();
-  return path;
+  return Path;
 }
 
 TPath* TvVectorialPage::AddPathCopyMem(TPath& APath, bool AOnlyCreate) {
-  auto path = std::make_unique<TPath>(this);
+  auto Path = std::make_unique<TPath>(this);
   // The storage goes first and takes the render index along, so that Assign finds the index
   // matching the chain it takes over and need not copy or rebuild it: constant time.
-  path->TakeSegmentsFrom(APath);
-  path->Assign(APath);
+  Path->TakeSegmentsFrom(APath);
+  Path->Assign(APath);
   // The chain has one owner from here on, also if adding to the page fails.
   APath.DetachSegments();
-  TPath* result = path.get();
+  TPath* Result = Path.get();
   if (AOnlyCreate) {
-    return path.release();
+    return Path.release();
   }
-  AddEntity(std::move(path));
-  return result;
+  AddEntity(std::move(Path));
+  return Result;
 }
 
 void TvVectorialPage::Render(TvDrawingSurface& ADest, std::int32_t ADestX, std::int32_t ADestY,

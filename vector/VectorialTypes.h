@@ -94,10 +94,10 @@ struct TvBrush {
 
 // A simple brush of one colour and style, every gradient field zero or empty.
 inline TvBrush MakeBrush(const TvColor& AColor, TvBrushStyle AStyle) {
-  TvBrush brush;
-  brush.Color = AColor;
-  brush.Style = AStyle;
-  return brush;
+  TvBrush Brush;
+  Brush.Color = AColor;
+  Brush.Style = AStyle;
+  return Brush;
 }
 
 struct TvFont {

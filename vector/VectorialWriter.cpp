@@ -8,14 +8,14 @@
 std::vector<TvVectorialFormatData> GvVectorialFormats;
 
 void RegisterVectorialWriter(TvVectorialWriterClass AWriterClass, TvVectorialFormat AFormat) {
-  for (TvVectorialFormatData& record : GvVectorialFormats) {
-    if (record.Format == AFormat) {
-      if (record.WriterRegistered) {
+  for (TvVectorialFormatData& Record : GvVectorialFormats) {
+    if (Record.Format == AFormat) {
+      if (Record.WriterRegistered) {
         throw EvVectorialError(
             "RegisterVectorialWriter: Writer class for format  already registered.");
       }
-      record.WriterRegistered = true;
-      record.WriterClass = AWriterClass;
+      Record.WriterRegistered = true;
+      Record.WriterClass = AWriterClass;
       return;
     }
   }
@@ -24,17 +24,17 @@ void RegisterVectorialWriter(TvVectorialWriterClass AWriterClass, TvVectorialFor
 
 void TvCustomVectorialWriter::WriteToFile(const std::string& AFileName,
                                           const TvVectorialDocument& AData) {
-  TAtomicFile file(AFileName);
-  WriteToStream(file.Stream(), AData);
-  file.Commit();
+  TAtomicFile File(AFileName);
+  WriteToStream(File.Stream(), AData);
+  File.Commit();
 }
 
 void TvCustomVectorialWriter::WriteToStream(std::ostream& AStream,
                                             const TvVectorialDocument& AData) {
-  TvStringList strings;
-  WriteToStrings(strings, AData);
-  for (const std::string& line : strings) {
-    AStream.write(line.data(), static_cast<std::streamsize>(line.size()));
+  TvStringList Strings;
+  WriteToStrings(Strings, AData);
+  for (const std::string& Line : Strings) {
+    AStream.write(Line.data(), static_cast<std::streamsize>(Line.size()));
     AStream.write("\r\n", 2);
   }
   AStream.flush();

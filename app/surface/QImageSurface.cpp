@@ -61,35 +61,35 @@ Qt::BrushStyle ToQtBrushStyle(TvBrushStyle AStyle) {
 // of it lies inside.
 bool ClipToBox(double& AX1, double& AY1, double& AX2, double& AY2, double ALowX, double ALowY,
                double AHighX, double AHighY) {
-  const double dx = AX2 - AX1;
-  const double dy = AY2 - AY1;
-  double t0 = 0;
-  double t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {AX1 - ALowX, AHighX - AX1, AY1 - ALowY, AHighY - AY1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) {
+  const double Dx = AX2 - AX1;
+  const double Dy = AY2 - AY1;
+  double T0 = 0;
+  double T1 = 1;
+  const double P[4] = {-Dx, Dx, -Dy, Dy};
+  const double Q[4] = {AX1 - ALowX, AHighX - AX1, AY1 - ALowY, AHighY - AY1};
+  for (int I = 0; I < 4; ++I) {
+    if (P[I] == 0) {
+      if (Q[I] < 0) {
         return false;
       }
       continue;
     }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
+    const double T = Q[I] / P[I];
+    if (P[I] < 0) {
+      T0 = std::max(T0, T);
     } else {
-      t1 = std::min(t1, t);
+      T1 = std::min(T1, T);
     }
-    if (t0 > t1) {
+    if (T0 > T1) {
       return false;
     }
   }
-  const double x1 = AX1;
-  const double y1 = AY1;
-  AX1 = x1 + t0 * dx;
-  AY1 = y1 + t0 * dy;
-  AX2 = x1 + t1 * dx;
-  AY2 = y1 + t1 * dy;
+  const double X1 = AX1;
+  const double Y1 = AY1;
+  AX1 = X1 + T0 * Dx;
+  AY1 = Y1 + T0 * Dy;
+  AX2 = X1 + T1 * Dx;
+  AY2 = Y1 + T1 * Dy;
   return true;
 }
 
@@ -126,8 +126,8 @@ void TQImageSurface::ApplyPen() {
     FPainter.setPen(Qt::NoPen);
     return;
   }
-  QPen pen(FPenColor, FPenWidth, FPenStyle, Qt::SquareCap, Qt::MiterJoin);
-  FPainter.setPen(pen);
+  QPen Pen(FPenColor, FPenWidth, FPenStyle, Qt::SquareCap, Qt::MiterJoin);
+  FPainter.setPen(Pen);
 }
 
 void TQImageSurface::ApplyBrush() {
@@ -135,46 +135,46 @@ void TQImageSurface::ApplyBrush() {
 }
 
 void TQImageSurface::SetPenColor(const TvColor& AColor) {
-  const QColor color = ToQColor(AColor);
-  if (color != FPenColor) {
+  const QColor Color = ToQColor(AColor);
+  if (Color != FPenColor) {
     Flush();
-    FPenColor = color;
+    FPenColor = Color;
     ApplyPen();
   }
 }
 
 void TQImageSurface::SetPenWidth(std::int32_t AWidth) {
-  const int width = std::max(AWidth, 0);
-  if (width != FPenWidth) {
+  const int Width = std::max(AWidth, 0);
+  if (Width != FPenWidth) {
     Flush();
-    FPenWidth = width;
+    FPenWidth = Width;
     ApplyPen();
   }
 }
 
 void TQImageSurface::SetPenStyle(TvPenStyle AStyle) {
-  const Qt::PenStyle style = ToQtPenStyle(AStyle);
-  if (style != FPenStyle) {
+  const Qt::PenStyle Style = ToQtPenStyle(AStyle);
+  if (Style != FPenStyle) {
     Flush();
-    FPenStyle = style;
+    FPenStyle = Style;
     ApplyPen();
   }
 }
 
 void TQImageSurface::SetBrushColor(const TvColor& AColor) {
-  const QColor color = ToQColor(AColor);
-  if (color != FBrushColor) {
+  const QColor Color = ToQColor(AColor);
+  if (Color != FBrushColor) {
     Flush();
-    FBrushColor = color;
+    FBrushColor = Color;
     ApplyBrush();
   }
 }
 
 void TQImageSurface::SetBrushStyle(TvBrushStyle AStyle) {
-  const Qt::BrushStyle style = ToQtBrushStyle(AStyle);
-  if (style != FBrushStyle) {
+  const Qt::BrushStyle Style = ToQtBrushStyle(AStyle);
+  if (Style != FBrushStyle) {
     Flush();
-    FBrushStyle = style;
+    FBrushStyle = Style;
     ApplyBrush();
   }
 }
@@ -186,13 +186,13 @@ void TQImageSurface::MoveTo(std::int32_t AX, std::int32_t AY) {
 bool TQImageSurface::MayTouchImage(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
                                    std::int32_t AY2) const {
   // A wide pen (with its square caps) reaches at most its width beyond the line's box.
-  const std::int64_t reach = static_cast<std::int64_t>(FPenWidth) + 2;
-  const std::int64_t left = std::min(AX1, AX2);
-  const std::int64_t right = std::max(AX1, AX2);
-  const std::int64_t top = std::min(AY1, AY2);
-  const std::int64_t bottom = std::max(AY1, AY2);
-  return right + reach >= 0 && bottom + reach >= 0 && left - reach < FImage.width() &&
-         top - reach < FImage.height();
+  const std::int64_t Reach = static_cast<std::int64_t>(FPenWidth) + 2;
+  const std::int64_t Left = std::min(AX1, AX2);
+  const std::int64_t Right = std::max(AX1, AX2);
+  const std::int64_t Top = std::min(AY1, AY2);
+  const std::int64_t Bottom = std::max(AY1, AY2);
+  return Right + Reach >= 0 && Bottom + Reach >= 0 && Left - Reach < FImage.width() &&
+         Top - Reach < FImage.height();
 }
 
 void TQImageSurface::Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) {
@@ -204,69 +204,69 @@ void TQImageSurface::Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, 
   const double lowY = -SafeReach;
   const double highX = FImage.width() + SafeReach;
   const double highY = FImage.height() + SafeReach;
-  const auto inside = [&](std::int32_t AX, std::int32_t AY) {
+  const auto Inside = [&](std::int32_t AX, std::int32_t AY) {
     return AX >= lowX && AX <= highX && AY >= lowY && AY <= highY;
   };
-  if (inside(AX1, AY1) && inside(AX2, AY2)) {
+  if (Inside(AX1, AY1) && Inside(AX2, AY2)) {
     FPendingLines.emplace_back(AX1, AY1, AX2, AY2);
     if (FPendingLines.size() >= BatchSize) {
       Flush();
     }
     return;
   }
-  double x1 = AX1;
-  double y1 = AY1;
-  double x2 = AX2;
-  double y2 = AY2;
-  if (ClipToBox(x1, y1, x2, y2, lowX, lowY, highX, highY)) {
-    FPendingClippedLines.emplace_back(x1, y1, x2, y2);
+  double X1 = AX1;
+  double Y1 = AY1;
+  double X2 = AX2;
+  double Y2 = AY2;
+  if (ClipToBox(X1, Y1, X2, Y2, lowX, lowY, highX, highY)) {
+    FPendingClippedLines.emplace_back(X1, Y1, X2, Y2);
   }
 }
 
 void TQImageSurface::Polygon(std::span<const TvSurfacePoint> APoints) {
   Flush();
-  QPolygon polygon;
-  polygon.reserve(static_cast<qsizetype>(APoints.size()));
-  for (const TvSurfacePoint& point : APoints) {
-    polygon << QPoint(point.X, point.Y);
+  QPolygon Polygon;
+  Polygon.reserve(static_cast<qsizetype>(APoints.size()));
+  for (const TvSurfacePoint& Point : APoints) {
+    Polygon << QPoint(Point.X, Point.Y);
   }
-  FPainter.drawPolygon(polygon);
+  FPainter.drawPolygon(Polygon);
 }
 
 void TQImageSurface::EllipticalArc(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight,
                                    std::int32_t ABottom, TvSurfacePoint AStart,
                                    TvSurfacePoint AEnd) {
   Flush();
-  const QRectF box(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
-  const QPointF centre = box.center();
+  const QRectF Box(QPointF(ALeft, ATop), QPointF(ARight, ABottom));
+  const QPointF Centre = Box.center();
   // Qt's angles run counter-clockwise on screen, with y pointing down.
-  const auto angleOf = [&centre](TvSurfacePoint APoint) {
-    return std::atan2(centre.y() - APoint.Y, APoint.X - centre.x()) * 180 / std::numbers::pi;
+  const auto AngleOf = [&Centre](TvSurfacePoint APoint) {
+    return std::atan2(Centre.y() - APoint.Y, APoint.X - Centre.x()) * 180 / std::numbers::pi;
   };
-  const double start = angleOf(AStart);
-  double span = angleOf(AEnd) - start;
-  if (span <= 0) {
-    span += 360;
+  const double Start = AngleOf(AStart);
+  double Span = AngleOf(AEnd) - Start;
+  if (Span <= 0) {
+    Span += 360;
   }
-  FPainter.drawArc(box, static_cast<int>(std::lround(start * 16)),
-                   static_cast<int>(std::lround(span * 16)));
+  FPainter.drawArc(Box, static_cast<int>(std::lround(Start * 16)),
+                   static_cast<int>(std::lround(Span * 16)));
 }
 
 void TQImageSurface::PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>& APolygons,
                                     TvClipMode AMode) {
   Flush();
   FSavedClips.push_back({FPainter.hasClipping(), FPainter.clipPath()});
-  QPainterPath path;
-  path.setFillRule(AMode == vcmEvenOddRule ? Qt::OddEvenFill : Qt::WindingFill);
-  for (const auto& points : APolygons) {
-    QPolygonF polygon;
-    for (const TvSurfacePoint& point : points) {
-      polygon << QPointF(point.X, point.Y);
+  QPainterPath Path;
+  Path.setFillRule(AMode == vcmEvenOddRule ? Qt::OddEvenFill : Qt::WindingFill);
+  for (const auto& Points : APolygons) {
+    QPolygonF Polygon;
+    for (const TvSurfacePoint& Point : Points) {
+      Polygon << QPointF(Point.X, Point.Y);
     }
-    path.addPolygon(polygon);
-    path.closeSubpath();
+    Path.addPolygon(Polygon);
+    Path.closeSubpath();
   }
-  FPainter.setClipPath(path, Qt::ReplaceClip);
+  FPainter.setClipPath(Path, Qt::ReplaceClip);
 }
 
 void TQImageSurface::PopClipRegion() {
@@ -274,10 +274,10 @@ void TQImageSurface::PopClipRegion() {
     return;
   }
   Flush();
-  const TSavedClip saved = FSavedClips.back();
+  const TSavedClip Saved = FSavedClips.back();
   FSavedClips.pop_back();
-  if (saved.Enabled) {
-    FPainter.setClipPath(saved.Path, Qt::ReplaceClip);
+  if (Saved.Enabled) {
+    FPainter.setClipPath(Saved.Path, Qt::ReplaceClip);
   } else {
     FPainter.setClipping(false);
   }

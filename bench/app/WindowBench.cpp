@@ -90,9 +90,9 @@ TWindow& OpenWindow() {
   return *Window;
 }
 
-bool SkipWithoutGenome(benchmark::State& State) {
+bool SkipWithoutGenome(benchmark::State& AState) {
   if (GenomeFile().isEmpty()) {
-    State.SkipWithError("E_coli_K12_MG1655.gbk.gz not found");
+    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz not found");
     return true;
   }
   return false;
@@ -100,20 +100,20 @@ bool SkipWithoutGenome(benchmark::State& State) {
 
 // A fresh window for each open (made outside the timing); the first repetition is the first
 // open in a fresh process, whose memory is all touched for the first time.
-void BM_FileOpenUntilBothPainted(benchmark::State& State) {
-  if (SkipWithoutGenome(State)) {
+void BM_FileOpenUntilBothPainted(benchmark::State& AState) {
+  if (SkipWithoutGenome(AState)) {
     return;
   }
-  for (auto _ : State) {
-    State.PauseTiming();
+  for (auto _ : AState) {
+    AState.PauseTiming();
     auto Window = std::make_unique<TWindow>();
-    State.ResumeTiming();
+    AState.ResumeTiming();
     Window->OpenGenome();
-    State.PauseTiming();
+    AState.PauseTiming();
     Window.reset();
-    State.ResumeTiming();
+    AState.ResumeTiming();
   }
-  State.counters["PeakRSS_MB"] = PeakRssMb();
+  AState.counters["PeakRSS_MB"] = PeakRssMb();
 }
 BENCHMARK(BM_FileOpenUntilBothPainted)
     ->Iterations(1)
@@ -122,54 +122,54 @@ BENCHMARK(BM_FileOpenUntilBothPainted)
     ->UseRealTime();
 
 // A step of a scroll bar, as an arrow click makes it: one full redraw.
-void ScrollSteps(benchmark::State& State, bool Selvane) {
-  if (SkipWithoutGenome(State)) {
+void ScrollSteps(benchmark::State& AState, bool ASelvane) {
+  if (SkipWithoutGenome(AState)) {
     return;
   }
   TWindow& Window = OpenWindow();
   TSDIAppForm& Form = *Window.Form;
-  Form.PageControl->setCurrentWidget(Selvane ? static_cast<QWidget*>(Form.TabSheetSelvane)
-                                             : Form.TabSheetRalvane);
+  Form.PageControl->setCurrentWidget(ASelvane ? static_cast<QWidget*>(Form.TabSheetSelvane)
+                                              : Form.TabSheetRalvane);
   QApplication::processEvents();
-  TScrollBarControl* Bar = Selvane ? Form.ScrollBarHM : Form.ScrollBarH;
+  TScrollBarControl* Bar = ASelvane ? Form.ScrollBarHM : Form.ScrollBarH;
   int Direction = 1;
-  for (auto _ : State) {
+  for (auto _ : AState) {
     Bar->triggerAction(Direction > 0 ? QAbstractSlider::SliderSingleStepAdd
                                      : QAbstractSlider::SliderSingleStepSub);
     QApplication::processEvents();
     Direction = -Direction;
   }
-  State.counters["PeakRSS_MB"] = PeakRssMb();
+  AState.counters["PeakRSS_MB"] = PeakRssMb();
 }
 
-void BM_ScrollStepRalvanePage(benchmark::State& State) {
-  ScrollSteps(State, false);
+void BM_ScrollStepRalvanePage(benchmark::State& AState) {
+  ScrollSteps(AState, false);
 }
 BENCHMARK(BM_ScrollStepRalvanePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ScrollStepSelvanePage(benchmark::State& State) {
-  ScrollSteps(State, true);
+void BM_ScrollStepSelvanePage(benchmark::State& AState) {
+  ScrollSteps(AState, true);
 }
 BENCHMARK(BM_ScrollStepSelvanePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One click on a spinner's up or down arrow, alternately from its start-up value: the
 // changing handler redraws the three-frame chart with the old value, then the rewritten field
 // redraws with the new one. MaxClick_ms is the slowest single click.
-void SpinnerArrows(benchmark::State& State, TPairedSpinner* TSDIAppForm::*Spinner, int From) {
-  if (SkipWithoutGenome(State)) {
+void SpinnerArrows(benchmark::State& AState, TPairedSpinner* TSDIAppForm::*ASpinner, int AFrom) {
+  if (SkipWithoutGenome(AState)) {
     return;
   }
   TWindow& Window = OpenWindow();
   TSDIAppForm& Form = *Window.Form;
   Form.PageControl->setCurrentWidget(Form.TabSheetRalvane);
-  (Form.*Spinner)->SetPosition(From);
+  (Form.*ASpinner)->SetPosition(AFrom);
   QApplication::processEvents();
   int Direction = 1;
   double Slowest = 0;
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const auto Start = std::chrono::steady_clock::now();
     QToolButton* Arrow =
-        Direction > 0 ? (Form.*Spinner)->UpButton() : (Form.*Spinner)->DownButton();
+        Direction > 0 ? (Form.*ASpinner)->UpButton() : (Form.*ASpinner)->DownButton();
     Arrow->click();
     QApplication::processEvents();
     Slowest = std::max(
@@ -177,24 +177,24 @@ void SpinnerArrows(benchmark::State& State, TPairedSpinner* TSDIAppForm::*Spinne
                      .count());
     Direction = -Direction;
   }
-  (Form.*Spinner)->SetPosition(From);
+  (Form.*ASpinner)->SetPosition(AFrom);
   QApplication::processEvents();
-  State.counters["MaxClick_ms"] = Slowest;
-  State.counters["PeakRSS_MB"] = PeakRssMb();
+  AState.counters["MaxClick_ms"] = Slowest;
+  AState.counters["PeakRSS_MB"] = PeakRssMb();
 }
 
-void BM_PositionArrow(benchmark::State& State) {
-  SpinnerArrows(State, &TSDIAppForm::UpDownPosition, 1);
+void BM_PositionArrow(benchmark::State& AState) {
+  SpinnerArrows(AState, &TSDIAppForm::UpDownPosition, 1);
 }
 BENCHMARK(BM_PositionArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ScaleArrow(benchmark::State& State) {
-  SpinnerArrows(State, &TSDIAppForm::UpDownScale, 4);
+void BM_ScaleArrow(benchmark::State& AState) {
+  SpinnerArrows(AState, &TSDIAppForm::UpDownScale, 4);
 }
 BENCHMARK(BM_ScaleArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_LengthArrow(benchmark::State& State) {
-  SpinnerArrows(State, &TSDIAppForm::UpDownLength, 0);
+void BM_LengthArrow(benchmark::State& AState) {
+  SpinnerArrows(AState, &TSDIAppForm::UpDownLength, 0);
 }
 BENCHMARK(BM_LengthArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

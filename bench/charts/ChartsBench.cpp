@@ -21,28 +21,28 @@ struct TGenome {
 // The letters of the first record's ORIGIN section, kept as the charts receive them. A small
 // stand-in for the intake chain, so that this benchmark measures the charts alone.
 const TGenome& Genome() {
-  static const TGenome Genome = [] {
-    TGenome genome;
-    const std::string text = UnpackedEColiGenome();
-    const std::size_t origin = text.find("\nORIGIN");
-    const std::size_t end = text.find("\n//", origin);
-    if (origin == std::string::npos) {
-      return genome;
+  static const TGenome Loaded = [] {
+    TGenome Made;
+    const std::string Text = UnpackedEColiGenome();
+    const std::size_t Origin = Text.find("\nORIGIN");
+    const std::size_t End = Text.find("\n//", Origin);
+    if (Origin == std::string::npos) {
+      return Made;
     }
-    genome.Whole.reserve(text.size() / 2);
-    for (std::size_t i = origin + 7; i < std::min(end, text.size()); ++i) {
-      const char c = text[i];
-      if (c == 'A' || c == 'C' || c == 'G' || c == 'T' || c == 'U' || c == 'a' || c == 'c' ||
-          c == 'g' || c == 't' || c == 'u') {
-        genome.Whole.push_back(c);
+    Made.Whole.reserve(Text.size() / 2);
+    for (std::size_t I = Origin + 7; I < std::min(End, Text.size()); ++I) {
+      const char C = Text[I];
+      if (C == 'A' || C == 'C' || C == 'G' || C == 'T' || C == 'U' || C == 'a' || C == 'c' ||
+          C == 'g' || C == 't' || C == 'u') {
+        Made.Whole.push_back(C);
       }
     }
-    for (std::size_t i = 0; i < genome.Whole.size(); ++i) {
-      genome.Frames[i % 3].push_back(genome.Whole[i]);
+    for (std::size_t I = 0; I < Made.Whole.size(); ++I) {
+      Made.Frames[I % 3].push_back(Made.Whole[I]);
     }
-    return genome;
+    return Made;
   }();
-  return Genome;
+  return Loaded;
 }
 
 bool HaveGenome(benchmark::State& AState) {
@@ -54,9 +54,9 @@ bool HaveGenome(benchmark::State& AState) {
 }
 
 TChartSettings SettingsOf(const benchmark::State& AState) {
-  TChartSettings settings;
-  settings.Magnitude = AState.range(0) == 0 ? mgNatural : mgEqual;
-  return settings;
+  TChartSettings Settings;
+  Settings.Magnitude = AState.range(0) == 0 ? mgNatural : mgEqual;
+  return Settings;
 }
 
 // Both charts of a full redraw at the start-up scale 4.
@@ -64,19 +64,19 @@ void BM_DrawBothCharts(benchmark::State& AState) {
   if (!HaveGenome(AState)) {
     return;
   }
-  const TGenome& genome = Genome();
-  const std::array<std::string_view, 3> frames{genome.Frames[0], genome.Frames[1],
-                                               genome.Frames[2]};
-  const TChartSettings settings = SettingsOf(AState);
+  const TGenome& Letters = Genome();
+  const std::array<std::string_view, 3> Frames{Letters.Frames[0], Letters.Frames[1],
+                                               Letters.Frames[2]};
+  const TChartSettings Settings = SettingsOf(AState);
   for (auto _ : AState) {
-    TPicRect picRect;
-    TWalkChart ralvane = DrawMetaRalvane(frames, settings, 4, 4, picRect);
-    TWalkChart selvane = DrawMetaSelvane(genome.Whole, settings, 4, 4, ralvane.AxesSpan());
-    benchmark::DoNotOptimize(&ralvane.Document());
-    benchmark::DoNotOptimize(&selvane.Document());
+    TPicRect PicRect;
+    TWalkChart Ralvane = DrawMetaRalvane(Frames, Settings, 4, 4, PicRect);
+    TWalkChart Selvane = DrawMetaSelvane(Letters.Whole, Settings, 4, 4, Ralvane.AxesSpan());
+    benchmark::DoNotOptimize(&Ralvane.Document());
+    benchmark::DoNotOptimize(&Selvane.Document());
   }
   AState.SetItemsProcessed(AState.iterations() * 2 *
-                           static_cast<std::int64_t>(genome.Whole.size()));
+                           static_cast<std::int64_t>(Letters.Whole.size()));
 }
 BENCHMARK(BM_DrawBothCharts)->Arg(0)->Arg(1)->ArgName("equal")->Unit(benchmark::kMillisecond);
 
@@ -85,11 +85,11 @@ void BM_TraceBoundsWhole(benchmark::State& AState) {
   if (!HaveGenome(AState)) {
     return;
   }
-  const TChartSettings settings = SettingsOf(AState);
+  const TChartSettings Settings = SettingsOf(AState);
   for (auto _ : AState) {
-    TPicRect picRect;
-    TraceBounds(Genome().Whole, settings, 0, 0, 4, 4, picRect);
-    benchmark::DoNotOptimize(picRect);
+    TPicRect PicRect;
+    TraceBounds(Genome().Whole, Settings, 0, 0, 4, 4, PicRect);
+    benchmark::DoNotOptimize(PicRect);
   }
   AState.SetItemsProcessed(AState.iterations() * static_cast<std::int64_t>(Genome().Whole.size()));
 }

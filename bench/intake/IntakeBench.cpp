@@ -42,25 +42,25 @@ const std::string& GenomeAsText() {
   return Text;
 }
 
-bool HaveGenome(benchmark::State& State) {
+bool HaveGenome(benchmark::State& AState) {
   if (GenomeText().empty()) {
-    State.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent or zcat failed; nothing measured");
+    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent or zcat failed; nothing measured");
     return false;
   }
   return true;
 }
 
-void Finish(benchmark::State& State) {
-  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) *
-                          static_cast<std::int64_t>(GenomeText().size()));
+void Finish(benchmark::State& AState) {
+  AState.SetBytesProcessed(static_cast<std::int64_t>(AState.iterations()) *
+                           static_cast<std::int64_t>(GenomeText().size()));
 }
 
 // The chain as the window runs it on a redraw: the named steps one after the other.
-void BM_NamedSteps(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_NamedSteps(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TSourceLines Lines = SplitSourceLines(GenomeText());
     const TWorkingLines Working = File2Seq(Lines);
     const TFrameStrings Frames = Seq2Trio(Working);
@@ -70,55 +70,55 @@ void BM_NamedSteps(benchmark::State& State) {
     benchmark::DoNotOptimize(Report.data());
     benchmark::DoNotOptimize(Whole.data());
   }
-  Finish(State);
+  Finish(AState);
 }
 BENCHMARK(BM_NamedSteps)->Unit(benchmark::kMillisecond);
 
 // The same chain through the one-call entry, which filters the letters once.
-void BM_ExtractSequence(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_ExtractSequence(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TExtraction Result = ExtractSequence(GenomeText());
     benchmark::DoNotOptimize(Result.Frames.data());
   }
-  Finish(State);
+  Finish(AState);
 }
 BENCHMARK(BM_ExtractSequence)->Unit(benchmark::kMillisecond);
 
 // The letters alone in one pass over the text, as the command-line exporter takes them.
-void BM_SourceToWholeSequence(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_SourceToWholeSequence(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const std::string Whole = SourceToWholeSequence(GenomeText());
     benchmark::DoNotOptimize(Whole.data());
   }
-  Finish(State);
+  Finish(AState);
 }
 BENCHMARK(BM_SourceToWholeSequence)->Unit(benchmark::kMillisecond);
 
 // The parts, for finding where the time goes.
-void BM_SplitSourceLines(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_SplitSourceLines(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TSourceLines Lines = SplitSourceLines(GenomeText());
     benchmark::DoNotOptimize(Lines.data());
   }
-  Finish(State);
+  Finish(AState);
 }
 BENCHMARK(BM_SplitSourceLines)->Unit(benchmark::kMillisecond);
 
-void BM_File2Seq(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_File2Seq(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
   const TSourceLines Lines = SplitSourceLines(GenomeText());
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TWorkingLines Working = File2Seq(Lines);
     benchmark::DoNotOptimize(Working.data());
   }
@@ -126,12 +126,12 @@ void BM_File2Seq(benchmark::State& State) {
 BENCHMARK(BM_File2Seq)->Unit(benchmark::kMillisecond);
 
 // File2Seq on the same letters as a FASTA file and as plain text.
-void BM_File2SeqOf(benchmark::State& State, const std::string& (*ASource)()) {
-  if (!HaveGenome(State)) {
+void BM_File2SeqOf(benchmark::State& AState, const std::string& (*ASource)()) {
+  if (!HaveGenome(AState)) {
     return;
   }
   const TSourceLines Lines = SplitSourceLines(ASource());
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TWorkingLines Working = File2Seq(Lines);
     benchmark::DoNotOptimize(Working.data());
   }
@@ -139,13 +139,13 @@ void BM_File2SeqOf(benchmark::State& State, const std::string& (*ASource)()) {
 BENCHMARK_CAPTURE(BM_File2SeqOf, Fasta, &GenomeAsFasta)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_File2SeqOf, Text, &GenomeAsText)->Unit(benchmark::kMillisecond);
 
-void BM_Seq2Mono(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_Seq2Mono(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
   const TSourceLines Lines = SplitSourceLines(GenomeText());
   const TWorkingLines Working = File2Seq(Lines);
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const std::string Whole = Seq2Mono(Working);
     benchmark::DoNotOptimize(Whole.data());
   }
@@ -153,26 +153,26 @@ void BM_Seq2Mono(benchmark::State& State) {
 BENCHMARK(BM_Seq2Mono)->Unit(benchmark::kMillisecond);
 
 // Working lines to the whole sequence, frames and size report, the letter filter run once.
-void BM_BuildSequenceStrings(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_BuildSequenceStrings(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
   const TSourceLines Lines = SplitSourceLines(GenomeText());
   const TWorkingLines Working = File2Seq(Lines);
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TSequenceStrings Strings = BuildSequenceStrings(Working);
     benchmark::DoNotOptimize(Strings.Frames.data());
   }
 }
 BENCHMARK(BM_BuildSequenceStrings)->Unit(benchmark::kMillisecond);
 
-void BM_DealFrames(benchmark::State& State) {
-  if (!HaveGenome(State)) {
+void BM_DealFrames(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
     return;
   }
   const TSourceLines Lines = SplitSourceLines(GenomeText());
   const std::string Whole = Seq2Mono(File2Seq(Lines));
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const TFrameStrings Frames = DealFrames(Whole);
     benchmark::DoNotOptimize(Frames.data());
   }

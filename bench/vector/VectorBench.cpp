@@ -16,33 +16,33 @@ namespace {
 
 // A walk-like path: unit steps in the four directions, as the charts build them.
 std::unique_ptr<TvVectorialDocument> WalkDocument(std::int64_t ASegments) {
-  auto document = std::make_unique<TvVectorialDocument>();
-  TvVectorialPage* page = document->AddPage();
-  page->Clear();
-  page->StartPath(0, 0);
-  page->SetPenWidth(2);
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  std::uint32_t state = 12345;
-  for (std::int64_t i = 0; i < ASegments; ++i) {
-    state = state * 1664525u + 1013904223u;
-    switch (state >> 30) {
+  auto Document = std::make_unique<TvVectorialDocument>();
+  TvVectorialPage* Page = Document->AddPage();
+  Page->Clear();
+  Page->StartPath(0, 0);
+  Page->SetPenWidth(2);
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  std::uint32_t State = 12345;
+  for (std::int64_t I = 0; I < ASegments; ++I) {
+    State = State * 1664525u + 1013904223u;
+    switch (State >> 30) {
     case 0:
-      x -= 4;
+      X -= 4;
       break;
     case 1:
-      x += 8;
+      X += 8;
       break;
     case 2:
-      y += 16;
+      Y += 16;
       break;
     default:
-      y -= 12;
+      Y -= 12;
     }
-    page->AddLineToPath(static_cast<double>(x), static_cast<double>(y));
+    Page->AddLineToPath(static_cast<double>(X), static_cast<double>(Y));
   }
-  page->EndPath();
-  return document;
+  Page->EndPath();
+  return Document;
 }
 
 // A surface that only sums what it is given, so that the renderer's own work is measured.
@@ -80,16 +80,16 @@ private:
 
 // Painting a walk as a chart redraw does: flipped, the origin at the bottom of a 470 x 400
 // view; the second argument says whether the surface tells its visible area.
-void BM_RenderPath(benchmark::State& state) {
-  const auto Document = WalkDocument(state.range(0));
+void BM_RenderPath(benchmark::State& AState) {
+  const auto Document = WalkDocument(AState.range(0));
   const TvVectorialPage& Page = *Document->GetPageAsVectorial(0);
-  TSummingSurface Surface(state.range(1) != 0);
-  for (auto _ : state) {
+  TSummingSurface Surface(AState.range(1) != 0);
+  for (auto _ : AState) {
     DrawVectorialToCanvas(&Page, Surface, 0, 400, 1.0, -1.0);
   }
   benchmark::DoNotOptimize(Surface.Sum);
-  state.counters["segments_per_s"] = benchmark::Counter(
-      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+  AState.counters["segments_per_s"] = benchmark::Counter(
+      static_cast<double>(AState.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RenderPath)
     ->Args({1'000'000, 0})
@@ -103,53 +103,53 @@ protected:
   std::streamsize xsputn(const char*, std::streamsize ACount) override { return ACount; }
 };
 
-void BM_BuildPath(benchmark::State& state) {
-  const std::int64_t segments = state.range(0);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    auto document = WalkDocument(segments);
-    const auto* path = static_cast<const TPath*>(document->GetPageAsVectorial(0)->GetEntity(0));
-    bytes = path->SegmentStorageBytes();
-    benchmark::DoNotOptimize(path);
-    state.PauseTiming();
-    document.reset();
-    state.ResumeTiming();
+void BM_BuildPath(benchmark::State& AState) {
+  const std::int64_t Segments = AState.range(0);
+  std::size_t Bytes = 0;
+  for (auto _ : AState) {
+    auto Document = WalkDocument(Segments);
+    const auto* Path = static_cast<const TPath*>(Document->GetPageAsVectorial(0)->GetEntity(0));
+    Bytes = Path->SegmentStorageBytes();
+    benchmark::DoNotOptimize(Path);
+    AState.PauseTiming();
+    Document.reset();
+    AState.ResumeTiming();
   }
-  state.counters["bytes_per_segment"] = static_cast<double>(bytes) / static_cast<double>(segments);
-  state.counters["segments_per_s"] = benchmark::Counter(
-      static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate);
+  AState.counters["bytes_per_segment"] = static_cast<double>(Bytes) / static_cast<double>(Segments);
+  AState.counters["segments_per_s"] = benchmark::Counter(
+      static_cast<double>(Segments), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BuildPath)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DestroyPath(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto document = WalkDocument(state.range(0));
-    state.ResumeTiming();
-    document.reset();
+void BM_DestroyPath(benchmark::State& AState) {
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    auto Document = WalkDocument(AState.range(0));
+    AState.ResumeTiming();
+    Document.reset();
   }
 }
 BENCHMARK(BM_DestroyPath)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WriteSVGToStream(benchmark::State& state) {
-  const auto document = WalkDocument(state.range(0));
-  TNullBuffer buffer;
-  std::ostream out(&buffer);
-  for (auto _ : state) {
-    document->WriteToStream(out, vfSVG);
+void BM_WriteSVGToStream(benchmark::State& AState) {
+  const auto Document = WalkDocument(AState.range(0));
+  TNullBuffer Buffer;
+  std::ostream Out(&Buffer);
+  for (auto _ : AState) {
+    Document->WriteToStream(Out, vfSVG);
   }
 }
 BENCHMARK(BM_WriteSVGToStream)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WriteSVGFile(benchmark::State& state) {
-  const auto document = WalkDocument(state.range(0));
-  const std::string target =
+void BM_WriteSVGFile(benchmark::State& AState) {
+  const auto Document = WalkDocument(AState.range(0));
+  const std::string Target =
       (std::filesystem::temp_directory_path() / "ralvane-bench-walk.svg").string();
-  for (auto _ : state) {
-    document->WriteToFile(target, vfSVG);
+  for (auto _ : AState) {
+    Document->WriteToFile(Target, vfSVG);
   }
-  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(target)) / 1e6;
-  std::filesystem::remove(target);
+  AState.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(Target)) / 1e6;
+  std::filesystem::remove(Target);
 }
 BENCHMARK(BM_WriteSVGFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

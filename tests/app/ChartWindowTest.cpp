@@ -36,30 +36,30 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-bool Dark(const QImage& Image, int X, int Y) {
-  return qGray(Image.pixel(X, Y)) < 128;
+bool Dark(const QImage& AImage, int AX, int AY) {
+  return qGray(AImage.pixel(AX, AY)) < 128;
 }
 
 // The dark columns of one row of Image within [From, To].
-std::vector<int> DarkColumns(const QImage& Image, int Row, int From, int To) {
+std::vector<int> DarkColumns(const QImage& AImage, int ARow, int AFrom, int ATo) {
   std::vector<int> Columns;
-  for (int X = From; X <= To; ++X) {
-    if (Dark(Image, X, Row)) {
+  for (int X = AFrom; X <= ATo; ++X) {
+    if (Dark(AImage, X, ARow)) {
       Columns.push_back(X);
     }
   }
   return Columns;
 }
 
-std::vector<int> Shifted(std::vector<int> Columns, int By) {
-  for (int& Column : Columns) {
-    Column += By;
+std::vector<int> Shifted(std::vector<int> AColumns, int ABy) {
+  for (int& Column : AColumns) {
+    Column += ABy;
   }
-  return Columns;
+  return AColumns;
 }
 
-QByteArray FileBytes(const QString& Path) {
-  QFile File(Path);
+QByteArray FileBytes(const QString& APath) {
+  QFile File(APath);
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
@@ -68,7 +68,7 @@ protected:
   void SetUp() override {
     auto DialogsOwned = std::make_unique<TFakeDialogs>();
     Dialogs = DialogsOwned.get();
-    TEventBoundary::SetReport([this](const std::exception& E) { Report.Show(E); });
+    TEventBoundary::SetReport([this](const std::exception& AE) { Report.Show(AE); });
     auto TraceOwned = std::make_unique<TRecordingTrace>();
     Trace = TraceOwned.get();
     // The full redraws, and the chart drawings with their scale.
@@ -97,17 +97,17 @@ protected:
   void TearDown() override { TEventBoundary::SetReport(nullptr); }
 
   // Types Sequence as a FASTA record on the Source page and presses Run.
-  void Run(const std::string& Sequence) {
-    Form->MemoSource->setPlainText(QString::fromStdString(">test\n" + Sequence));
+  void Run(const std::string& ASequence) {
+    Form->MemoSource->setPlainText(QString::fromStdString(">test\n" + ASequence));
     QTest::mouseClick(Form->Run, Qt::LeftButton);
   }
-  void ShowPage(TTabSheet* Page) {
-    Form->PageControl->setCurrentWidget(Page);
+  void ShowPage(TTabSheet* APage) {
+    Form->PageControl->setCurrentWidget(APage);
     QApplication::processEvents();
   }
-  void Save(QObject* Command, const QString& Name) {
-    Dialogs->Chosen = Folder.filePath(Name);
-    static_cast<TCommand*>(Command)->trigger();
+  void Save(QObject* ACommand, const QString& AName) {
+    Dialogs->Chosen = Folder.filePath(AName);
+    static_cast<TCommand*>(ACommand)->trigger();
   }
 
   TFakeDialogs* Dialogs = nullptr;
@@ -126,9 +126,9 @@ protected:
 };
 
 // A walk that stays on the first screen for a while and drifts up and to the right.
-std::string Drifting(int Cycles) {
+std::string Drifting(int ACycles) {
   std::string Sequence;
-  for (int I = 0; I < Cycles; ++I) {
+  for (int I = 0; I < ACycles; ++I) {
     Sequence += "ACGTTC";
   }
   return Sequence;
@@ -138,7 +138,7 @@ struct TScrollCase {
   const char* Name;
   bool Selvane;
   bool Vertical;
-  friend void PrintTo(const TScrollCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TScrollCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class ScrollMovesThePicture : public ChartWindowTest,
@@ -294,7 +294,7 @@ TEST_F(ChartWindowTest, EachChartWidensItsOwnBarsAfterEachWalk) {
 struct TButtonCase {
   const char* Name;
   bool Selvane;
-  friend void PrintTo(const TButtonCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TButtonCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class ToTheBeginning : public ChartWindowTest, public testing::WithParamInterface<TButtonCase> {};
@@ -368,7 +368,7 @@ struct TExportCase {
   int Length;
   bool Natural;
   std::array<bool, 3> Frames;
-  friend void PrintTo(const TExportCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TExportCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class SaveAsTheExporter : public ChartWindowTest,

@@ -13,9 +13,9 @@
 struct TFakeMessageBox : TMessageBox {
   bool Answer = true;
   std::vector<QString> Texts;
-  bool ErrorOkCancel(const QString& Title, const QString& Text) override {
-    EXPECT_EQ(Title, "Ralvane");
-    Texts.push_back(Text);
+  bool ErrorOkCancel(const QString& ATitle, const QString& AText) override {
+    EXPECT_EQ(ATitle, "Ralvane");
+    Texts.push_back(AText);
     return Answer;
   }
 };
@@ -24,12 +24,12 @@ struct TFakeMessageBox : TMessageBox {
 struct TFakeDialogs : TFileDialogs {
   std::optional<QString> Chosen;
   std::vector<QString> Filters;
-  std::optional<QString> OpenFileName(const QString& Filter) override {
-    Filters.push_back(Filter);
+  std::optional<QString> OpenFileName(const QString& AFilter) override {
+    Filters.push_back(AFilter);
     return Chosen;
   }
-  std::optional<QString> SaveFileName(const QString& Filter) override {
-    Filters.push_back(Filter);
+  std::optional<QString> SaveFileName(const QString& AFilter) override {
+    Filters.push_back(AFilter);
     return Chosen;
   }
 };
@@ -38,8 +38,8 @@ struct TFakeDialogs : TFileDialogs {
 struct TFakeLauncher : TProcessLauncher {
   int Result = 0;
   std::vector<std::string> Started;
-  int StartDetached(const std::string& Program) override {
-    Started.push_back(Program);
+  int StartDetached(const std::string& AProgram) override {
+    Started.push_back(AProgram);
     return Result;
   }
 };

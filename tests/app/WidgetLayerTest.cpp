@@ -32,8 +32,8 @@ struct TSpinnerRig {
   int MaxDepth = 0;
   std::vector<int> Seen;
 
-  TSpinnerRig(int Min, int Max, int Position, int Increment)
-      : Spinner(new TPairedSpinner(&Parent, *Field, Min, Max, Position, Increment)) {
+  TSpinnerRig(int AMin, int AMax, int APosition, int AIncrement)
+      : Spinner(new TPairedSpinner(&Parent, *Field, AMin, AMax, APosition, AIncrement)) {
     Field->OnChange = [this] {
       ++Runs;
       ++Depth;
@@ -112,7 +112,7 @@ TEST(SpinnerArrow, ClampsAtTheEndsAndFiresChangingWithTheOldValue) {
 
   QTest::keyClick(Rig.Field, Qt::Key_Down);
   EXPECT_EQ(Rig.Field->text(), "31,900");
-  Rig.Spinner->OnChanging = [](bool& Allow) { Allow = false; };
+  Rig.Spinner->OnChanging = [](bool& ALlow) { ALlow = false; };
   QTest::mouseClick(Rig.Spinner->DownButton(), Qt::LeftButton);
   EXPECT_EQ(Rig.Spinner->Position(), 31900);
 
@@ -163,7 +163,7 @@ TEST(TextField, CutAndPasteRunTheChangeHandlerAfterTheSignal) {
                                 TEditCase{"paste", &TTextField::Paste, "xyz", "xyz"}}) {
     SCOPED_TRACE(Case.Name);
     std::vector<std::string> Reports;
-    TEventBoundary::SetReport([&](const std::exception& E) { Reports.push_back(E.what()); });
+    TEventBoundary::SetReport([&](const std::exception& AE) { Reports.push_back(AE.what()); });
     QWidget Parent;
     auto* Field = new TTextField(&Parent, "ab");
     std::vector<std::string> Trace;
@@ -224,8 +224,8 @@ TEST(ScrollBarControl, KeepsThePositionInRangeAndReportsOnlyRealMoves) {
 TEST(EventBoundary, CatchesOnceAtTheOutermostEventAndKeepsWhatWasDone) {
   TFakeMessageBox Box;
   std::vector<int> Exits;
-  TErrorReport Report(Box, [&](int Code) { Exits.push_back(Code); });
-  TEventBoundary::SetReport([&](const std::exception& E) { Report.Show(E); });
+  TErrorReport Report(Box, [&](int ACode) { Exits.push_back(ACode); });
+  TEventBoundary::SetReport([&](const std::exception& AE) { Report.Show(AE); });
 
   // The user moves a bar; its handler moves a second bar, whose handler fails.
   TScrollBarControl Outer(Qt::Horizontal, nullptr);
@@ -255,7 +255,7 @@ TEST(EventBoundary, CatchesOnceAtTheOutermostEventAndKeepsWhatWasDone) {
 
 TEST(EventBoundary, ReportsWhatIsNoStdExceptionAsAnUnknownError) {
   std::vector<std::string> Reports;
-  TEventBoundary::SetReport([&](const std::exception& E) { Reports.push_back(E.what()); });
+  TEventBoundary::SetReport([&](const std::exception& AE) { Reports.push_back(AE.what()); });
   TEventBoundary::Run([] { throw 42; });
   EXPECT_EQ(Reports, std::vector<std::string>{"Unknown error"});
   EXPECT_EQ(TEventBoundary::Depth(), 0);
@@ -265,7 +265,7 @@ TEST(EventBoundary, ReportsWhatIsNoStdExceptionAsAnUnknownError) {
 TEST(EventBoundary, ErrorsInAModalLoopAreReportedThereAndTheHandlerGoesOn) {
   std::vector<std::pair<std::string, int>> Reports;
   TEventBoundary::SetReport(
-      [&](const std::exception& E) { Reports.emplace_back(E.what(), TEventBoundary::Depth()); });
+      [&](const std::exception& AE) { Reports.emplace_back(AE.what(), TEventBoundary::Depth()); });
   TScrollBarControl Bar(Qt::Horizontal, nullptr);
   Bar.OnChange = [] { throw std::runtime_error("In the dialog"); };
   int DepthAfterDialog = -1;

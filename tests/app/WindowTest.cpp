@@ -51,7 +51,7 @@ protected:
     auto LauncherOwned = std::make_unique<TFakeLauncher>();
     Dialogs = DialogsOwned.get();
     Launcher = LauncherOwned.get();
-    TEventBoundary::SetReport([this](const std::exception& E) { Report.Show(E); });
+    TEventBoundary::SetReport([this](const std::exception& AE) { Report.Show(AE); });
     auto TraceOwned = std::make_unique<TRecordingTrace>();
     Trace = TraceOwned.get();
     // Every handler by its name; chart drawings are not logged here.
@@ -70,8 +70,8 @@ protected:
   }
   void TearDown() override { TEventBoundary::SetReport(nullptr); }
 
-  void Open(const QString& Path) {
-    Dialogs->Chosen = Path;
+  void Open(const QString& APath) {
+    Dialogs->Chosen = APath;
     Form->FileOpen1->trigger();
   }
 
@@ -79,7 +79,7 @@ protected:
   TFakeLauncher* Launcher = nullptr;
   TFakeMessageBox Box;
   std::vector<int> Exits;
-  TErrorReport Report{Box, [this](int Code) { Exits.push_back(Code); }};
+  TErrorReport Report{Box, [this](int ACode) { Exits.push_back(ACode); }};
   TRecordingTrace* Trace = nullptr;
   std::unique_ptr<TSDIAppForm> Form;
 
@@ -348,10 +348,10 @@ struct TOpenCase {
 
 class FileOpen : public WindowTest, public testing::WithParamInterface<TOpenCase> {};
 
-QString FixturePath(const std::string& Name) {
-  return QString::fromStdString(Name.rfind("app/", 0) == 0
-                                    ? std::string(RALVANE_TEST_DATA_DIR) + "/" + Name
-                                    : std::string(RALVANE_DATA_DIR) + "/" + Name);
+QString FixturePath(const std::string& AName) {
+  return QString::fromStdString(AName.rfind("app/", 0) == 0
+                                    ? std::string(RALVANE_TEST_DATA_DIR) + "/" + AName
+                                    : std::string(RALVANE_DATA_DIR) + "/" + AName);
 }
 
 TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {

@@ -14,27 +14,27 @@ using TPoints = std::vector<std::pair<double, double>>;
 
 TChartSettings Settings(std::int32_t APosition, std::int32_t ALength,
                         TMagnitude AMagnitude = mgNatural) {
-  TChartSettings settings;
-  settings.Position = APosition;
-  settings.Length = ALength;
-  settings.Magnitude = AMagnitude;
-  return settings;
+  TChartSettings Settings;
+  Settings.Position = APosition;
+  Settings.Length = ALength;
+  Settings.Magnitude = AMagnitude;
+  return Settings;
 }
 
 // One walk on a fresh page; returns the page's only path.
 TTracedPath TraceOne(std::string_view ASt, const TChartSettings& ASettings, TPicRect& APicRect,
                      TBranchResult* AResult = nullptr, std::int64_t AX0 = 0, std::int64_t AY0 = 0,
                      std::int32_t AXScale = 1, std::int32_t AYScale = 1) {
-  TvVectorialDocument document;
-  TvVectorialPage& page = *document.AddPage();
-  const TBranchResult result =
-      BranchDraw(ASt, ASettings, AX0, AY0, AXScale, AYScale, 3, page, APicRect);
+  TvVectorialDocument Document;
+  TvVectorialPage& Page = *Document.AddPage();
+  const TBranchResult Result =
+      BranchDraw(ASt, ASettings, AX0, AY0, AXScale, AYScale, 3, Page, APicRect);
   if (AResult != nullptr) {
-    *AResult = result;
+    *AResult = Result;
   }
-  const std::vector<TTracedPath> paths = ReadPaths(page);
-  EXPECT_EQ(paths.size(), 1u);
-  return paths.empty() ? TTracedPath{} : paths.front();
+  const std::vector<TTracedPath> Paths = ReadPaths(Page);
+  EXPECT_EQ(Paths.size(), 1u);
+  return Paths.empty() ? TTracedPath{} : Paths.front();
 }
 
 struct TWindowCase {
@@ -55,16 +55,16 @@ class WalkWindowTest : public testing::TestWithParam<TWindowCase> {};
 // The window, the label text and the number of vertices agree for every case: one vertex per
 // walked letter after the start point.
 TEST_P(WalkWindowTest, WalksTheLettersOfTheWindow) {
-  const TWindowCase& c = GetParam();
-  TPicRect picRect;
-  TBranchResult result;
-  const TTracedPath path = TraceOne(c.St, Settings(c.Position, c.Length), picRect, &result);
-  EXPECT_EQ(result.Walked.Letters(c.St), c.Walked);
-  EXPECT_EQ(result.Walked.Offset, c.Offset);
-  EXPECT_LE(result.Walked.Offset + result.Walked.Count, c.St.size());
-  EXPECT_EQ(path.Points.size(), c.Walked.size() + 1);
-  EXPECT_EQ(path.PenWidth, 3);
-  EXPECT_EQ(path.Points.front(), std::make_pair(0.0, 0.0));
+  const TWindowCase& C = GetParam();
+  TPicRect PicRect;
+  TBranchResult Result;
+  const TTracedPath Path = TraceOne(C.St, Settings(C.Position, C.Length), PicRect, &Result);
+  EXPECT_EQ(Result.Walked.Letters(C.St), C.Walked);
+  EXPECT_EQ(Result.Walked.Offset, C.Offset);
+  EXPECT_LE(Result.Walked.Offset + Result.Walked.Count, C.St.size());
+  EXPECT_EQ(Path.Points.size(), C.Walked.size() + 1);
+  EXPECT_EQ(Path.PenWidth, 3);
+  EXPECT_EQ(Path.Points.front(), std::make_pair(0.0, 0.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,107 +86,107 @@ INSTANTIATE_TEST_SUITE_P(
 // Each of the 256 byte values walked alone, both magnitudes, with distinct scales for X and Y:
 // only the ten letters move, case does not matter, and the label shows the byte unchanged.
 TEST(BranchDrawTest, StepOfEveryByteValue) {
-  const std::map<char, std::pair<int, int>> natural{
+  const std::map<char, std::pair<int, int>> Natural{
       {'A', {-1, 0}}, {'T', {2, 0}}, {'U', {2, 0}}, {'C', {0, 4}}, {'G', {0, -3}}};
-  const std::map<char, std::pair<int, int>> equal{
+  const std::map<char, std::pair<int, int>> Equal{
       {'A', {-1, 0}}, {'T', {1, 0}}, {'U', {1, 0}}, {'C', {0, 1}}, {'G', {0, -1}}};
-  for (const TMagnitude magnitude : {mgNatural, mgEqual}) {
-    const auto& steps = magnitude == mgNatural ? natural : equal;
-    for (int value = 0; value < 256; ++value) {
-      const std::string st(1, static_cast<char>(value));
-      const char upper = value >= 'a' && value <= 'z' ? static_cast<char>(value - 32) : st[0];
-      const auto found = steps.find(upper);
-      const std::pair<int, int> unit = found == steps.end() ? std::pair{0, 0} : found->second;
-      TPicRect picRect;
-      TBranchResult result;
-      const TTracedPath path =
-          TraceOne(st, Settings(1, 0, magnitude), picRect, &result, 0, 0, 3, 5);
-      SCOPED_TRACE("byte " + std::to_string(value) +
-                   (magnitude == mgNatural ? " natural" : " equal"));
-      EXPECT_EQ(path.Points, (TPoints{{0, 0}, {3 * unit.first, 5 * unit.second}}));
-      EXPECT_EQ(result.Walked.Letters(st), st);
+  for (const TMagnitude Magnitude : {mgNatural, mgEqual}) {
+    const auto& Steps = Magnitude == mgNatural ? Natural : Equal;
+    for (int Value = 0; Value < 256; ++Value) {
+      const std::string St(1, static_cast<char>(Value));
+      const char Upper = Value >= 'a' && Value <= 'z' ? static_cast<char>(Value - 32) : St[0];
+      const auto Found = Steps.find(Upper);
+      const std::pair<int, int> Unit = Found == Steps.end() ? std::pair{0, 0} : Found->second;
+      TPicRect PicRect;
+      TBranchResult Result;
+      const TTracedPath Path =
+          TraceOne(St, Settings(1, 0, Magnitude), PicRect, &Result, 0, 0, 3, 5);
+      SCOPED_TRACE("byte " + std::to_string(Value) +
+                   (Magnitude == mgNatural ? " natural" : " equal"));
+      EXPECT_EQ(Path.Points, (TPoints{{0, 0}, {3 * Unit.first, 5 * Unit.second}}));
+      EXPECT_EQ(Result.Walked.Letters(St), St);
     }
   }
 }
 
 TEST(BranchDrawTest, WorkedExampleAndBounds) {
-  TPicRect picRect;
-  TBranchResult result;
-  const TTracedPath path = TraceOne("ACGTACGT", Settings(3, 2), picRect, &result);
-  EXPECT_EQ(path.Points, (TPoints{{0, 0}, {0, -3}, {2, -3}, {1, -3}}));
-  EXPECT_EQ(picRect, (TPicRect{0, 2, -3, 0}));
-  EXPECT_EQ(result.PicRectAfter, picRect);
+  TPicRect PicRect;
+  TBranchResult Result;
+  const TTracedPath Path = TraceOne("ACGTACGT", Settings(3, 2), PicRect, &Result);
+  EXPECT_EQ(Path.Points, (TPoints{{0, 0}, {0, -3}, {2, -3}, {1, -3}}));
+  EXPECT_EQ(PicRect, (TPicRect{0, 2, -3, 0}));
+  EXPECT_EQ(Result.PicRectAfter, PicRect);
 }
 
 // With Equal magnitudes ACGT returns to its start; with Natural it ends at (1, 1) times the
 // scales. Lower case walks alike, and an unknown byte repeats the vertex.
 TEST(BranchDrawTest, MagnitudesCaseAndRepeatedVertices) {
-  TPicRect picRect;
-  EXPECT_EQ(TraceOne("ACGT", Settings(1, 0, mgEqual), picRect, nullptr, 0, 0, 2, 7).Points,
+  TPicRect PicRect;
+  EXPECT_EQ(TraceOne("ACGT", Settings(1, 0, mgEqual), PicRect, nullptr, 0, 0, 2, 7).Points,
             (TPoints{{0, 0}, {-2, 0}, {-2, 7}, {-2, 0}, {0, 0}}));
-  EXPECT_EQ(TraceOne("aNcgt", Settings(1, 0), picRect, nullptr, 0, 0, 2, 7).Points,
+  EXPECT_EQ(TraceOne("aNcgt", Settings(1, 0), PicRect, nullptr, 0, 0, 2, 7).Points,
             (TPoints{{0, 0}, {-2, 0}, {-2, 0}, {-2, 28}, {-2, 7}, {2, 7}}));
 }
 
 // The start point is given to the page but not folded into the bounds; every later vertex is.
 TEST(BranchDrawTest, StartPointIsNotFoldedIntoTheBounds) {
-  TPicRect picRect;
-  TBranchResult result;
-  const TTracedPath path = TraceOne("A", Settings(1, 0), picRect, &result, 50, 60);
-  EXPECT_EQ(path.Points, (TPoints{{50, 60}, {49, 60}}));
-  EXPECT_EQ(picRect, (TPicRect{0, 49, 0, 60}));
+  TPicRect PicRect;
+  TBranchResult Result;
+  const TTracedPath Path = TraceOne("A", Settings(1, 0), PicRect, &Result, 50, 60);
+  EXPECT_EQ(Path.Points, (TPoints{{50, 60}, {49, 60}}));
+  EXPECT_EQ(PicRect, (TPicRect{0, 49, 0, 60}));
 
-  TPicRect untouched{-1, 1, -1, 1};
-  EXPECT_EQ(TraceOne("", Settings(1, 0), untouched, &result, 50, 60).Points, (TPoints{{50, 60}}));
-  EXPECT_EQ(untouched, (TPicRect{-1, 1, -1, 1}));
+  TPicRect Untouched{-1, 1, -1, 1};
+  EXPECT_EQ(TraceOne("", Settings(1, 0), Untouched, &Result, 50, 60).Points, (TPoints{{50, 60}}));
+  EXPECT_EQ(Untouched, (TPicRect{-1, 1, -1, 1}));
 }
 
 // The bounds only grow: a short walk after a long one leaves them as they were, and a walk
 // that leaves them on one side only moves that side.
 TEST(BranchDrawTest, BoundsOnlyGrow) {
-  TPicRect picRect{-100, 100, -100, 100};
-  TraceOne("ACGT", Settings(1, 0), picRect);
-  EXPECT_EQ(picRect, (TPicRect{-100, 100, -100, 100}));
-  TraceOne(std::string(30, 'C'), Settings(1, 0), picRect);
-  EXPECT_EQ(picRect, (TPicRect{-100, 100, -100, 120}));
+  TPicRect PicRect{-100, 100, -100, 100};
+  TraceOne("ACGT", Settings(1, 0), PicRect);
+  EXPECT_EQ(PicRect, (TPicRect{-100, 100, -100, 100}));
+  TraceOne(std::string(30, 'C'), Settings(1, 0), PicRect);
+  EXPECT_EQ(PicRect, (TPicRect{-100, 100, -100, 120}));
 }
 
 // The path goes last on the page, after what is there.
 TEST(BranchDrawTest, AppendsOnePathLast) {
-  TvVectorialDocument document;
-  TvVectorialPage& page = *document.AddPage();
-  page.StartPath(9, 9);
-  page.AddLineToPath(8, 8);
-  page.EndPath(false);
-  TPicRect picRect;
-  BranchDraw("GC", Settings(1, 0), 0, 0, 1, 1, 2, page, picRect);
-  const std::vector<TTracedPath> paths = ReadPaths(page);
-  ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[0], (TTracedPath{{{9, 9}, {8, 8}}, 1}));
-  EXPECT_EQ(paths[1], (TTracedPath{{{0, 0}, {0, -3}, {0, 1}}, 2}));
+  TvVectorialDocument Document;
+  TvVectorialPage& Page = *Document.AddPage();
+  Page.StartPath(9, 9);
+  Page.AddLineToPath(8, 8);
+  Page.EndPath(false);
+  TPicRect PicRect;
+  BranchDraw("GC", Settings(1, 0), 0, 0, 1, 1, 2, Page, PicRect);
+  const std::vector<TTracedPath> Paths = ReadPaths(Page);
+  ASSERT_EQ(Paths.size(), 2u);
+  EXPECT_EQ(Paths[0], (TTracedPath{{{9, 9}, {8, 8}}, 1}));
+  EXPECT_EQ(Paths[1], (TTracedPath{{{0, 0}, {0, -3}, {0, 1}}, 2}));
 }
 
 // TraceBounds widens exactly as BranchDraw does, for both magnitudes and a clipped window.
 TEST(BranchDrawTest, TraceBoundsMatchesBranchDraw) {
-  const std::string st = "GGGGTTaacccNNgtuAAAAAAAAAAAccggggggggggggtttttt";
-  for (const TChartSettings& settings :
+  const std::string St = "GGGGTTaacccNNgtuAAAAAAAAAAAccggggggggggggtttttt";
+  for (const TChartSettings& Settings :
        {Settings(1, 0), Settings(1, 0, mgEqual), Settings(5, 20), Settings(17, 4, mgEqual)}) {
-    TPicRect drawn{-2, 3, -4, 5};
-    TPicRect traced = drawn;
-    TraceOne(st, settings, drawn, nullptr, 0, 0, 3, 4);
-    TraceBounds(st, settings, 0, 0, 3, 4, traced);
-    EXPECT_EQ(traced, drawn);
+    TPicRect Drawn{-2, 3, -4, 5};
+    TPicRect Traced = Drawn;
+    TraceOne(St, Settings, Drawn, nullptr, 0, 0, 3, 4);
+    TraceBounds(St, Settings, 0, 0, 3, 4, Traced);
+    EXPECT_EQ(Traced, Drawn);
   }
 }
 
 // Coordinates are 64-bit: a walk far past the 32-bit range keeps exact bounds.
 TEST(BranchDrawTest, BoundsBeyondThirtyTwoBits) {
-  const std::string st(6'000'000, 'C');
-  TPicRect picRect;
-  TraceBounds(st, Settings(1, 0), 0, 0, 100, 100, picRect);
-  EXPECT_EQ(picRect.YMax, std::int64_t{6'000'000} * 400);
-  TraceBounds("A", Settings(1, 0), -3'000'000'000LL, 0, 100, 100, picRect);
-  EXPECT_EQ(picRect.XMin, -3'000'000'100LL);
+  const std::string St(6'000'000, 'C');
+  TPicRect PicRect;
+  TraceBounds(St, Settings(1, 0), 0, 0, 100, 100, PicRect);
+  EXPECT_EQ(PicRect.YMax, std::int64_t{6'000'000} * 400);
+  TraceBounds("A", Settings(1, 0), -3'000'000'000LL, 0, 100, 100, PicRect);
+  EXPECT_EQ(PicRect.XMin, -3'000'000'100LL);
 }
 
 } // namespace

@@ -24,14 +24,14 @@ const TvVectorialPage& OnlyPage(const TvVectorialDocument& ADocument) {
 // (scale 4, Position 1, Length 0, Natural, all frames): the three-frame chart is built, then the
 // whole-sequence chart, sharing the bounds.
 TEST(ChartAssemblyTest, WorkedExampleOfBothCharts) {
-  const std::string whole = "ACGT";
-  const std::array<std::string_view, 3> frames{"AT", "C", "G"};
-  const TChartSettings settings;
-  TPicRect picRect;
+  const std::string Whole = "ACGT";
+  const std::array<std::string_view, 3> Frames{"AT", "C", "G"};
+  const TChartSettings Settings;
+  TPicRect PicRect;
 
-  const TWalkChart ralvane = DrawMetaRalvane(frames, settings, 4, 4, picRect);
-  picRect = ralvane.AxesSpan();
-  EXPECT_EQ(ReadPaths(OnlyPage(ralvane.Document())),
+  const TWalkChart Ralvane = DrawMetaRalvane(Frames, Settings, 4, 4, PicRect);
+  PicRect = Ralvane.AxesSpan();
+  EXPECT_EQ(ReadPaths(OnlyPage(Ralvane.Document())),
             (std::vector<TTracedPath>{{{{0, 0}, {-4, 0}, {4, 0}}, 1},
                                       {{{0, 0}, {0, 16}}, 2},
                                       {{{0, 0}, {0, -12}}, 3},
@@ -40,22 +40,22 @@ TEST(ChartAssemblyTest, WorkedExampleOfBothCharts) {
                                       Segment(-4, 0),
                                       Segment(0, -12),
                                       Segment(4, 4)}));
-  for (std::size_t k = 0; k < 3; ++k) {
-    ASSERT_TRUE(ralvane.Walks()[k].has_value());
-    EXPECT_EQ(ralvane.Walks()[k]->Walked.Letters(frames[k]), frames[k]);
+  for (std::size_t K = 0; K < 3; ++K) {
+    ASSERT_TRUE(Ralvane.Walks()[K].has_value());
+    EXPECT_EQ(Ralvane.Walks()[K]->Walked.Letters(Frames[K]), Frames[K]);
   }
 
-  const TWalkChart selvane = DrawMetaSelvane(whole, settings, 4, 4, picRect);
-  picRect = selvane.AxesSpan();
-  EXPECT_EQ(ReadPaths(OnlyPage(selvane.Document())),
+  const TWalkChart Selvane = DrawMetaSelvane(Whole, Settings, 4, 4, PicRect);
+  PicRect = Selvane.AxesSpan();
+  EXPECT_EQ(ReadPaths(OnlyPage(Selvane.Document())),
             (std::vector<TTracedPath>{{{{0, 0}, {-4, 0}, {-4, 16}, {-4, 4}, {4, 4}}, 2},
                                       Segment(4, 0),
                                       Segment(0, 16),
                                       Segment(-4, 0),
                                       Segment(0, -12),
                                       Segment(4, 4)}));
-  EXPECT_EQ(selvane.Walks()[0]->Walked.Letters(whole), "ACGT");
-  EXPECT_EQ(picRect, (TPicRect{-4, 4, -12, 16}));
+  EXPECT_EQ(Selvane.Walks()[0]->Walked.Letters(Whole), "ACGT");
+  EXPECT_EQ(PicRect, (TPicRect{-4, 4, -12, 16}));
 }
 
 struct TLayoutCase {
@@ -73,19 +73,19 @@ class RalvaneLayoutTest : public testing::TestWithParam<TLayoutCase> {};
 
 // Which walks go on the page, in which order and width, and whether the diagonal follows.
 TEST_P(RalvaneLayoutTest, EntitiesInOrder) {
-  const TLayoutCase& c = GetParam();
-  TChartSettings settings;
-  settings.FramesShown = c.Shown;
-  settings.Magnitude = c.Magnitude;
-  TPicRect picRect;
-  const TWalkChart chart = DrawMetaRalvane({"AAT", "CCG", "GTA"}, settings, 1, 1, picRect);
-  std::vector<std::int32_t> widths;
-  for (const TTracedPath& path : ReadPaths(OnlyPage(chart.Document()))) {
-    widths.push_back(path.PenWidth);
+  const TLayoutCase& C = GetParam();
+  TChartSettings Settings;
+  Settings.FramesShown = C.Shown;
+  Settings.Magnitude = C.Magnitude;
+  TPicRect PicRect;
+  const TWalkChart Chart = DrawMetaRalvane({"AAT", "CCG", "GTA"}, Settings, 1, 1, PicRect);
+  std::vector<std::int32_t> Widths;
+  for (const TTracedPath& Path : ReadPaths(OnlyPage(Chart.Document()))) {
+    Widths.push_back(Path.PenWidth);
   }
-  EXPECT_EQ(widths, c.PenWidths);
-  for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(chart.Walks()[k].has_value(), c.Shown[k]) << "frame " << k + 1;
+  EXPECT_EQ(Widths, C.PenWidths);
+  for (std::size_t K = 0; K < 3; ++K) {
+    EXPECT_EQ(Chart.Walks()[K].has_value(), C.Shown[K]) << "frame " << K + 1;
   }
 }
 
@@ -103,89 +103,89 @@ INSTANTIATE_TEST_SUITE_P(
 // The axes reach the bounds of everything traced before, not only of this chart's walks, and
 // the diagonal ends at the smaller of XMax and YMax.
 TEST(ChartAssemblyTest, AxesSpanEarlierWalks) {
-  TPicRect picRect{-70, 40, -30, 25};
-  TChartSettings settings;
-  settings.FramesShown = {false, false, false};
-  const TWalkChart ralvane = DrawMetaRalvane({"", "", ""}, settings, 4, 4, picRect);
-  EXPECT_EQ(ReadPaths(OnlyPage(ralvane.Document())),
+  TPicRect PicRect{-70, 40, -30, 25};
+  TChartSettings Settings;
+  Settings.FramesShown = {false, false, false};
+  const TWalkChart Ralvane = DrawMetaRalvane({"", "", ""}, Settings, 4, 4, PicRect);
+  EXPECT_EQ(ReadPaths(OnlyPage(Ralvane.Document())),
             (std::vector<TTracedPath>{Segment(40, 0), Segment(0, 25), Segment(-70, 0),
                                       Segment(0, -30), Segment(25, 25)}));
 
   // A small whole-sequence walk gets the same long axes.
-  const TWalkChart selvane = DrawMetaSelvane("TTA", settings, 1, 1, picRect);
-  picRect = selvane.AxesSpan();
-  const std::vector<TTracedPath> paths = ReadPaths(OnlyPage(selvane.Document()));
-  ASSERT_EQ(paths.size(), 6u);
-  EXPECT_EQ(paths[0], (TTracedPath{{{0, 0}, {2, 0}, {4, 0}, {3, 0}}, 2}));
-  EXPECT_EQ(paths[1], Segment(40, 0));
-  EXPECT_EQ(paths[5], Segment(25, 25));
-  EXPECT_EQ(picRect, (TPicRect{-70, 40, -30, 25}));
+  const TWalkChart Selvane = DrawMetaSelvane("TTA", Settings, 1, 1, PicRect);
+  PicRect = Selvane.AxesSpan();
+  const std::vector<TTracedPath> Paths = ReadPaths(OnlyPage(Selvane.Document()));
+  ASSERT_EQ(Paths.size(), 6u);
+  EXPECT_EQ(Paths[0], (TTracedPath{{{0, 0}, {2, 0}, {4, 0}, {3, 0}}, 2}));
+  EXPECT_EQ(Paths[1], Segment(40, 0));
+  EXPECT_EQ(Paths[5], Segment(25, 25));
+  EXPECT_EQ(PicRect, (TPicRect{-70, 40, -30, 25}));
 }
 
 // DrawAxes around a point other than the origin, with equal maxima for the diagonal.
 TEST(ChartAssemblyTest, AxesAroundAPoint) {
-  TvVectorialDocument document;
-  TvVectorialPage& page = *document.AddPage();
-  DrawAxes(page, 2, 3, TPicRect{-5, 9, -6, 9}, mgNatural);
-  const auto from = [](double AX, double AY) { return TTracedPath{{{2, 3}, {AX, AY}}, 1}; };
-  EXPECT_EQ(ReadPaths(page), (std::vector<TTracedPath>{from(9, 3), from(2, 9), from(-5, 3),
-                                                       from(2, -6), from(11, 12)}));
+  TvVectorialDocument Document;
+  TvVectorialPage& Page = *Document.AddPage();
+  DrawAxes(Page, 2, 3, TPicRect{-5, 9, -6, 9}, mgNatural);
+  const auto From = [](double AX, double AY) { return TTracedPath{{{2, 3}, {AX, AY}}, 1}; };
+  EXPECT_EQ(ReadPaths(Page), (std::vector<TTracedPath>{From(9, 3), From(2, 9), From(-5, 3),
+                                                       From(2, -6), From(11, 12)}));
 }
 
 // Each walk reports the bounds as they stood right after it, for the window's scroll ranges.
 TEST(ChartAssemblyTest, BoundsAfterEachWalk) {
-  TPicRect picRect;
-  TChartSettings settings;
-  settings.Magnitude = mgEqual;
-  const TWalkChart chart = DrawMetaRalvane({"TT", "CCC", "AAAA"}, settings, 1, 1, picRect);
-  picRect = chart.AxesSpan();
-  EXPECT_EQ(chart.Walks()[0]->PicRectAfter, (TPicRect{0, 2, 0, 0}));
-  EXPECT_EQ(chart.Walks()[1]->PicRectAfter, (TPicRect{0, 2, 0, 3}));
-  EXPECT_EQ(chart.Walks()[2]->PicRectAfter, (TPicRect{-4, 2, 0, 3}));
-  EXPECT_EQ(picRect, (TPicRect{-4, 2, 0, 3}));
+  TPicRect PicRect;
+  TChartSettings Settings;
+  Settings.Magnitude = mgEqual;
+  const TWalkChart Chart = DrawMetaRalvane({"TT", "CCC", "AAAA"}, Settings, 1, 1, PicRect);
+  PicRect = Chart.AxesSpan();
+  EXPECT_EQ(Chart.Walks()[0]->PicRectAfter, (TPicRect{0, 2, 0, 0}));
+  EXPECT_EQ(Chart.Walks()[1]->PicRectAfter, (TPicRect{0, 2, 0, 3}));
+  EXPECT_EQ(Chart.Walks()[2]->PicRectAfter, (TPicRect{-4, 2, 0, 3}));
+  EXPECT_EQ(PicRect, (TPicRect{-4, 2, 0, 3}));
 }
 
 // A chart built once serves any later start of the bounds: its axes, made to span from a
 // start, are those a fresh build from that start draws, and the bounds after each walk are
 // those of tracing the walks one after another into that start.
 TEST(ChartAssemblyTest, ChartReusedFromAnotherStart) {
-  TChartSettings settings;
-  const std::array<std::string_view, 3> frames{"TTGA", "CCC", "AAAAG"};
-  const TPicRect starts[] = {{}, {-1, 1, -1, 1}, {-70, 40, -30, 25}, {0, 3, -90, 0}};
-  for (const TMagnitude magnitude : {mgNatural, mgEqual}) {
-    settings.Magnitude = magnitude;
-    TWalkChart kept = DrawMetaRalvane(frames, settings, 2, 3, TPicRect{});
-    for (const TPicRect& start : starts) {
-      const TWalkChart fresh = DrawMetaRalvane(frames, settings, 2, 3, start);
-      const TPicRect before = kept.AxesSpan();
-      const bool changed = kept.SpanAxesFrom(start);
-      EXPECT_EQ(changed, before != kept.AxesSpan());
-      EXPECT_EQ(kept.AxesSpan(), fresh.AxesSpan());
-      EXPECT_EQ(ReadPaths(OnlyPage(kept.Document())), ReadPaths(OnlyPage(fresh.Document())));
-      TPicRect traced = start;
-      for (std::size_t k = 0; k < frames.size(); ++k) {
-        TraceBounds(frames[k], settings, 0, 0, 2, 3, traced);
-        EXPECT_EQ(kept.BoundsAfterWalk(k, start), traced) << "walk " << k;
+  TChartSettings Settings;
+  const std::array<std::string_view, 3> Frames{"TTGA", "CCC", "AAAAG"};
+  const TPicRect Starts[] = {{}, {-1, 1, -1, 1}, {-70, 40, -30, 25}, {0, 3, -90, 0}};
+  for (const TMagnitude Magnitude : {mgNatural, mgEqual}) {
+    Settings.Magnitude = Magnitude;
+    TWalkChart Kept = DrawMetaRalvane(Frames, Settings, 2, 3, TPicRect{});
+    for (const TPicRect& Start : Starts) {
+      const TWalkChart Fresh = DrawMetaRalvane(Frames, Settings, 2, 3, Start);
+      const TPicRect Before = Kept.AxesSpan();
+      const bool Changed = Kept.SpanAxesFrom(Start);
+      EXPECT_EQ(Changed, Before != Kept.AxesSpan());
+      EXPECT_EQ(Kept.AxesSpan(), Fresh.AxesSpan());
+      EXPECT_EQ(ReadPaths(OnlyPage(Kept.Document())), ReadPaths(OnlyPage(Fresh.Document())));
+      TPicRect Traced = Start;
+      for (std::size_t K = 0; K < Frames.size(); ++K) {
+        TraceBounds(Frames[K], Settings, 0, 0, 2, 3, Traced);
+        EXPECT_EQ(Kept.BoundsAfterWalk(K, Start), Traced) << "walk " << K;
       }
-      EXPECT_FALSE(kept.SpanAxesFrom(start)) << "a second call changes nothing";
+      EXPECT_FALSE(Kept.SpanAxesFrom(Start)) << "a second call changes nothing";
     }
   }
 }
 
 // Position and Length index every frame string and the whole sequence alike.
 TEST(ChartAssemblyTest, PositionAndLengthApplyToEveryString) {
-  TPicRect picRect;
-  TChartSettings settings;
-  settings.Position = 2;
-  settings.Length = 1;
-  const std::array<std::string_view, 3> frames{"ACG", "TTA", "G"};
-  const TWalkChart ralvane = DrawMetaRalvane(frames, settings, 1, 1, picRect);
-  picRect = ralvane.AxesSpan();
-  EXPECT_EQ(ralvane.Walks()[0]->Walked.Letters(frames[0]), "CG");
-  EXPECT_EQ(ralvane.Walks()[1]->Walked.Letters(frames[1]), "TA");
-  EXPECT_EQ(ralvane.Walks()[2]->Walked.Letters(frames[2]), "");
-  const TWalkChart selvane = DrawMetaSelvane("ATCTGAGTG", settings, 1, 1, picRect);
-  EXPECT_EQ(selvane.Walks()[0]->Walked.Letters("ATCTGAGTG"), "TC");
+  TPicRect PicRect;
+  TChartSettings Settings;
+  Settings.Position = 2;
+  Settings.Length = 1;
+  const std::array<std::string_view, 3> Frames{"ACG", "TTA", "G"};
+  const TWalkChart Ralvane = DrawMetaRalvane(Frames, Settings, 1, 1, PicRect);
+  PicRect = Ralvane.AxesSpan();
+  EXPECT_EQ(Ralvane.Walks()[0]->Walked.Letters(Frames[0]), "CG");
+  EXPECT_EQ(Ralvane.Walks()[1]->Walked.Letters(Frames[1]), "TA");
+  EXPECT_EQ(Ralvane.Walks()[2]->Walked.Letters(Frames[2]), "");
+  const TWalkChart Selvane = DrawMetaSelvane("ATCTGAGTG", Settings, 1, 1, PicRect);
+  EXPECT_EQ(Selvane.Walks()[0]->Walked.Letters("ATCTGAGTG"), "TC");
 }
 
 } // namespace

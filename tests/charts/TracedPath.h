@@ -28,27 +28,27 @@ inline void PrintTo(const TTracedPath& APath, std::ostream* AOut) {
 // Every entity of the page as a traced path. Fails the test when an entity is not a path of
 // one move-to followed by lines, or not of the default black solid pen.
 inline std::vector<TTracedPath> ReadPaths(const TvVectorialPage& APage) {
-  std::vector<TTracedPath> paths;
-  for (std::int32_t i = 0; i < APage.GetEntitiesCount(); ++i) {
-    const auto* path = dynamic_cast<const TPath*>(APage.GetEntity(static_cast<std::uint32_t>(i)));
-    EXPECT_NE(path, nullptr) << "entity " << i;
-    if (path == nullptr) {
+  std::vector<TTracedPath> Paths;
+  for (std::int32_t I = 0; I < APage.GetEntitiesCount(); ++I) {
+    const auto* Path = dynamic_cast<const TPath*>(APage.GetEntity(static_cast<std::uint32_t>(I)));
+    EXPECT_NE(Path, nullptr) << "entity " << I;
+    if (Path == nullptr) {
       continue;
     }
-    EXPECT_EQ(path->Pen.Style, psSolid) << "entity " << i;
-    EXPECT_EQ(path->Pen.Color, colBlack) << "entity " << i;
-    TTracedPath traced;
-    traced.PenWidth = path->Pen.Width;
-    for (const TPathSegment* segment = path->Points; segment != nullptr; segment = segment->Next) {
-      const auto* point = dynamic_cast<const T2DSegment*>(segment);
-      EXPECT_NE(point, nullptr);
-      EXPECT_EQ(segment->SegmentType, traced.Points.empty() ? stMoveTo : st2DLine);
-      if (point != nullptr) {
-        traced.Points.emplace_back(point->X, point->Y);
+    EXPECT_EQ(Path->Pen.Style, psSolid) << "entity " << I;
+    EXPECT_EQ(Path->Pen.Color, colBlack) << "entity " << I;
+    TTracedPath Traced;
+    Traced.PenWidth = Path->Pen.Width;
+    for (const TPathSegment* Segment = Path->Points; Segment != nullptr; Segment = Segment->Next) {
+      const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
+      EXPECT_NE(Point, nullptr);
+      EXPECT_EQ(Segment->SegmentType, Traced.Points.empty() ? stMoveTo : st2DLine);
+      if (Point != nullptr) {
+        Traced.Points.emplace_back(Point->X, Point->Y);
       }
     }
-    EXPECT_EQ(static_cast<std::size_t>(path->Len), traced.Points.size());
-    paths.push_back(std::move(traced));
+    EXPECT_EQ(static_cast<std::size_t>(Path->Len), Traced.Points.size());
+    Paths.push_back(std::move(Traced));
   }
-  return paths;
+  return Paths;
 }

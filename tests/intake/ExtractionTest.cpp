@@ -85,7 +85,7 @@ struct TFileCase {
   std::string Report;
 
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(const TFileCase& Case, std::ostream* Out) { *Out << Case.File; }
+  friend void PrintTo(const TFileCase& ACase, std::ostream* AOut) { *AOut << ACase.File; }
 };
 
 class IntakeRealFile : public testing::TestWithParam<TFileCase> {};
@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
       return Name;
     });
 
-std::string ReadData(const std::string& File) {
-  return ReadSourceFile(std::string(RALVANE_DATA_DIR "/") + File);
+std::string ReadData(const std::string& AFile) {
+  return ReadSourceFile(std::string(RALVANE_DATA_DIR "/") + AFile);
 }
 
-std::string UpperCase(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(),
-                 [](char C) { return static_cast<char>(std::toupper(C)); });
-  return Text;
+std::string UpperCase(std::string AText) {
+  std::transform(AText.begin(), AText.end(), AText.begin(),
+                 [](char AC) { return static_cast<char>(std::toupper(AC)); });
+  return AText;
 }
 
 TEST(IntakeExtraction, OneRecordGivesTheSameLettersInEveryFormAndLineEnd) {

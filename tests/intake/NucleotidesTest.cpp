@@ -29,7 +29,7 @@ struct TSplitCase {
   std::string Report;
 
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(const TSplitCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TSplitCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class IntakeFrameSplit : public testing::TestWithParam<TSplitCase> {};

@@ -20,7 +20,7 @@ struct TRoleCase {
   std::string Roles; // one letter per line: '-' skipped, 'S' sequence, 'E' ended
 
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(const TRoleCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TRoleCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 char Letter(TLineRole ARole) {

@@ -16,7 +16,7 @@ struct TFormatCase {
   std::vector<std::string_view> WorkingLines;
 
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(const TFormatCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TFormatCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class IntakeFile2Seq : public testing::TestWithParam<TFormatCase> {};

@@ -21,7 +21,7 @@ struct TSplitCase {
   std::vector<std::string_view> Lines;
 
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(const TSplitCase& Case, std::ostream* Out) { *Out << Case.Name; }
+  friend void PrintTo(const TSplitCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class IntakeSplitSourceLines : public testing::TestWithParam<TSplitCase> {};
@@ -60,10 +60,10 @@ protected:
   }
   void TearDown() override { std::filesystem::remove_all(FFolder); }
 
-  std::string Write(const std::string& Name, const std::string& Bytes) {
-    const std::string Path = (FFolder / Name).string();
+  std::string Write(const std::string& AName, const std::string& ABytes) {
+    const std::string Path = (FFolder / AName).string();
     std::ofstream(Path, std::ios::binary)
-        .write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+        .write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
     return Path;
   }
 

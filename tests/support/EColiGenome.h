@@ -8,21 +8,21 @@
 // zcat; empty when the packed file is absent or zcat fails. For tests and benchmarks, which
 // define RALVANE_DATA_DIR.
 inline std::string UnpackedEColiGenome() {
-  const std::string packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
-  std::string text;
-  if (!std::filesystem::exists(packed)) {
-    return text;
+  const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
+  std::string Text;
+  if (!std::filesystem::exists(Packed)) {
+    return Text;
   }
-  FILE* pipe = popen(("zcat '" + packed + "'").c_str(), "r");
-  if (pipe == nullptr) {
-    return text;
+  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
+  if (Pipe == nullptr) {
+    return Text;
   }
-  char chunk[1 << 16];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-    text.append(chunk, got);
+  char Chunk[1 << 16];
+  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
+    Text.append(Chunk, Got);
   }
-  if (pclose(pipe) != 0) {
-    text.clear();
+  if (pclose(Pipe) != 0) {
+    Text.clear();
   }
-  return text;
+  return Text;
 }

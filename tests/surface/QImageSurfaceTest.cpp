@@ -11,9 +11,9 @@
 namespace {
 
 QImage WhiteImage(int AWidth, int AHeight) {
-  QImage image(AWidth, AHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
+  QImage Image(AWidth, AHeight, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  return Image;
 }
 
 bool IsBlack(const QImage& AImage, int AX, int AY) {
@@ -21,118 +21,118 @@ bool IsBlack(const QImage& AImage, int AX, int AY) {
 }
 
 int BlackPixels(const QImage& AImage) {
-  int count = 0;
-  for (int y = 0; y < AImage.height(); ++y) {
-    for (int x = 0; x < AImage.width(); ++x) {
-      count += IsBlack(AImage, x, y) ? 1 : 0;
+  int Count = 0;
+  for (int Y = 0; Y < AImage.height(); ++Y) {
+    for (int X = 0; X < AImage.width(); ++X) {
+      Count += IsBlack(AImage, X, Y) ? 1 : 0;
     }
   }
-  return count;
+  return Count;
 }
 
 TEST(QImageSurface, DrawsAliasedLinesWhereTheyAreAsked) {
-  QImage image = WhiteImage(20, 20);
+  QImage Image = WhiteImage(20, 20);
   {
-    TQImageSurface surface(image);
-    surface.SetPenColor(colBlack);
-    surface.Line(2, 5, 12, 5);
-    surface.SetPenColor({0xFFFF, 0, 0, 0}); // alpha is ignored: red is drawn opaque
-    surface.Line(3, 8, 3, 15);
-    EXPECT_EQ(surface.PenPosition(), (TvSurfacePoint{3, 15}));
+    TQImageSurface Surface(Image);
+    Surface.SetPenColor(colBlack);
+    Surface.Line(2, 5, 12, 5);
+    Surface.SetPenColor({0xFFFF, 0, 0, 0}); // alpha is ignored: red is drawn opaque
+    Surface.Line(3, 8, 3, 15);
+    EXPECT_EQ(Surface.PenPosition(), (TvSurfacePoint{3, 15}));
   }
-  for (int x = 2; x <= 12; ++x) {
-    EXPECT_TRUE(IsBlack(image, x, 5)) << x;
+  for (int X = 2; X <= 12; ++X) {
+    EXPECT_TRUE(IsBlack(Image, X, 5)) << X;
   }
-  EXPECT_EQ(image.pixel(3, 10), qRgb(255, 0, 0));
-  EXPECT_EQ(image.pixel(5, 10), qRgb(255, 255, 255)) << "no antialiasing halo";
-  EXPECT_EQ(BlackPixels(image), 11);
+  EXPECT_EQ(Image.pixel(3, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(Image.pixel(5, 10), qRgb(255, 255, 255)) << "no antialiasing halo";
+  EXPECT_EQ(BlackPixels(Image), 11);
 }
 
 // Culling, batching and clipping of far coordinates must not change a single pixel compared
 // with drawing every line on its own.
 TEST(QImageSurface, SameImageAsDrawingEveryLineAlone) {
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> step(-40, 40);
-  for (const int width : {1, 2, 3, 5}) {
-    for (const Qt::PenStyle style : {Qt::SolidLine, Qt::DashLine}) {
-      QImage fast = WhiteImage(120, 90);
-      QImage reference = WhiteImage(120, 90);
-      QPainter painter(&reference);
-      painter.setPen(QPen(Qt::black, width, style, Qt::SquareCap, Qt::MiterJoin));
+  std::mt19937 Random(7);
+  std::uniform_int_distribution<int> Step(-40, 40);
+  for (const int Width : {1, 2, 3, 5}) {
+    for (const Qt::PenStyle Style : {Qt::SolidLine, Qt::DashLine}) {
+      QImage Fast = WhiteImage(120, 90);
+      QImage Reference = WhiteImage(120, 90);
+      QPainter Painter(&Reference);
+      Painter.setPen(QPen(Qt::black, Width, Style, Qt::SquareCap, Qt::MiterJoin));
       {
-        TQImageSurface surface(fast);
-        surface.SetPenWidth(width);
-        surface.SetPenStyle(style == Qt::DashLine ? psDash : psSolid);
-        int x = 60;
-        int y = 45;
-        for (int i = 0; i < 20000; ++i) {
-          const int nx = x + step(random);
-          const int ny = y + step(random);
-          surface.Line(x, y, nx, ny);
-          painter.drawLine(x, y, nx, ny);
-          x = nx;
-          y = ny;
-          if (std::abs(x) > 400 || std::abs(y) > 400) {
-            x = 60;
-            y = 45;
+        TQImageSurface Surface(Fast);
+        Surface.SetPenWidth(Width);
+        Surface.SetPenStyle(Style == Qt::DashLine ? psDash : psSolid);
+        int X = 60;
+        int Y = 45;
+        for (int I = 0; I < 20000; ++I) {
+          const int Nx = X + Step(Random);
+          const int Ny = Y + Step(Random);
+          Surface.Line(X, Y, Nx, Ny);
+          Painter.drawLine(X, Y, Nx, Ny);
+          X = Nx;
+          Y = Ny;
+          if (std::abs(X) > 400 || std::abs(Y) > 400) {
+            X = 60;
+            Y = 45;
           }
         }
       }
-      painter.end();
-      EXPECT_EQ(fast, reference) << "width " << width << " style " << style;
+      Painter.end();
+      EXPECT_EQ(Fast, Reference) << "width " << Width << " style " << Style;
     }
   }
 }
 
 TEST(QImageSurface, ExtremeCoordinatesAreClippedNotMisdrawn) {
-  QImage image = WhiteImage(30, 30);
+  QImage Image = WhiteImage(30, 30);
   {
-    TQImageSurface surface(image);
-    constexpr std::int32_t big = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t small = std::numeric_limits<std::int32_t>::min();
-    surface.Line(small, 10, big, 10);
-    surface.Line(20, small, 20, big);
-    surface.Line(small, small, small, big); // wholly outside
+    TQImageSurface Surface(Image);
+    constexpr std::int32_t Big = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Small = std::numeric_limits<std::int32_t>::min();
+    Surface.Line(Small, 10, Big, 10);
+    Surface.Line(20, Small, 20, Big);
+    Surface.Line(Small, Small, Small, Big); // wholly outside
   }
-  for (int i = 0; i < 30; ++i) {
-    EXPECT_TRUE(IsBlack(image, i, 10)) << i;
-    EXPECT_TRUE(IsBlack(image, 20, i)) << i;
+  for (int I = 0; I < 30; ++I) {
+    EXPECT_TRUE(IsBlack(Image, I, 10)) << I;
+    EXPECT_TRUE(IsBlack(Image, 20, I)) << I;
   }
-  EXPECT_EQ(BlackPixels(image), 59);
+  EXPECT_EQ(BlackPixels(Image), 59);
 }
 
 TEST(QImageSurface, PolygonsAreFilledWithTheBrush) {
-  QImage image = WhiteImage(20, 20);
+  QImage Image = WhiteImage(20, 20);
   {
-    TQImageSurface surface(image);
-    surface.SetBrushColor(colBlue);
-    surface.SetBrushStyle(bsSolid);
-    surface.SetPenStyle(psClear);
-    const TvSurfacePoint square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
-    surface.Polygon(square);
+    TQImageSurface Surface(Image);
+    Surface.SetBrushColor(colBlue);
+    Surface.SetBrushStyle(bsSolid);
+    Surface.SetPenStyle(psClear);
+    const TvSurfacePoint Square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
+    Surface.Polygon(Square);
   }
-  EXPECT_EQ(image.pixel(7, 7), qRgb(0, 0, 255));
-  EXPECT_EQ(image.pixel(15, 15), qRgb(255, 255, 255));
+  EXPECT_EQ(Image.pixel(7, 7), qRgb(0, 0, 255));
+  EXPECT_EQ(Image.pixel(15, 15), qRgb(255, 255, 255));
 }
 
 TEST(QImageSurface, RenderedWalkLandsOnTheMappedPixels) {
-  TvVectorialDocument document;
-  TvVectorialPage* page = document.AddPage();
-  page->StartPath(0, 0);
-  page->AddLineToPath(10, 0);
-  page->AddLineToPath(10, 20);
-  page->EndPath();
-  QImage image = WhiteImage(40, 40);
+  TvVectorialDocument Document;
+  TvVectorialPage* Page = Document.AddPage();
+  Page->StartPath(0, 0);
+  Page->AddLineToPath(10, 0);
+  Page->AddLineToPath(10, 20);
+  Page->EndPath();
+  QImage Image = WhiteImage(40, 40);
   {
-    TQImageSurface surface(image);
+    TQImageSurface Surface(Image);
     // Origin at the bottom-left corner, y upwards, view shifted 5 pixels right.
-    DrawVectorialToCanvas(page, surface, -5 + 10, 39, 1.0, -1.0);
+    DrawVectorialToCanvas(Page, Surface, -5 + 10, 39, 1.0, -1.0);
   }
-  EXPECT_TRUE(IsBlack(image, 5, 39));
-  EXPECT_TRUE(IsBlack(image, 15, 39));
-  EXPECT_TRUE(IsBlack(image, 15, 19));
-  EXPECT_FALSE(IsBlack(image, 16, 19));
-  EXPECT_EQ(BlackPixels(image), 31);
+  EXPECT_TRUE(IsBlack(Image, 5, 39));
+  EXPECT_TRUE(IsBlack(Image, 15, 39));
+  EXPECT_TRUE(IsBlack(Image, 15, 19));
+  EXPECT_FALSE(IsBlack(Image, 16, 19));
+  EXPECT_EQ(BlackPixels(Image), 31);
 }
 
 // Forwards every call to a surface but hides its visible area, so the renderer draws every
@@ -167,69 +167,69 @@ private:
 // Skipping runs of a long walk that cannot reach the image must not change a pixel or the
 // final pen position, at any mapping, also after the path was moved.
 TEST(QImageSurface, SkippingOffImageRunsChangesNothing) {
-  TvVectorialDocument document;
-  TvVectorialPage* page = document.AddPage();
-  std::mt19937 random(11);
-  std::uniform_int_distribution<int> letter(0, 3);
-  for (int width = 1; width <= 3; ++width) {
-    page->StartPath(0, 0);
-    page->SetPenWidth(width);
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    for (int i = 0; i < 60000; ++i) {
-      switch (letter(random)) {
+  TvVectorialDocument Document;
+  TvVectorialPage* Page = Document.AddPage();
+  std::mt19937 Random(11);
+  std::uniform_int_distribution<int> Letter(0, 3);
+  for (int Width = 1; Width <= 3; ++Width) {
+    Page->StartPath(0, 0);
+    Page->SetPenWidth(Width);
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    for (int I = 0; I < 60000; ++I) {
+      switch (Letter(Random)) {
       case 0:
-        x -= 1;
+        X -= 1;
         break;
       case 1:
-        x += 2;
+        X += 2;
         break;
       case 2:
-        y += 4;
+        Y += 4;
         break;
       default:
-        y -= 3 + width % 2; // the walks drift apart and away
+        Y -= 3 + Width % 2; // the walks drift apart and away
       }
-      page->AddLineToPath(static_cast<double>(x), static_cast<double>(y));
+      Page->AddLineToPath(static_cast<double>(X), static_cast<double>(Y));
     }
-    page->EndPath();
+    Page->EndPath();
   }
   struct TMapping {
     std::int32_t DestX, DestY;
     double MulX, MulY;
   };
-  const TMapping mappings[] = {{0, 300, 1.0, -1.0},
+  const TMapping Mappings[] = {{0, 300, 1.0, -1.0},
                                {-2000, 2400, 1.0, -1.0},
                                {150, 150, 0.05, -0.05},
                                {100, -200, -2.0, 3.0},
                                {-8000, 300, 4.0, -4.0}};
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const TMapping& m : mappings) {
-      QImage skipping = WhiteImage(320, 300);
-      QImage complete = WhiteImage(320, 300);
-      TvSurfacePoint skippingEnd;
-      TvSurfacePoint completeEnd;
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    for (const TMapping& M : Mappings) {
+      QImage Skipping = WhiteImage(320, 300);
+      QImage Complete = WhiteImage(320, 300);
+      TvSurfacePoint SkippingEnd;
+      TvSurfacePoint CompleteEnd;
       {
-        TQImageSurface surface(skipping);
-        DrawVectorialToCanvas(page, surface, m.DestX, m.DestY, m.MulX, m.MulY);
-        skippingEnd = surface.PenPosition();
+        TQImageSurface Surface(Skipping);
+        DrawVectorialToCanvas(Page, Surface, M.DestX, M.DestY, M.MulX, M.MulY);
+        SkippingEnd = Surface.PenPosition();
       }
       {
-        TQImageSurface surface(complete);
-        TUncullableSurface uncullable(surface);
-        DrawVectorialToCanvas(page, uncullable, m.DestX, m.DestY, m.MulX, m.MulY);
-        completeEnd = surface.PenPosition();
+        TQImageSurface Surface(Complete);
+        TUncullableSurface Uncullable(Surface);
+        DrawVectorialToCanvas(Page, Uncullable, M.DestX, M.DestY, M.MulX, M.MulY);
+        CompleteEnd = Surface.PenPosition();
       }
-      EXPECT_EQ(skipping, complete)
-          << "pass " << pass << " mapping " << m.DestX << "," << m.DestY << " x" << m.MulX;
-      EXPECT_EQ(skippingEnd, completeEnd);
-      if (pass == 0) { // every view shows part of a walk
-        EXPECT_GT(BlackPixels(complete), 0) << m.DestX << "," << m.DestY << " x" << m.MulX;
+      EXPECT_EQ(Skipping, Complete)
+          << "pass " << Pass << " mapping " << M.DestX << "," << M.DestY << " x" << M.MulX;
+      EXPECT_EQ(SkippingEnd, CompleteEnd);
+      if (Pass == 0) { // every view shows part of a walk
+        EXPECT_GT(BlackPixels(Complete), 0) << M.DestX << "," << M.DestY << " x" << M.MulX;
       }
     }
     // Moving the paths invalidates what the renderer knows of their extent.
-    for (int i = 0; i < page->GetEntitiesCount(); ++i) {
-      page->GetEntity(static_cast<std::uint32_t>(i))->Move(-150, 120);
+    for (int I = 0; I < Page->GetEntitiesCount(); ++I) {
+      Page->GetEntity(static_cast<std::uint32_t>(I))->Move(-150, 120);
     }
   }
 }
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QGuiApplication application(argc, argv);
+  QGuiApplication Application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

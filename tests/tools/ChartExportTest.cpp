@@ -40,25 +40,25 @@ class ExportBoundsTest : public testing::TestWithParam<TBoundsCase> {};
 // (Position 1, Length 1), the whole sequence spans Y -3 to 1, frame 1 reaches -6 and frames 2
 // and 3 reach 8. The axes of either chart span the shown frames and the whole sequence.
 TEST_P(ExportBoundsTest, AxesSpanBothChartsOfTheOpen) {
-  const TBoundsCase& c = GetParam();
-  TExportOptions options;
-  options.Chart = c.Chart;
-  options.Scale = 1;
-  options.Settings.Length = 1;
-  options.Settings.FramesShown = c.Shown;
-  const auto document = BuildExportDocument(">x\nGCCGCCGCC\n", options);
-  const std::vector<TTracedPath> paths = ReadPaths(Page(*document));
-  const std::size_t walks =
-      c.Chart == ckSelvane
+  const TBoundsCase& C = GetParam();
+  TExportOptions Options;
+  Options.Chart = C.Chart;
+  Options.Scale = 1;
+  Options.Settings.Length = 1;
+  Options.Settings.FramesShown = C.Shown;
+  const auto Document = BuildExportDocument(">x\nGCCGCCGCC\n", Options);
+  const std::vector<TTracedPath> Paths = ReadPaths(Page(*Document));
+  const std::size_t Walks =
+      C.Chart == ckSelvane
           ? 1
-          : static_cast<std::size_t>(std::count(c.Shown.begin(), c.Shown.end(), true));
-  ASSERT_EQ(paths.size(), walks + 5);
-  const auto segment = [](double AX, double AY) { return TTracedPath{{{0, 0}, {AX, AY}}, 1}; };
+          : static_cast<std::size_t>(std::count(C.Shown.begin(), C.Shown.end(), true));
+  ASSERT_EQ(Paths.size(), Walks + 5);
+  const auto Segment = [](double AX, double AY) { return TTracedPath{{{0, 0}, {AX, AY}}, 1}; };
   EXPECT_EQ(
-      std::vector<TTracedPath>(paths.begin() + static_cast<std::ptrdiff_t>(walks), paths.end()),
-      (std::vector<TTracedPath>{segment(0, 0), segment(0, static_cast<double>(c.YMax)),
-                                segment(0, 0), segment(0, static_cast<double>(c.YMin)),
-                                segment(0, 0)}));
+      std::vector<TTracedPath>(Paths.begin() + static_cast<std::ptrdiff_t>(Walks), Paths.end()),
+      (std::vector<TTracedPath>{Segment(0, 0), Segment(0, static_cast<double>(C.YMax)),
+                                Segment(0, 0), Segment(0, static_cast<double>(C.YMin)),
+                                Segment(0, 0)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,44 +81,44 @@ TEST(ChartExportTest, SameBytesAsOpenThenSave) {
     TChartSettings Settings;
     std::int32_t Scale;
   };
-  const TChartSettings fromOne;
-  TChartSettings windowed;
-  windowed.Position = 40;
-  windowed.Length = 900;
-  windowed.Magnitude = mgEqual;
-  TChartSettings someFrames;
-  someFrames.FramesShown = {false, true, true};
-  const TCase cases[] = {{"NC_005816.gb", ckRalvane, fromOne, 4},
-                         {"NC_005816.gb", ckSelvane, windowed, 7},
-                         {"pBAD30.gb", ckRalvane, windowed, 1},
-                         {"cor6_6.gb", ckSelvane, someFrames, 100},
-                         {"rna1.seq", ckRalvane, someFrames, 4}};
-  for (const TCase& c : cases) {
-    const std::string source =
-        ReadSourceFile(std::string(RALVANE_TEST_DATA_DIR "/tools/") + c.File);
-    const TExtraction extraction = ExtractSequence(source);
-    const std::array<std::string_view, 3> frames{extraction.Frames[0], extraction.Frames[1],
-                                                 extraction.Frames[2]};
-    TPicRect picRect;
-    picRect = DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect).AxesSpan();
-    picRect =
-        DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect).AxesSpan();
-    const auto saved =
-        c.Chart == ckRalvane
-            ? DrawMetaRalvane(frames, c.Settings, c.Scale, c.Scale, picRect).TakeDocument()
-            : DrawMetaSelvane(extraction.WholeSequence, c.Settings, c.Scale, c.Scale, picRect)
+  const TChartSettings FromOne;
+  TChartSettings Windowed;
+  Windowed.Position = 40;
+  Windowed.Length = 900;
+  Windowed.Magnitude = mgEqual;
+  TChartSettings SomeFrames;
+  SomeFrames.FramesShown = {false, true, true};
+  const TCase Cases[] = {{"NC_005816.gb", ckRalvane, FromOne, 4},
+                         {"NC_005816.gb", ckSelvane, Windowed, 7},
+                         {"pBAD30.gb", ckRalvane, Windowed, 1},
+                         {"cor6_6.gb", ckSelvane, SomeFrames, 100},
+                         {"rna1.seq", ckRalvane, SomeFrames, 4}};
+  for (const TCase& C : Cases) {
+    const std::string Source =
+        ReadSourceFile(std::string(RALVANE_TEST_DATA_DIR "/tools/") + C.File);
+    const TExtraction Extraction = ExtractSequence(Source);
+    const std::array<std::string_view, 3> Frames{Extraction.Frames[0], Extraction.Frames[1],
+                                                 Extraction.Frames[2]};
+    TPicRect PicRect;
+    PicRect = DrawMetaRalvane(Frames, C.Settings, C.Scale, C.Scale, PicRect).AxesSpan();
+    PicRect =
+        DrawMetaSelvane(Extraction.WholeSequence, C.Settings, C.Scale, C.Scale, PicRect).AxesSpan();
+    const auto Saved =
+        C.Chart == ckRalvane
+            ? DrawMetaRalvane(Frames, C.Settings, C.Scale, C.Scale, PicRect).TakeDocument()
+            : DrawMetaSelvane(Extraction.WholeSequence, C.Settings, C.Scale, C.Scale, PicRect)
                   .TakeDocument();
 
-    TExportOptions options;
-    options.Chart = c.Chart;
-    options.Scale = c.Scale;
-    options.Settings = c.Settings;
-    const auto exported = BuildExportDocument(source, options);
-    std::ostringstream savedText;
-    std::ostringstream exportedText;
-    saved->WriteToStream(savedText, vfSVG);
-    exported->WriteToStream(exportedText, vfSVG);
-    EXPECT_EQ(exportedText.str(), savedText.str()) << c.File << " chart " << c.Chart;
+    TExportOptions Options;
+    Options.Chart = C.Chart;
+    Options.Scale = C.Scale;
+    Options.Settings = C.Settings;
+    const auto Exported = BuildExportDocument(Source, Options);
+    std::ostringstream SavedText;
+    std::ostringstream ExportedText;
+    Saved->WriteToStream(SavedText, vfSVG);
+    Exported->WriteToStream(ExportedText, vfSVG);
+    EXPECT_EQ(ExportedText.str(), SavedText.str()) << C.File << " chart " << C.Chart;
   }
 }
 
@@ -126,24 +126,24 @@ TEST(ChartExportTest, SameBytesAsOpenThenSave) {
 // source gives one-point walks and zero-length axes; every byte value, NUL and line breaks
 // included, walks only its nucleotide letters.
 TEST(ChartExportTest, AnyBytesBuildCharts) {
-  std::string binary = "first line\n";
-  for (int round = 0; round < 2; ++round) {
-    for (int value = 0; value < 256; ++value) {
-      binary.push_back(static_cast<char>(value));
+  std::string Binary = "first line\n";
+  for (int Round = 0; Round < 2; ++Round) {
+    for (int Value = 0; Value < 256; ++Value) {
+      Binary.push_back(static_cast<char>(Value));
     }
   }
-  for (const TChartKind chart : {ckRalvane, ckSelvane}) {
-    TExportOptions options;
-    options.Chart = chart;
-    const std::vector<TTracedPath> empty = ReadPaths(Page(*BuildExportDocument("", options)));
-    ASSERT_EQ(empty.size(), chart == ckRalvane ? 8u : 6u);
-    for (const TTracedPath& path : empty) {
-      EXPECT_EQ(path.Points.back(), std::make_pair(0.0, 0.0));
+  for (const TChartKind Chart : {ckRalvane, ckSelvane}) {
+    TExportOptions Options;
+    Options.Chart = Chart;
+    const std::vector<TTracedPath> Empty = ReadPaths(Page(*BuildExportDocument("", Options)));
+    ASSERT_EQ(Empty.size(), Chart == ckRalvane ? 8u : 6u);
+    for (const TTracedPath& Path : Empty) {
+      EXPECT_EQ(Path.Points.back(), std::make_pair(0.0, 0.0));
     }
-    const std::vector<TTracedPath> paths = ReadPaths(Page(*BuildExportDocument(binary, options)));
-    ASSERT_EQ(paths.size(), chart == ckRalvane ? 8u : 6u);
+    const std::vector<TTracedPath> Paths = ReadPaths(Page(*BuildExportDocument(Binary, Options)));
+    ASSERT_EQ(Paths.size(), Chart == ckRalvane ? 8u : 6u);
     // Twenty letters (ACGTUacgtu twice): seven, seven and six per frame.
-    EXPECT_EQ(paths[0].Points.size(), chart == ckRalvane ? 8u : 21u);
+    EXPECT_EQ(Paths[0].Points.size(), Chart == ckRalvane ? 8u : 21u);
   }
 }
 
@@ -151,35 +151,35 @@ TEST(ChartExportTest, AnyBytesBuildCharts) {
 // 3,923,620, the published minimum of the cumulative GC skew next to oriC. With Equal
 // magnitudes and scale 1 the whole-sequence walk's Y is that count.
 TEST(ChartExportTest, EColiGCSkewPeak) {
-  const std::string text = UnpackedEColiGenome();
-  if (text.empty()) {
+  const std::string Text = UnpackedEColiGenome();
+  if (Text.empty()) {
     GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
   }
-  TExportOptions options;
-  options.Chart = ckSelvane;
-  options.Scale = 1;
-  options.Settings.Magnitude = mgEqual;
-  const auto document = BuildExportDocument(text, options);
-  const TvVectorialPage& page = Page(*document);
-  ASSERT_EQ(page.GetEntitiesCount(), 5);
-  const auto& walk = dynamic_cast<const TPath&>(*page.GetEntity(0));
-  ASSERT_EQ(walk.Len, 4'639'675 + 1);
-  double highest = 0;
-  std::int64_t highestLetter = 0;
-  std::int64_t letter = 0;
-  for (const TPathSegment* segment = walk.Points->Next; segment != nullptr;
-       segment = segment->Next) {
-    ++letter;
-    const double y = static_cast<const T2DSegment*>(segment)->Y;
-    if (y > highest) {
-      highest = y;
-      highestLetter = letter;
+  TExportOptions Options;
+  Options.Chart = ckSelvane;
+  Options.Scale = 1;
+  Options.Settings.Magnitude = mgEqual;
+  const auto Document = BuildExportDocument(Text, Options);
+  const TvVectorialPage& ChartPage = Page(*Document);
+  ASSERT_EQ(ChartPage.GetEntitiesCount(), 5);
+  const auto& Walk = dynamic_cast<const TPath&>(*ChartPage.GetEntity(0));
+  ASSERT_EQ(Walk.Len, 4'639'675 + 1);
+  double Highest = 0;
+  std::int64_t HighestLetter = 0;
+  std::int64_t Letter = 0;
+  for (const TPathSegment* Segment = Walk.Points->Next; Segment != nullptr;
+       Segment = Segment->Next) {
+    ++Letter;
+    const double Y = static_cast<const T2DSegment*>(Segment)->Y;
+    if (Y > Highest) {
+      Highest = Y;
+      HighestLetter = Letter;
     }
   }
-  EXPECT_EQ(highestLetter, 3'923'620);
+  EXPECT_EQ(HighestLetter, 3'923'620);
   // The +Y axis reaches that height.
-  const auto& axisUp = dynamic_cast<const TPath&>(*page.GetEntity(2));
-  EXPECT_EQ(static_cast<const T2DSegment*>(axisUp.PointsEnd)->Y, highest);
+  const auto& AxisUp = dynamic_cast<const TPath&>(*ChartPage.GetEntity(2));
+  EXPECT_EQ(static_cast<const T2DSegment*>(AxisUp.PointsEnd)->Y, Highest);
 }
 
 } // namespace

@@ -12,45 +12,45 @@ TExportOptions Parse(const std::vector<std::string_view>& AArgs) {
 }
 
 TEST(ExportOptionsTest, DefaultsAreTheStartUpSettings) {
-  const TExportOptions options = Parse({"in.gb", "out.svg"});
-  EXPECT_EQ(options.Action, eaExport);
-  EXPECT_EQ(options.Chart, ckRalvane);
-  EXPECT_EQ(options.Scale, 4);
-  EXPECT_EQ(options.Settings.Position, 1);
-  EXPECT_EQ(options.Settings.Length, 0);
-  EXPECT_EQ(options.Settings.Magnitude, mgNatural);
-  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{true, true, true}));
-  EXPECT_EQ(options.Input, "in.gb");
-  EXPECT_EQ(options.Output, "out.svg");
+  const TExportOptions Options = Parse({"in.gb", "out.svg"});
+  EXPECT_EQ(Options.Action, eaExport);
+  EXPECT_EQ(Options.Chart, ckRalvane);
+  EXPECT_EQ(Options.Scale, 4);
+  EXPECT_EQ(Options.Settings.Position, 1);
+  EXPECT_EQ(Options.Settings.Length, 0);
+  EXPECT_EQ(Options.Settings.Magnitude, mgNatural);
+  EXPECT_EQ(Options.Settings.FramesShown, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(Options.Input, "in.gb");
+  EXPECT_EQ(Options.Output, "out.svg");
 }
 
 // Both spellings of a value, every option at its range ends, the last of repeated options,
 // "-" as OUTPUT and "--" before names that look like options.
 TEST(ExportOptionsTest, AcceptedCommandLines) {
-  TExportOptions options =
+  TExportOptions Options =
       Parse({"--chart", "selvane", "--scale=100", "--position", "32000", "--length=10000",
              "--magnitude", "equal", "--frames=31", "in", "-"});
-  EXPECT_EQ(options.Chart, ckSelvane);
-  EXPECT_EQ(options.Scale, 100);
-  EXPECT_EQ(options.Settings.Position, 32000);
-  EXPECT_EQ(options.Settings.Length, 10000);
-  EXPECT_EQ(options.Settings.Magnitude, mgEqual);
-  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{true, false, true}));
-  EXPECT_EQ(options.Output, "-");
+  EXPECT_EQ(Options.Chart, ckSelvane);
+  EXPECT_EQ(Options.Scale, 100);
+  EXPECT_EQ(Options.Settings.Position, 32000);
+  EXPECT_EQ(Options.Settings.Length, 10000);
+  EXPECT_EQ(Options.Settings.Magnitude, mgEqual);
+  EXPECT_EQ(Options.Settings.FramesShown, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(Options.Output, "-");
 
-  options = Parse({"in", "--scale", "1", "--scale", "007", "--length", "0", "--frames", "none",
+  Options = Parse({"in", "--scale", "1", "--scale", "007", "--length", "0", "--frames", "none",
                    "--magnitude=natural", "--chart=ralvane", "out"});
-  EXPECT_EQ(options.Scale, 7);
-  EXPECT_EQ(options.Settings.Length, 0);
-  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{false, false, false}));
-  EXPECT_EQ(options.Chart, ckRalvane);
-  EXPECT_EQ(options.Input, "in");
-  EXPECT_EQ(options.Output, "out");
+  EXPECT_EQ(Options.Scale, 7);
+  EXPECT_EQ(Options.Settings.Length, 0);
+  EXPECT_EQ(Options.Settings.FramesShown, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(Options.Chart, ckRalvane);
+  EXPECT_EQ(Options.Input, "in");
+  EXPECT_EQ(Options.Output, "out");
 
-  options = Parse({"--frames", "2", "--", "--scale", "-"});
-  EXPECT_EQ(options.Settings.FramesShown, (std::array<bool, 3>{false, true, false}));
-  EXPECT_EQ(options.Input, "--scale");
-  EXPECT_EQ(options.Output, "-");
+  Options = Parse({"--frames", "2", "--", "--scale", "-"});
+  EXPECT_EQ(Options.Settings.FramesShown, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(Options.Input, "--scale");
+  EXPECT_EQ(Options.Output, "-");
 }
 
 // --help and --version win wherever they stand before an error, and need no file names.
@@ -68,8 +68,8 @@ struct TBadCase {
 };
 
 void PrintTo(const TBadCase& ACase, std::ostream* AOut) {
-  for (const std::string_view arg : ACase.Args) {
-    *AOut << " " << arg;
+  for (const std::string_view Arg : ACase.Args) {
+    *AOut << " " << Arg;
   }
 }
 
@@ -79,8 +79,8 @@ TEST_P(BadCommandLineTest, ReasonNamesTheFault) {
   try {
     Parse(GetParam().Args);
     FAIL() << "accepted";
-  } catch (const TUsageError& error) {
-    EXPECT_EQ(std::string(error.what()), GetParam().Message);
+  } catch (const TUsageError& Error) {
+    EXPECT_EQ(std::string(Error.what()), GetParam().Message);
   }
 }
 

@@ -23,8 +23,8 @@ using namespace std::string_literals;
 const fs::path DataDir = fs::path(RALVANE_TEST_DATA_DIR) / "tools";
 
 std::string ReadBytes(const fs::path& APath) {
-  std::ifstream in(APath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream In(APath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
 void WriteBytes(const fs::path& APath, const std::string& ABytes) {
@@ -41,15 +41,15 @@ struct TRun {
 class ExportToolTest : public testing::Test {
 protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-      if (c == '/') {
-        c = '_';
+    const auto* Info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string Name = std::string(Info->test_suite_name()) + "." + Info->name();
+    for (char& C : Name) {
+      if (C == '/') {
+        C = '_';
       }
     }
     FDir = fs::temp_directory_path() /
-           ("ralvane-export-test-" + std::to_string(::getpid()) + "-" + name);
+           ("ralvane-export-test-" + std::to_string(::getpid()) + "-" + Name);
     fs::remove_all(FDir);
     fs::create_directories(FDir);
   }
@@ -58,49 +58,49 @@ protected:
   // Runs the exporter with AArgs, its standard output and error going to files (standard
   // output to AStdout when given; Out is then empty).
   TRun Run(const std::vector<std::string>& AArgs, const fs::path& AStdout = {}) {
-    const fs::path out = AStdout.empty() ? FDir / "stdout" : AStdout;
-    const fs::path err = FDir / "stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int inFd = ::open("/dev/null", O_RDONLY);
-      if (outFd < 0 || errFd < 0 || inFd < 0) {
+    const fs::path Out = AStdout.empty() ? FDir / "stdout" : AStdout;
+    const fs::path Err = FDir / "stderr";
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      const int OutFd = ::open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int ErrFd = ::open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int InFd = ::open("/dev/null", O_RDONLY);
+      if (OutFd < 0 || ErrFd < 0 || InFd < 0) {
         ::_exit(127);
       }
-      ::dup2(inFd, 0);
-      ::dup2(outFd, 1);
-      ::dup2(errFd, 2);
-      std::vector<char*> argv{const_cast<char*>(RALVANE_EXPORT_EXE)};
-      for (const std::string& arg : AArgs) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
+      ::dup2(InFd, 0);
+      ::dup2(OutFd, 1);
+      ::dup2(ErrFd, 2);
+      std::vector<char*> Argv{const_cast<char*>(RALVANE_EXPORT_EXE)};
+      for (const std::string& Arg : AArgs) {
+        Argv.push_back(const_cast<char*>(Arg.c_str()));
       }
-      argv.push_back(nullptr);
-      ::execv(RALVANE_EXPORT_EXE, argv.data());
+      Argv.push_back(nullptr);
+      ::execv(RALVANE_EXPORT_EXE, Argv.data());
       ::_exit(127);
     }
-    TRun run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-      run.Status = WEXITSTATUS(status);
+    TRun Result;
+    int Status = 0;
+    if (Child > 0 && ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status)) {
+      Result.Status = WEXITSTATUS(Status);
     }
     if (AStdout.empty()) {
-      run.Out = ReadBytes(out);
-      fs::remove(out);
+      Result.Out = ReadBytes(Out);
+      fs::remove(Out);
     }
-    run.Err = ReadBytes(err);
-    fs::remove(err);
-    return run;
+    Result.Err = ReadBytes(Err);
+    fs::remove(Err);
+    return Result;
   }
 
   // The names in the test folder, to see that a failed run left nothing behind.
   std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(FDir)) {
-      names.push_back(entry.path().filename().string());
+    std::vector<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator(FDir)) {
+      Names.push_back(Entry.path().filename().string());
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(Names.begin(), Names.end());
+    return Names;
   }
 
   fs::path FDir;
@@ -123,24 +123,24 @@ class GoldenTest : public ExportToolTest, public testing::WithParamInterface<TGo
 // The acgt goldens were checked by hand against the walk and axes of ACGT at scale 4; the
 // others were written by the exporter after that check and guard against any change.
 TEST_P(GoldenTest, WritesTheGoldenBytes) {
-  const TGoldenCase& c = GetParam();
-  const std::string golden = ReadBytes(DataDir / c.Golden);
-  ASSERT_FALSE(golden.empty()) << c.Golden;
-  const fs::path output = FDir / "chart.svg";
+  const TGoldenCase& C = GetParam();
+  const std::string Golden = ReadBytes(DataDir / C.Golden);
+  ASSERT_FALSE(Golden.empty()) << C.Golden;
+  const fs::path Output = FDir / "chart.svg";
 
-  std::vector<std::string> args = c.Options;
-  args.push_back((DataDir / c.Input).string());
-  args.push_back(output.string());
-  const TRun toFile = Run(args);
-  EXPECT_EQ(toFile.Status, 0) << toFile.Err;
-  EXPECT_EQ(toFile.Out, "");
-  EXPECT_EQ(toFile.Err, "");
-  EXPECT_TRUE(ReadBytes(output) == golden) << "file differs from " << c.Golden;
+  std::vector<std::string> Args = C.Options;
+  Args.push_back((DataDir / C.Input).string());
+  Args.push_back(Output.string());
+  const TRun ToFile = Run(Args);
+  EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
+  EXPECT_EQ(ToFile.Out, "");
+  EXPECT_EQ(ToFile.Err, "");
+  EXPECT_TRUE(ReadBytes(Output) == Golden) << "file differs from " << C.Golden;
 
-  args.back() = "-";
-  const TRun toStdout = Run(args);
-  EXPECT_EQ(toStdout.Status, 0) << toStdout.Err;
-  EXPECT_TRUE(toStdout.Out == golden) << "standard output differs from " << c.Golden;
+  Args.back() = "-";
+  const TRun ToStdout = Run(Args);
+  EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
+  EXPECT_TRUE(ToStdout.Out == Golden) << "standard output differs from " << C.Golden;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,8 +181,8 @@ std::string Expand(std::string AText, const fs::path& ADir) {
   for (const auto& [key, value] :
        {std::pair<std::string, std::string>{"{IN}", (DataDir / "acgt.fasta").string()},
         {"{DIR}", ADir.string()}}) {
-    for (std::size_t at; (at = AText.find(key)) != std::string::npos;) {
-      AText.replace(at, key.size(), value);
+    for (std::size_t At; (At = AText.find(key)) != std::string::npos;) {
+      AText.replace(At, key.size(), value);
     }
   }
   return AText;
@@ -191,36 +191,36 @@ std::string Expand(std::string AText, const fs::path& ADir) {
 // A failed run reports on standard error, writes nothing to standard output, and leaves an
 // existing OUTPUT byte-identical; run again without OUTPUT, it creates none.
 TEST_P(FailureTest, ReportsAndLeavesOutputAlone) {
-  const TFailureCase& c = GetParam();
-  std::vector<std::string> args;
-  for (const std::string& arg : c.Args) {
-    args.push_back(Expand(arg, FDir));
+  const TFailureCase& C = GetParam();
+  std::vector<std::string> Args;
+  for (const std::string& Arg : C.Args) {
+    Args.push_back(Expand(Arg, FDir));
   }
-  const fs::path output = FDir / "out.svg";
-  const std::string before = "precious\r\nbytes\0here"s;
-  for (const bool existing : {true, false}) {
-    if (existing) {
-      WriteBytes(output, before);
+  const fs::path Output = FDir / "out.svg";
+  const std::string Before = "precious\r\nbytes\0here"s;
+  for (const bool Existing : {true, false}) {
+    if (Existing) {
+      WriteBytes(Output, Before);
     } else {
-      fs::remove(output);
+      fs::remove(Output);
     }
-    const TRun run = Run(args);
-    EXPECT_EQ(run.Status, c.Status);
-    EXPECT_EQ(run.Out, "");
-    const std::string expected = Expand(c.FirstErrLine, FDir) + "\n";
-    EXPECT_EQ(run.Err.substr(0, expected.size()), expected);
-    if (c.UsageFollows) {
-      EXPECT_EQ(run.Err.substr(expected.size(), 7), "Usage: ");
+    const TRun Result = Run(Args);
+    EXPECT_EQ(Result.Status, C.Status);
+    EXPECT_EQ(Result.Out, "");
+    const std::string Expected = Expand(C.FirstErrLine, FDir) + "\n";
+    EXPECT_EQ(Result.Err.substr(0, Expected.size()), Expected);
+    if (C.UsageFollows) {
+      EXPECT_EQ(Result.Err.substr(Expected.size(), 7), "Usage: ");
     } else {
-      EXPECT_EQ(run.Err.size(), expected.size());
+      EXPECT_EQ(Result.Err.size(), Expected.size());
     }
-    if (existing) {
-      EXPECT_EQ(ReadBytes(output), before);
+    if (Existing) {
+      EXPECT_EQ(ReadBytes(Output), Before);
     } else {
-      EXPECT_FALSE(fs::exists(output));
+      EXPECT_FALSE(fs::exists(Output));
     }
     // No temporary file is left beside the output.
-    EXPECT_LE(Listing().size(), existing ? 2u : 1u);
+    EXPECT_LE(Listing().size(), Existing ? 2u : 1u);
   }
 }
 
@@ -259,52 +259,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An OUTPUT that cannot be written: a folder, or a name in a folder that does not exist.
 TEST_F(ExportToolTest, UnwritableOutput) {
-  const std::string input = (DataDir / "acgt.fasta").string();
+  const std::string Input = (DataDir / "acgt.fasta").string();
   fs::create_directory(FDir / "folder");
   WriteBytes(FDir / "folder" / "inside", "kept");
-  TRun run = Run({input, (FDir / "folder").string()});
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err,
+  TRun Result = Run({Input, (FDir / "folder").string()});
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err,
             "Unable to open file \"" + (FDir / "folder").string() + "\": Is a directory\n");
   EXPECT_EQ(ReadBytes(FDir / "folder" / "inside"), "kept");
 
-  const std::string nowhere = (FDir / "absent" / "out.svg").string();
-  run = Run({input, nowhere});
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "Unable to open file \"" + nowhere + "\": No such file or directory\n");
+  const std::string Nowhere = (FDir / "absent" / "out.svg").string();
+  Result = Run({Input, Nowhere});
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, "Unable to open file \"" + Nowhere + "\": No such file or directory\n");
   EXPECT_FALSE(fs::exists(FDir / "absent"));
 }
 
 // A successful run replaces an existing file, and an empty input still gives a chart.
 TEST_F(ExportToolTest, ReplacesAnExistingFileAndTakesAnEmptyInput) {
-  const fs::path output = FDir / "chart.svg";
-  WriteBytes(output, std::string(100000, 'x'));
+  const fs::path Output = FDir / "chart.svg";
+  WriteBytes(Output, std::string(100000, 'x'));
   WriteBytes(FDir / "empty", "");
-  const TRun run = Run({(FDir / "empty").string(), output.string()});
-  EXPECT_EQ(run.Status, 0) << run.Err;
-  const std::string written = ReadBytes(output);
+  const TRun Result = Run({(FDir / "empty").string(), Output.string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  const std::string Written = ReadBytes(Output);
   EXPECT_TRUE(
-      written.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"));
-  EXPECT_TRUE(written.ends_with("  </g>\r\n</svg>\r\n"));
+      Written.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"));
+  EXPECT_TRUE(Written.ends_with("  </g>\r\n</svg>\r\n"));
 }
 
 TEST_F(ExportToolTest, StandardOutputThatCannotBeWritten) {
   if (!fs::exists("/dev/full")) {
     GTEST_SKIP() << "no /dev/full";
   }
-  const TRun run = Run({(DataDir / "NC_005816.gb").string(), "-"}, "/dev/full");
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "Unable to write to standard output\n");
+  const TRun Result = Run({(DataDir / "NC_005816.gb").string(), "-"}, "/dev/full");
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, "Unable to write to standard output\n");
 }
 
 TEST_F(ExportToolTest, HelpAndVersion) {
-  TRun run = Run({"--help"});
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_TRUE(run.Out.starts_with("Usage: ralvane-export [options] INPUT OUTPUT\n"));
-  EXPECT_EQ(run.Err, "");
-  run = Run({"--version"});
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Out, "ralvane-export " RALVANE_VERSION "\n");
+  TRun Result = Run({"--help"});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_TRUE(Result.Out.starts_with("Usage: ralvane-export [options] INPUT OUTPUT\n"));
+  EXPECT_EQ(Result.Err, "");
+  Result = Run({"--version"});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, "ralvane-export " RALVANE_VERSION "\n");
 }
 
 } // namespace

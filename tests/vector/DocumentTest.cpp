@@ -13,25 +13,25 @@ struct TPoint {
 };
 
 std::vector<TPoint> PointsOf(const TPath& APath) {
-  std::vector<TPoint> points;
-  for (const TPathSegment* s = APath.Points; s != nullptr; s = s->Next) {
-    const auto& segment = dynamic_cast<const T2DSegment&>(*s);
-    points.push_back({segment.X, segment.Y});
+  std::vector<TPoint> Points;
+  for (const TPathSegment* S = APath.Points; S != nullptr; S = S->Next) {
+    const auto& Segment = dynamic_cast<const T2DSegment&>(*S);
+    Points.push_back({Segment.X, Segment.Y});
   }
-  return points;
+  return Points;
 }
 
 // Checks the chain invariant: links agree both ways and Len counts them.
 void ExpectWellFormed(const TPath& APath) {
-  std::int32_t count = 0;
-  const TPathSegment* previous = nullptr;
-  for (const TPathSegment* s = APath.Points; s != nullptr; s = s->Next) {
-    EXPECT_EQ(s->Previous, previous);
-    previous = s;
-    ++count;
+  std::int32_t Count = 0;
+  const TPathSegment* Previous = nullptr;
+  for (const TPathSegment* S = APath.Points; S != nullptr; S = S->Next) {
+    EXPECT_EQ(S->Previous, Previous);
+    Previous = S;
+    ++Count;
   }
-  EXPECT_EQ(previous, APath.PointsEnd);
-  EXPECT_EQ(count, APath.Len);
+  EXPECT_EQ(Previous, APath.PointsEnd);
+  EXPECT_EQ(Count, APath.Len);
 }
 
 class PageTest : public testing::Test {
@@ -41,44 +41,44 @@ protected:
 };
 
 TEST(ValueDefaults, NewObjectsCarryTheDocumentedDefaults) {
-  TvVectorialDocument document;
-  EXPECT_EQ(document.GetCurrentPage(), nullptr);
-  EXPECT_EQ(document.GetCurrentPageAsVectorial(), nullptr);
-  EXPECT_EQ(document.Width, 0);
+  TvVectorialDocument Document;
+  EXPECT_EQ(Document.GetCurrentPage(), nullptr);
+  EXPECT_EQ(Document.GetCurrentPageAsVectorial(), nullptr);
+  EXPECT_EQ(Document.Width, 0);
 
-  TvVectorialPage* page = document.AddPage();
-  EXPECT_EQ(page->Owner(), &document);
-  EXPECT_EQ(page->BackgroundColor, colWhite);
-  EXPECT_EQ(page->RenderInfo.BackgroundColor, colWhite);
-  EXPECT_FALSE(page->RenderInfo.AdjustPenColorToBackground);
-  EXPECT_EQ(page->Height, 0);
+  TvVectorialPage* Page = Document.AddPage();
+  EXPECT_EQ(Page->Owner(), &Document);
+  EXPECT_EQ(Page->BackgroundColor, colWhite);
+  EXPECT_EQ(Page->RenderInfo.BackgroundColor, colWhite);
+  EXPECT_FALSE(Page->RenderInfo.AdjustPenColorToBackground);
+  EXPECT_EQ(Page->Height, 0);
 
-  TPath path(page);
-  EXPECT_EQ(path.Pen, (TvPen{colBlack, psSolid, 1}));
-  EXPECT_EQ(path.Brush.Color, colBlue);
-  EXPECT_EQ(path.Brush.Style, bsClear);
-  EXPECT_EQ(path.Len, 0);
-  EXPECT_EQ(path.Points, nullptr);
-  EXPECT_EQ(path.ClipMode, vcmNonzeroWindingRule);
-  EXPECT_EQ(path.Page(), page);
+  TPath Path(Page);
+  EXPECT_EQ(Path.Pen, (TvPen{colBlack, psSolid, 1}));
+  EXPECT_EQ(Path.Brush.Color, colBlue);
+  EXPECT_EQ(Path.Brush.Style, bsClear);
+  EXPECT_EQ(Path.Len, 0);
+  EXPECT_EQ(Path.Points, nullptr);
+  EXPECT_EQ(Path.ClipMode, vcmNonzeroWindingRule);
+  EXPECT_EQ(Path.Page(), Page);
 
-  const T2DSegment segment;
-  EXPECT_EQ(segment.SegmentType, st2DLine);
-  EXPECT_EQ(segment.Next, nullptr);
-  EXPECT_EQ(segment.X, 0);
+  const T2DSegment Segment;
+  EXPECT_EQ(Segment.SegmentType, st2DLine);
+  EXPECT_EQ(Segment.Next, nullptr);
+  EXPECT_EQ(Segment.X, 0);
 }
 
 TEST(Document, FirstPageStaysCurrentAndBadIndexesFail) {
-  TvVectorialDocument document;
-  TvVectorialPage* first = document.AddPage();
-  document.AddPage();
-  EXPECT_EQ(document.GetCurrentPageAsVectorial(), first);
-  EXPECT_EQ(document.GetPageAsVectorial(1), document.GetPage(1));
-  EXPECT_THROW(document.GetPage(2), EvVectorialError);
-  EXPECT_THROW(document.GetPage(-1), EvVectorialError);
-  document.Clear();
-  EXPECT_EQ(document.GetPageCount(), 0);
-  EXPECT_EQ(document.GetCurrentPage(), nullptr);
+  TvVectorialDocument Document;
+  TvVectorialPage* First = Document.AddPage();
+  Document.AddPage();
+  EXPECT_EQ(Document.GetCurrentPageAsVectorial(), First);
+  EXPECT_EQ(Document.GetPageAsVectorial(1), Document.GetPage(1));
+  EXPECT_THROW(Document.GetPage(2), EvVectorialError);
+  EXPECT_THROW(Document.GetPage(-1), EvVectorialError);
+  Document.Clear();
+  EXPECT_EQ(Document.GetPageCount(), 0);
+  EXPECT_EQ(Document.GetCurrentPage(), nullptr);
 }
 
 TEST_F(PageTest, EndPathHandsOverTheChainWithItsPen) {
@@ -86,15 +86,15 @@ TEST_F(PageTest, EndPathHandsOverTheChainWithItsPen) {
   Page->SetPenWidth(3);
   Page->AddLineToPath(1, 0);
   Page->AddLineToPath(1, 1);
-  TPath* path = Page->EndPath();
-  ASSERT_NE(path, nullptr);
-  EXPECT_EQ(Page->GetLastEntity(), path);
+  TPath* Path = Page->EndPath();
+  ASSERT_NE(Path, nullptr);
+  EXPECT_EQ(Page->GetLastEntity(), Path);
   EXPECT_EQ(Page->GetEntitiesCount(), 1);
-  EXPECT_EQ(path->Pen.Width, 3);
-  EXPECT_EQ(path->Points->SegmentType, stMoveTo);
-  EXPECT_EQ(path->PointsEnd->SegmentType, st2DLine);
-  EXPECT_EQ(PointsOf(*path), (std::vector<TPoint>{{0, 0}, {1, 0}, {1, 1}}));
-  ExpectWellFormed(*path);
+  EXPECT_EQ(Path->Pen.Width, 3);
+  EXPECT_EQ(Path->Points->SegmentType, stMoveTo);
+  EXPECT_EQ(Path->PointsEnd->SegmentType, st2DLine);
+  EXPECT_EQ(PointsOf(*Path), (std::vector<TPoint>{{0, 0}, {1, 0}, {1, 1}}));
+  ExpectWellFormed(*Path);
 
   // A second EndPath finds nothing to end.
   EXPECT_EQ(Page->EndPath(), nullptr);
@@ -118,26 +118,26 @@ TEST_F(PageTest, UnusualButValidSequencesOfTheProtocol) {
 
   // A line without a start point becomes the first segment.
   Page->AddLineToPath(2, 3);
-  TPath* lineOnly = Page->EndPath();
-  ASSERT_NE(lineOnly, nullptr);
-  EXPECT_EQ(lineOnly->Len, 1);
-  EXPECT_EQ(lineOnly->Points->SegmentType, st2DLine);
+  TPath* LineOnly = Page->EndPath();
+  ASSERT_NE(LineOnly, nullptr);
+  EXPECT_EQ(LineOnly->Len, 1);
+  EXPECT_EQ(LineOnly->Points->SegmentType, st2DLine);
 
   // A started path that is started again is discarded (LeakSanitizer checks it is freed).
   Page->StartPath(0, 0);
   Page->AddLineToPath(9, 9);
   Page->StartPath(1, 1);
-  TPath* restarted = Page->EndPath();
-  EXPECT_EQ(PointsOf(*restarted), (std::vector<TPoint>{{1, 1}}));
+  TPath* Restarted = Page->EndPath();
+  EXPECT_EQ(PointsOf(*Restarted), (std::vector<TPoint>{{1, 1}}));
   EXPECT_EQ(Page->GetEntitiesCount(), 3);
 }
 
 TEST_F(PageTest, OnlyCreateLeavesThePathToTheCaller) {
   Page->StartPath(0, 0);
   Page->AddLineToPath(1, 1);
-  std::unique_ptr<TPath> path(Page->EndPath(true));
+  std::unique_ptr<TPath> Path(Page->EndPath(true));
   EXPECT_EQ(Page->GetEntitiesCount(), 0);
-  EXPECT_EQ(path->Len, 2);
+  EXPECT_EQ(Path->Len, 2);
   EXPECT_EQ(Page->EndPath(), nullptr);
 }
 
@@ -148,22 +148,22 @@ TEST_F(PageTest, GetEntityErrors) {
   try {
     Page->GetEntity(1);
     FAIL() << "no error for the index equal to the count";
-  } catch (const EvVectorialError& error) {
-    EXPECT_STREQ(error.what(), "TvVectorialDocument.GetEntity: Entity number out of bounds");
+  } catch (const EvVectorialError& Error) {
+    EXPECT_STREQ(Error.what(), "TvVectorialDocument.GetEntity: Entity number out of bounds");
   }
   Page->AddEntity(nullptr);
   try {
     Page->GetEntity(1);
     FAIL() << "no error for an empty entry";
-  } catch (const EvVectorialError& error) {
-    EXPECT_STREQ(error.what(), "TvVectorialDocument.GetEntity: Invalid Entity number ANum=1");
+  } catch (const EvVectorialError& Error) {
+    EXPECT_STREQ(Error.what(), "TvVectorialDocument.GetEntity: Invalid Entity number ANum=1");
   }
 }
 
 TEST_F(PageTest, ClearFreesEverythingAndThePageWorksAgain) {
-  for (int i = 0; i < 3; ++i) {
+  for (int I = 0; I < 3; ++I) {
     Page->StartPath(0, 0);
-    Page->AddLineToPath(i, i);
+    Page->AddLineToPath(I, I);
     Page->EndPath();
   }
   Page->StartPath(7, 7); // started, never ended
@@ -178,40 +178,40 @@ TEST_F(PageTest, ClearFreesEverythingAndThePageWorksAgain) {
 }
 
 TEST_F(PageTest, AppendSegmentTakesHeapSegmentsAndReadingVisitsEachOnce) {
-  TPath path(Page);
-  auto* move = new T2DSegment;
-  move->SegmentType = stMoveTo;
-  path.AppendSegment(move);
-  path.AppendSegment(new T2DBezierSegment);
-  path.AppendSegment(path.NewSegment<T2DSegment>());
-  ExpectWellFormed(path);
+  TPath Path(Page);
+  auto* Move = new T2DSegment;
+  Move->SegmentType = stMoveTo;
+  Path.AppendSegment(Move);
+  Path.AppendSegment(new T2DBezierSegment);
+  Path.AppendSegment(Path.NewSegment<T2DSegment>());
+  ExpectWellFormed(Path);
 
-  path.PrepareForSequentialReading();
-  std::vector<const TPathSegment*> read;
-  for (std::int32_t i = 0; i < path.Len; ++i) {
-    read.push_back(path.Next());
+  Path.PrepareForSequentialReading();
+  std::vector<const TPathSegment*> Read;
+  for (std::int32_t I = 0; I < Path.Len; ++I) {
+    Read.push_back(Path.Next());
   }
-  EXPECT_EQ(read.front(), path.Points);
-  EXPECT_EQ(read.back(), path.PointsEnd);
-  EXPECT_EQ(read[1]->SegmentType, st2DBezier);
-  path.Clear(); // frees heap and bulk segments alike
-  EXPECT_EQ(path.Len, 0);
-  EXPECT_EQ(path.Points, nullptr);
+  EXPECT_EQ(Read.front(), Path.Points);
+  EXPECT_EQ(Read.back(), Path.PointsEnd);
+  EXPECT_EQ(Read[1]->SegmentType, st2DBezier);
+  Path.Clear(); // frees heap and bulk segments alike
+  EXPECT_EQ(Path.Len, 0);
+  EXPECT_EQ(Path.Points, nullptr);
 }
 
 TEST(Document, DestroyingADocumentFreesAPathOfAMillionSegments) {
-  auto document = std::make_unique<TvVectorialDocument>();
-  TvVectorialPage* page = document->AddPage();
-  page->StartPath(0, 0);
-  for (int i = 1; i <= 1'000'000; ++i) {
-    page->AddLineToPath(i, -i);
+  auto Document = std::make_unique<TvVectorialDocument>();
+  TvVectorialPage* Page = Document->AddPage();
+  Page->StartPath(0, 0);
+  for (int I = 1; I <= 1'000'000; ++I) {
+    Page->AddLineToPath(I, -I);
   }
-  const TPath* path = page->EndPath();
-  EXPECT_EQ(path->Len, 1'000'001);
-  const auto* last = dynamic_cast<const T2DSegment*>(path->PointsEnd);
-  EXPECT_EQ(last->X, 1'000'000);
-  EXPECT_EQ(last->Y, -1'000'000);
-  document.reset(); // LeakSanitizer reports anything left behind
+  const TPath* Path = Page->EndPath();
+  EXPECT_EQ(Path->Len, 1'000'001);
+  const auto* Last = dynamic_cast<const T2DSegment*>(Path->PointsEnd);
+  EXPECT_EQ(Last->X, 1'000'000);
+  EXPECT_EQ(Last->Y, -1'000'000);
+  Document.reset(); // LeakSanitizer reports anything left behind
 }
 
 } // namespace

@@ -26,11 +26,11 @@ public:
     Record("Line " + Pair(AX1, AY1) + " " + Pair(AX2, AY2));
   }
   void Polygon(std::span<const TvSurfacePoint> APoints) override {
-    std::string call = "Polygon";
-    for (const TvSurfacePoint& point : APoints) {
-      call += " " + Pair(point.X, point.Y);
+    std::string Call = "Polygon";
+    for (const TvSurfacePoint& Point : APoints) {
+      Call += " " + Pair(Point.X, Point.Y);
     }
-    Record(call);
+    Record(Call);
   }
   void EllipticalArc(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight,
                      std::int32_t ABottom, TvSurfacePoint AStart, TvSurfacePoint AEnd) override {

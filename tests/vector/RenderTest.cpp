@@ -39,12 +39,12 @@ protected:
   TRecordingSurface Surface;
 
   void AddPath(std::initializer_list<std::pair<double, double>> APoints, int AWidth = 1) {
-    bool first = true;
+    bool First = true;
     for (const auto& [x, y] : APoints) {
-      if (first) {
+      if (First) {
         Page->StartPath(x, y);
         Page->SetPenWidth(AWidth);
-        first = false;
+        First = false;
       } else {
         Page->AddLineToPath(x, y);
       }
@@ -58,7 +58,7 @@ TEST(CoordinateMapping, RoundsHalfToEvenAndSaturates) {
     double Value;
     std::int32_t Expected;
   };
-  const TCase cases[] = {
+  const TCase Cases[] = {
       {2.5, 2},
       {3.5, 4},
       {-2.5, -2},
@@ -70,8 +70,8 @@ TEST(CoordinateMapping, RoundsHalfToEvenAndSaturates) {
       {-2147483648.0, std::numeric_limits<std::int32_t>::min()},
       {std::numeric_limits<double>::infinity(), std::numeric_limits<std::int32_t>::max()},
       {std::nan(""), 0}};
-  for (const TCase& c : cases) {
-    EXPECT_EQ(RoundToSurface(c.Value), c.Expected) << c.Value;
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(RoundToSurface(C.Value), C.Expected) << C.Value;
   }
 }
 
@@ -85,11 +85,11 @@ TEST_F(RenderTest, TwoWalksProduceTheExactCallSequence) {
   AddPath({{0, 0}, {1, 0}, {1, 1}, {2, 1}}, 1);
   AddPath({{0, 0}, {0, 2}}, 2);
   DrawVectorialToCanvas(Page, Surface, -3, 300, 1.0, -1.0);
-  const Calls expected =
+  const Calls Expected =
       Concat(Concat(PathPrologue("-3,300", 1), {"MoveTo -3,300", "Line -3,300 -2,300",
                                                 "Line -2,300 -2,299", "Line -2,299 -1,299"}),
              Concat(PathPrologue("-3,300", 2), {"MoveTo -3,300", "Line -3,300 -3,298"}));
-  EXPECT_EQ(Surface.Calls, expected);
+  EXPECT_EQ(Surface.Calls, Expected);
 }
 
 TEST_F(RenderTest, FlippedMappingExamples) {
@@ -105,8 +105,8 @@ TEST_F(RenderTest, ZeroScaleMapsEveryXToTheOrigin) {
 }
 
 TEST_F(RenderTest, EmptyAndOnePointPaths) {
-  TPath empty(Page);
-  empty.Render(Surface, Page->RenderInfo, 4, 5, 1, -1);
+  TPath Empty(Page);
+  Empty.Render(Surface, Page->RenderInfo, 4, 5, 1, -1);
   EXPECT_EQ(Surface.Calls, Concat(PathPrologue("4,5", 1), {}));
 
   Surface.Calls.clear();
@@ -121,38 +121,38 @@ TEST(PenWidth, ScaledRoundedRaisedAndCapped) {
     double MulX;
     int Expected;
   };
-  const TCase cases[] = {{1, 1.0, 1}, {2, 1.0, 2},  {3, 1.0, 3}, {1, 4.0, 2},  {2, 4.0, 2},
+  const TCase Cases[] = {{1, 1.0, 1}, {2, 1.0, 2},  {3, 1.0, 3}, {1, 4.0, 2},  {2, 4.0, 2},
                          {3, 4.0, 5}, {6, 4.0, 24}, {1, 0.4, 1}, {1, -1.0, 1}, {1, 2.5, 2},
                          {3, 2.5, 5}, {0, 1.0, 1},  {5, 1.5, 5}, {2, 1.2, 2}};
-  for (const TCase& c : cases) {
-    TvVectorialDocument document;
-    TvVectorialPage* page = document.AddPage();
-    page->StartPath(0, 0);
-    page->SetPenWidth(c.Width);
-    page->EndPath();
-    TRecordingSurface surface;
-    DrawVectorialToCanvas(page, surface, 0, 0, c.MulX, -1);
-    EXPECT_EQ(surface.Calls[3], "PenWidth " + std::to_string(c.Expected))
-        << "width " << c.Width << " at scale " << c.MulX;
+  for (const TCase& C : Cases) {
+    TvVectorialDocument Document;
+    TvVectorialPage* Page = Document.AddPage();
+    Page->StartPath(0, 0);
+    Page->SetPenWidth(C.Width);
+    Page->EndPath();
+    TRecordingSurface Surface;
+    DrawVectorialToCanvas(Page, Surface, 0, 0, C.MulX, -1);
+    EXPECT_EQ(Surface.Calls[3], "PenWidth " + std::to_string(C.Expected))
+        << "width " << C.Width << " at scale " << C.MulX;
   }
 }
 
 TEST_F(RenderTest, FilledPathIsCutIntoSubPolygonsBeforeItsOutline) {
-  TPath path(Page);
-  path.Brush.Style = bsSolid;
-  const auto add = [&path](TSegmentType AType, double AX, double AY) {
-    auto* segment = path.NewSegment<T2DSegment>();
-    segment->SegmentType = AType;
-    segment->X = AX;
-    segment->Y = AY;
-    path.AppendSegment(segment);
+  TPath Path(Page);
+  Path.Brush.Style = bsSolid;
+  const auto Add = [&Path](TSegmentType AType, double AX, double AY) {
+    auto* Segment = Path.NewSegment<T2DSegment>();
+    Segment->SegmentType = AType;
+    Segment->X = AX;
+    Segment->Y = AY;
+    Path.AppendSegment(Segment);
   };
-  add(stMoveTo, 0, 0);
-  add(st2DLine, 4, 0);
-  add(st2DLine, 4, 4);
-  add(stMoveTo, 10, 10);
-  add(st2DLine, 12, 10);
-  path.Render(Surface, Page->RenderInfo, 0, 0, 1, 1);
+  Add(stMoveTo, 0, 0);
+  Add(st2DLine, 4, 0);
+  Add(st2DLine, 4, 4);
+  Add(stMoveTo, 10, 10);
+  Add(st2DLine, 12, 10);
+  Path.Render(Surface, Page->RenderInfo, 0, 0, 1, 1);
   EXPECT_THAT(Surface.Calls,
               ElementsAre("BrushStyle 1", "MoveTo 0,0", "PenStyle 0", "PenWidth 1",
                           "PenColor 0/0/0", "BrushColor 0/0/65535", "BrushStyle 0", "PenStyle 7",
@@ -161,65 +161,65 @@ TEST_F(RenderTest, FilledPathIsCutIntoSubPolygonsBeforeItsOutline) {
 }
 
 TEST_F(RenderTest, SegmentKindsNobodyBuildsAreStillDrawnByTheirKind) {
-  TPath path(Page);
-  auto* start = path.NewSegment<T2DSegment>();
-  start->SegmentType = stMoveTo;
-  path.AppendSegment(start);
-  auto* withPen = path.NewSegment<T2DSegmentWithPen>();
-  withPen->Pen.Color = {65535, 0, 0, 65535};
-  withPen->X = 1;
-  path.AppendSegment(withPen);
-  auto* line3D = path.NewSegment<T3DSegment>();
-  line3D->X = 2;
-  line3D->Y = 2;
-  line3D->Z = 9;
-  path.AppendSegment(line3D);
-  path.AppendSegment(path.NewSegment<TPathSegment>()); // no point: skipped
-  auto* bezier = path.NewSegment<T2DBezierSegment>();
-  bezier->X2 = 2;
-  bezier->Y2 = 4;
-  bezier->X3 = 4;
-  bezier->Y3 = 4;
-  bezier->X = 4;
-  bezier->Y = 2;
-  path.AppendSegment(bezier);
-  path.Render(Surface, Page->RenderInfo, 0, 0, 1, 1);
-  const Calls tail(Surface.Calls.begin() + 7, Surface.Calls.end());
-  ASSERT_EQ(tail.size(), 7u);
-  EXPECT_EQ(tail[0], "MoveTo 0,0");
-  EXPECT_EQ(tail[1], "PenColor 65535/0/0");
-  EXPECT_EQ(tail[2], "Line 0,0 1,0");
-  EXPECT_EQ(tail[3], "PenColor 0/0/0");
-  EXPECT_EQ(tail[4], "Line 1,0 2,2");
-  EXPECT_EQ(tail[5], "BrushStyle 1");
-  EXPECT_THAT(tail[6], testing::StartsWith("Polygon 2,2 "));
-  EXPECT_THAT(tail[6], testing::EndsWith(" 4,2"));
+  TPath Path(Page);
+  auto* Start = Path.NewSegment<T2DSegment>();
+  Start->SegmentType = stMoveTo;
+  Path.AppendSegment(Start);
+  auto* WithPen = Path.NewSegment<T2DSegmentWithPen>();
+  WithPen->Pen.Color = {65535, 0, 0, 65535};
+  WithPen->X = 1;
+  Path.AppendSegment(WithPen);
+  auto* Line3D = Path.NewSegment<T3DSegment>();
+  Line3D->X = 2;
+  Line3D->Y = 2;
+  Line3D->Z = 9;
+  Path.AppendSegment(Line3D);
+  Path.AppendSegment(Path.NewSegment<TPathSegment>()); // no point: skipped
+  auto* Bezier = Path.NewSegment<T2DBezierSegment>();
+  Bezier->X2 = 2;
+  Bezier->Y2 = 4;
+  Bezier->X3 = 4;
+  Bezier->Y3 = 4;
+  Bezier->X = 4;
+  Bezier->Y = 2;
+  Path.AppendSegment(Bezier);
+  Path.Render(Surface, Page->RenderInfo, 0, 0, 1, 1);
+  const Calls Tail(Surface.Calls.begin() + 7, Surface.Calls.end());
+  ASSERT_EQ(Tail.size(), 7u);
+  EXPECT_EQ(Tail[0], "MoveTo 0,0");
+  EXPECT_EQ(Tail[1], "PenColor 65535/0/0");
+  EXPECT_EQ(Tail[2], "Line 0,0 1,0");
+  EXPECT_EQ(Tail[3], "PenColor 0/0/0");
+  EXPECT_EQ(Tail[4], "Line 1,0 2,2");
+  EXPECT_EQ(Tail[5], "BrushStyle 1");
+  EXPECT_THAT(Tail[6], testing::StartsWith("Polygon 2,2 "));
+  EXPECT_THAT(Tail[6], testing::EndsWith(" 4,2"));
 }
 
 TEST_F(RenderTest, ClipPathIsPushedAndPoppedAroundTheDrawing) {
-  TPath clip(Page);
-  clip.AppendSegment(clip.NewSegment<T2DSegment>());
-  TPath path(Page);
-  path.ClipPath = &clip;
-  path.ClipMode = vcmEvenOddRule;
-  path.Render(Surface, Page->RenderInfo, 0, 0, 1, 1);
+  TPath Clip(Page);
+  Clip.AppendSegment(Clip.NewSegment<T2DSegment>());
+  TPath Path(Page);
+  Path.ClipPath = &Clip;
+  Path.ClipMode = vcmEvenOddRule;
+  Path.Render(Surface, Page->RenderInfo, 0, 0, 1, 1);
   EXPECT_EQ(Surface.Calls[6], "PushClip 1 1");
   EXPECT_EQ(Surface.Calls.back(), "PopClip");
 }
 
 TEST(ColorAdjustment, OnlyWhenAskedAndOnlyNearTheBackground) {
-  TvRenderInfo info;
-  info.BackgroundColor = colWhite;
-  const TvColor nearWhite{65535 - 200, 65535, 65535 - 256, 0};
-  EXPECT_EQ(TvEntity::AdjustColorToBackground(nearWhite, info), nearWhite);
-  info.AdjustPenColorToBackground = true;
-  EXPECT_EQ(TvEntity::AdjustColorToBackground(nearWhite, info), colBlack);
-  const TvColor farRed{65535, 0, 0, 65535};
-  EXPECT_EQ(TvEntity::AdjustColorToBackground(farRed, info), farRed);
-  info.BackgroundColor = {4096, 4096, 4096, 0};
-  EXPECT_EQ(TvEntity::AdjustColorToBackground({4000, 4000, 4000, 0}, info), colWhite);
-  info.BackgroundColor = {4097, 0, 0, 0};
-  EXPECT_EQ(TvEntity::AdjustColorToBackground({4000, 0, 0, 0}, info), colBlack);
+  TvRenderInfo Info;
+  Info.BackgroundColor = colWhite;
+  const TvColor NearWhite{65535 - 200, 65535, 65535 - 256, 0};
+  EXPECT_EQ(TvEntity::AdjustColorToBackground(NearWhite, Info), NearWhite);
+  Info.AdjustPenColorToBackground = true;
+  EXPECT_EQ(TvEntity::AdjustColorToBackground(NearWhite, Info), colBlack);
+  const TvColor FarRed{65535, 0, 0, 65535};
+  EXPECT_EQ(TvEntity::AdjustColorToBackground(FarRed, Info), FarRed);
+  Info.BackgroundColor = {4096, 4096, 4096, 0};
+  EXPECT_EQ(TvEntity::AdjustColorToBackground({4000, 4000, 4000, 0}, Info), colWhite);
+  Info.BackgroundColor = {4097, 0, 0, 0};
+  EXPECT_EQ(TvEntity::AdjustColorToBackground({4000, 0, 0, 0}, Info), colBlack);
 }
 
 // Chart-like views: the drawing flipped onto a 470 x 400 surface with its origin at the bottom.

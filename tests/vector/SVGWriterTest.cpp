@@ -38,16 +38,16 @@ const std::string SolidStyle1 = "    style=\"fill:none;stroke:#000000;stroke-wid
                                 "stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;\"";
 
 std::string Joined(const std::vector<std::string>& ALines) {
-  std::string text;
-  for (const std::string& line : ALines) {
-    text += line + "\r\n";
+  std::string Text;
+  for (const std::string& Line : ALines) {
+    Text += Line + "\r\n";
   }
-  return text;
+  return Text;
 }
 
 std::string ReadFile(const fs::path& APath) {
-  std::ifstream in(APath, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::ifstream In(APath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
 }
 
 class SVGWriterTest : public testing::Test {
@@ -56,12 +56,12 @@ protected:
   TvVectorialPage* Page = Document.AddPage();
 
   TPath* AddPath(std::initializer_list<std::pair<double, double>> APoints, int AWidth = 1) {
-    bool first = true;
+    bool First = true;
     for (const auto& [x, y] : APoints) {
-      if (first) {
+      if (First) {
         Page->StartPath(x, y);
         Page->SetPenWidth(AWidth);
-        first = false;
+        First = false;
       } else {
         Page->AddLineToPath(x, y);
       }
@@ -70,25 +70,25 @@ protected:
   }
 
   std::string Text() const {
-    std::ostringstream out;
-    Document.WriteToStream(out, vfSVG);
-    return out.str();
+    std::ostringstream Out;
+    Document.WriteToStream(Out, vfSVG);
+    return Out.str();
   }
 
   // The entity lines of the written file, between the frame's head and its two last lines.
   std::vector<std::string> EntityLines() const {
-    TvStringList lines;
-    TvSVGVectorialWriter().WriteToStrings(lines, Document);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 16), FrameHead);
-    EXPECT_EQ(lines[lines.size() - 2], "  </g>");
-    EXPECT_EQ(lines.back(), "</svg>");
-    return {lines.begin() + 16, lines.end() - 2};
+    TvStringList Lines;
+    TvSVGVectorialWriter().WriteToStrings(Lines, Document);
+    EXPECT_EQ(std::vector<std::string>(Lines.begin(), Lines.begin() + 16), FrameHead);
+    EXPECT_EQ(Lines[Lines.size() - 2], "  </g>");
+    EXPECT_EQ(Lines.back(), "</svg>");
+    return {Lines.begin() + 16, Lines.end() - 2};
   }
 
   std::string PathData(TPath* APath) const {
-    for (const std::string& line : EntityLines()) {
-      if (line.rfind("    d=\"", 0) == 0 && APath != nullptr) {
-        return line.substr(7, line.size() - 8);
+    for (const std::string& Line : EntityLines()) {
+      if (Line.rfind("    d=\"", 0) == 0 && APath != nullptr) {
+        return Line.substr(7, Line.size() - 8);
       }
     }
     return {};
@@ -96,14 +96,14 @@ protected:
 
   std::string StyleOf(const TvPen& APen) {
     Page->Clear();
-    TPath* path = AddPath({{0, 0}});
-    path->Pen = APen;
+    TPath* Path = AddPath({{0, 0}});
+    Path->Pen = APen;
     return EntityLines().at(1);
   }
 };
 
 TEST(SVGNumber, FormatsFifteenSignificantDigits) {
-  const std::pair<double, const char*> cases[] = {
+  const std::pair<double, const char*> Cases[] = {
       {0, "0"},
       {-0.0, "0"},
       {3.5435861091424523, "3.54358610914245"},
@@ -121,7 +121,7 @@ TEST(SVGNumber, FormatsFifteenSignificantDigits) {
       {-12.5, "-12.5"},
       {1234.5678, "1234.5678"},
   };
-  for (const auto& [value, text] : cases) {
+  for (const auto& [value, text] : Cases) {
     EXPECT_EQ(SVGNumber(value), text) << value;
   }
 }
@@ -135,22 +135,22 @@ protected:
 };
 
 TEST(SVGNumber, IgnoresTheProcessLocale) {
-  const std::locale savedLocale =
+  const std::locale SavedLocale =
       std::locale::global(std::locale(std::locale(), new TCommaDecimal));
-  const std::string savedCLocale = std::setlocale(LC_ALL, nullptr);
-  const bool haveCommaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ||
+  const std::string SavedCLocale = std::setlocale(LC_ALL, nullptr);
+  const bool HaveCommaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ||
                                std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
-  TvVectorialDocument document;
-  TvVectorialPage* page = document.AddPage();
-  page->StartPath(1234.5, 0.25);
-  page->EndPath();
-  std::ostringstream out;
-  out.imbue(std::locale());
-  document.WriteToStream(out, vfSVG);
-  std::locale::global(savedLocale);
-  std::setlocale(LC_ALL, savedCLocale.c_str());
-  EXPECT_THAT(out.str(), HasSubstr("d=\"m 4374.55705173636,-0.885896527285613 \""))
-      << (haveCommaLocale ? "with" : "without") << " a C locale using a decimal comma";
+  TvVectorialDocument Document;
+  TvVectorialPage* Page = Document.AddPage();
+  Page->StartPath(1234.5, 0.25);
+  Page->EndPath();
+  std::ostringstream Out;
+  Out.imbue(std::locale());
+  Document.WriteToStream(Out, vfSVG);
+  std::locale::global(SavedLocale);
+  std::setlocale(LC_ALL, SavedCLocale.c_str());
+  EXPECT_THAT(Out.str(), HasSubstr("d=\"m 4374.55705173636,-0.885896527285613 \""))
+      << (HaveCommaLocale ? "with" : "without") << " a C locale using a decimal comma";
 }
 
 TEST(ColorText, HighBytesInUppercaseHex) {
@@ -161,17 +161,17 @@ TEST(ColorText, HighBytesInUppercaseHex) {
 
 TEST_F(SVGWriterTest, EmptyPageGivesTheFrameAlone) {
   EXPECT_TRUE(EntityLines().empty());
-  std::vector<std::string> all = FrameHead;
-  all.push_back("  </g>");
-  all.push_back("</svg>");
-  EXPECT_EQ(Text(), Joined(all));
+  std::vector<std::string> All = FrameHead;
+  All.push_back("  </g>");
+  All.push_back("</svg>");
+  EXPECT_EQ(Text(), Joined(All));
 }
 
 TEST_F(SVGWriterTest, TwoPathsAreWrittenLineForLine) {
   AddPath({{0, 0}, {1, 0}, {1, 1}, {2, 1}}, 1);
   AddPath({{0, 0}, {0, 2}}, 2);
-  std::vector<std::string> expected = FrameHead;
-  const std::vector<std::string> entities = {
+  std::vector<std::string> Expected = FrameHead;
+  const std::vector<std::string> Entities = {
       "  <path",
       SolidStyle1,
       "    d=\"m 0,0 l 3.54358610914245,0 l 0,-3.54358610914245 l 3.54358610914245,0 \"",
@@ -183,44 +183,44 @@ TEST_F(SVGWriterTest, TwoPathsAreWrittenLineForLine) {
       "  id=\"path1\" />",
       "  </g>",
       "</svg>"};
-  expected.insert(expected.end(), entities.begin(), entities.end());
-  EXPECT_EQ(Text(), Joined(expected));
+  Expected.insert(Expected.end(), Entities.begin(), Entities.end());
+  EXPECT_EQ(Text(), Joined(Expected));
 }
 
 TEST_F(SVGWriterTest, FirstMoveIsAbsoluteAndTheRestRelative) {
-  TPath* path = AddPath({{3, -2}, {4, -2}, {4, -1}});
-  EXPECT_EQ(PathData(path),
+  TPath* Path = AddPath({{3, -2}, {4, -2}, {4, -1}});
+  EXPECT_EQ(PathData(Path),
             "m 10.6307583274274,7.0871722182849 l 3.54358610914245,0 l 0,-3.54358610914245 ");
   Page->Clear();
-  path = AddPath({{1, 2}});
-  EXPECT_EQ(PathData(path), "m 3.54358610914245,-7.0871722182849 ");
+  Path = AddPath({{1, 2}});
+  EXPECT_EQ(PathData(Path), "m 3.54358610914245,-7.0871722182849 ");
 }
 
 TEST_F(SVGWriterTest, PageHeightFlipsY) {
   Page->Height = 10;
-  TPath* path = AddPath({{0, 10}, {0, 0}});
-  EXPECT_EQ(PathData(path), "m 0,0 l 0,35.4358610914245 ");
+  TPath* Path = AddPath({{0, 10}, {0, 0}});
+  EXPECT_EQ(PathData(Path), "m 0,0 l 0,35.4358610914245 ");
 }
 
 TEST_F(SVGWriterTest, ResidualsOfTheRunningSumAreNotSnappedToZero) {
   // Relative moves are differences of rounded absolute positions, so the running sum drifts
   // by a unit in the last place; the drift is written as it is.
-  TPath* path = AddPath({{0, 0}, {0, -3}, {0, 1}, {2, 1}, {2, -2}});
-  EXPECT_EQ(PathData(path), "m 0,0 l 0,10.6307583274274 l 0,-14.1743444365698 "
+  TPath* Path = AddPath({{0, 0}, {0, -3}, {0, 1}, {2, 1}, {2, -2}});
+  EXPECT_EQ(PathData(Path), "m 0,0 l 0,10.6307583274274 l 0,-14.1743444365698 "
                             "l 7.0871722182849,4.44089209850063E-16 l 0,10.6307583274274 ");
 }
 
 TEST_F(SVGWriterTest, StreamingGivesTheSameBytesAsTheLineList) {
   // Long enough for the path data to reach the stream in many pieces.
   Page->StartPath(0, 0);
-  for (int i = 1; i <= 20000; ++i) {
-    Page->AddLineToPath(i % 13, -(i % 11));
+  for (int I = 1; I <= 20000; ++I) {
+    Page->AddLineToPath(I % 13, -(I % 11));
   }
   Page->EndPath();
-  TvStringList lines;
-  TvSVGVectorialWriter().WriteToStrings(lines, Document);
-  EXPECT_GT(lines.at(18).size(), 200000u);
-  EXPECT_EQ(Text(), Joined(lines));
+  TvStringList Lines;
+  TvSVGVectorialWriter().WriteToStrings(Lines, Document);
+  EXPECT_GT(Lines.at(18).size(), 200000u);
+  EXPECT_EQ(Text(), Joined(Lines));
 }
 
 TEST_F(SVGWriterTest, PenWidthStrokeAndDashTexts) {
@@ -230,58 +230,58 @@ TEST_F(SVGWriterTest, PenWidthStrokeAndDashTexts) {
     std::string Width;
     std::string Dash;
   };
-  const TvColor orange{0xFFFF, 0x8000, 0x00FF, 0xFFFF};
-  const TCase cases[] = {
+  const TvColor Orange{0xFFFF, 0x8000, 0x00FF, 0xFFFF};
+  const TCase Cases[] = {
       {{colBlack, psSolid, 0}, "#000000", "1px", ""},
       {{colBlack, psSolid, -4}, "#000000", "1px", ""},
       {{colBlack, psSolid, 3}, "#000000", "3px", ""},
-      {{orange, psDash, 1}, "#FF8000", "1px", "stroke-dasharray: 9, 5;"},
+      {{Orange, psDash, 1}, "#FF8000", "1px", "stroke-dasharray: 9, 5;"},
       {{colBlack, psDot, 1}, "#000000", "1px", "stroke-dasharray: 3, 5;"},
       {{colBlack, psDashDot, 1}, "#000000", "1px", "stroke-dasharray: 9, 5, 3, 5;"},
       {{colBlack, psDashDotDot, 1}, "#000000", "1px", "stroke-dasharray: 9, 5, 3, 5, 3, 5;"},
       {{colBlack, psinsideFrame, 1}, "#000000", "1px", ""},
       {{colBlack, psPattern, 1}, "#000000", "1px", ""},
-      {{orange, psClear, 2}, "none", "2px", ""},
+      {{Orange, psClear, 2}, "none", "2px", ""},
   };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(StyleOf(c.Pen),
-              "    style=\"fill:none;stroke:" + c.Stroke + ";stroke-width:" + c.Width +
-                  ";stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" + c.Dash + "\"")
-        << "pen style " << c.Pen.Style << " width " << c.Pen.Width;
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(StyleOf(C.Pen),
+              "    style=\"fill:none;stroke:" + C.Stroke + ";stroke-width:" + C.Width +
+                  ";stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;" + C.Dash + "\"")
+        << "pen style " << C.Pen.Style << " width " << C.Pen.Width;
   }
 }
 
 TEST_F(SVGWriterTest, SolidBrushIsWrittenAsFill) {
-  TPath* path = AddPath({{0, 0}});
-  path->Brush.Style = bsSolid;
+  TPath* Path = AddPath({{0, 0}});
+  Path->Brush.Style = bsSolid;
   EXPECT_THAT(EntityLines().at(1), HasSubstr("style=\"fill:#0000FF;stroke:#000000;"));
 }
 
 TEST_F(SVGWriterTest, UnwritableSegmentCutsTheDataShort) {
-  TPath* path = AddPath({{0, 0}, {1, 0}});
-  path->AppendSegment(path->NewSegment<T3DSegment>());
-  auto* after = path->NewSegment<T2DSegment>();
-  after->X = 5;
-  path->AppendSegment(after);
-  EXPECT_EQ(PathData(path), "m 0,0 l 3.54358610914245,0 ");
+  TPath* Path = AddPath({{0, 0}, {1, 0}});
+  Path->AppendSegment(Path->NewSegment<T3DSegment>());
+  auto* After = Path->NewSegment<T2DSegment>();
+  After->X = 5;
+  Path->AppendSegment(After);
+  EXPECT_EQ(PathData(Path), "m 0,0 l 3.54358610914245,0 ");
 
   Page->Clear();
-  path = AddPath({{0, 0}});
-  path->AppendSegment(path->NewSegment<T2DEllipticalArcSegment>());
-  EXPECT_EQ(PathData(path), "m 0,0 ");
+  Path = AddPath({{0, 0}});
+  Path->AppendSegment(Path->NewSegment<T2DEllipticalArcSegment>());
+  EXPECT_EQ(PathData(Path), "m 0,0 ");
 }
 
 TEST_F(SVGWriterTest, BezierIsWrittenWithRelativeControlPoints) {
-  TPath* path = AddPath({{1, 0}});
-  auto* bezier = path->NewSegment<T2DBezierSegment>();
-  bezier->X2 = 1;
-  bezier->Y2 = 1;
-  bezier->X3 = 2;
-  bezier->Y3 = 1;
-  bezier->X = 2;
-  bezier->Y = 0;
-  path->AppendSegment(bezier);
-  EXPECT_EQ(PathData(path), "m 3.54358610914245,0 c 0,-3.54358610914245 3.54358610914245,"
+  TPath* Path = AddPath({{1, 0}});
+  auto* Bezier = Path->NewSegment<T2DBezierSegment>();
+  Bezier->X2 = 1;
+  Bezier->Y2 = 1;
+  Bezier->X3 = 2;
+  Bezier->Y3 = 1;
+  Bezier->X = 2;
+  Bezier->Y = 0;
+  Path->AppendSegment(Bezier);
+  EXPECT_EQ(PathData(Path), "m 3.54358610914245,0 c 0,-3.54358610914245 3.54358610914245,"
                             "-3.54358610914245 3.54358610914245,0 ");
 }
 
@@ -289,27 +289,27 @@ TEST_F(SVGWriterTest, IdentifiersCountEveryEntity) {
   AddPath({{0, 0}});
   Page->AddEntity(std::make_unique<TvEntity>()); // not written, but counted
   AddPath({{0, 0}});
-  const std::vector<std::string> lines = EntityLines();
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[3], "  id=\"path0\" />");
-  EXPECT_EQ(lines[7], "  id=\"path2\" />");
+  const std::vector<std::string> Lines = EntityLines();
+  ASSERT_EQ(Lines.size(), 8u);
+  EXPECT_EQ(Lines[3], "  id=\"path0\" />");
+  EXPECT_EQ(Lines[7], "  id=\"path2\" />");
 }
 
 TEST_F(SVGWriterTest, TextAndCircle) {
-  auto text = std::make_unique<TvText>(Page);
-  text->X = 1;
-  text->Y = 2;
-  text->Font.Size = 10;
-  text->Font.Color = {0xFFFF, 0, 0, 0xFFFF};
-  text->Value = {"a<b", "c&d"};
-  Page->AddEntity(std::move(text));
-  auto circle = std::make_unique<TvCircle>(Page);
-  circle->X = 1;
-  circle->Radius = 2;
-  circle->Pen.Width = 0;
-  circle->Brush.Style = bsSolid;
-  Page->AddEntity(std::move(circle));
-  const std::vector<std::string> expected = {
+  auto Text = std::make_unique<TvText>(Page);
+  Text->X = 1;
+  Text->Y = 2;
+  Text->Font.Size = 10;
+  Text->Font.Color = {0xFFFF, 0, 0, 0xFFFF};
+  Text->Value = {"a<b", "c&d"};
+  Page->AddEntity(std::move(Text));
+  auto Circle = std::make_unique<TvCircle>(Page);
+  Circle->X = 1;
+  Circle->Radius = 2;
+  Circle->Pen.Width = 0;
+  Circle->Brush.Style = bsSolid;
+  Page->AddEntity(std::move(Circle));
+  const std::vector<std::string> Expected = {
       "  <text ",
       "    x=\"8.54358610914245\"",
       "    y=\"-67.0871722182849\"",
@@ -321,26 +321,26 @@ TEST_F(SVGWriterTest, TextAndCircle) {
       "a&lt;b\r\nc&amp;d\r\n</tspan></text>",
       "<circle cx=\"3.54358610914245\" cy=\"0\" r=\"7.0871722182849\" stroke=\"#000000\" "
       "stroke-width=\"0\" fill=\"#0000FF\"/>"};
-  EXPECT_EQ(EntityLines(), expected);
+  EXPECT_EQ(EntityLines(), Expected);
 }
 
 TEST_F(SVGWriterTest, OnlyTheFirstPageIsWritten) {
   AddPath({{0, 0}});
-  TvVectorialPage* second = Document.AddPage();
-  second->StartPath(5, 5);
-  second->EndPath();
-  const std::vector<std::string> lines = EntityLines();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[2], "    d=\"m 0,0 \"");
+  TvVectorialPage* Second = Document.AddPage();
+  Second->StartPath(5, 5);
+  Second->EndPath();
+  const std::vector<std::string> Lines = EntityLines();
+  ASSERT_EQ(Lines.size(), 4u);
+  EXPECT_EQ(Lines[2], "    d=\"m 0,0 \"");
 }
 
 TEST_F(SVGWriterTest, DocumentSizeIsWrittenInMillimetres) {
   Document.Width = 210;
   Document.Height = 297.5;
-  TvStringList lines;
-  TvSVGVectorialWriter().WriteToStrings(lines, Document);
-  EXPECT_EQ(lines[10], "  width=\"210mm\"");
-  EXPECT_EQ(lines[11], "  height=\"297.5mm\"");
+  TvStringList Lines;
+  TvSVGVectorialWriter().WriteToStrings(Lines, Document);
+  EXPECT_EQ(Lines[10], "  width=\"210mm\"");
+  EXPECT_EQ(Lines[11], "  height=\"297.5mm\"");
 }
 
 TEST(WriterRegistry, HoldsOneSVGWriterAndRefusesASecond) {
@@ -351,8 +351,8 @@ TEST(WriterRegistry, HoldsOneSVGWriterAndRefusesASecond) {
   try {
     TvSVGVectorialWriter::Register();
     FAIL() << "a second registration was accepted";
-  } catch (const EvVectorialError& error) {
-    EXPECT_STREQ(error.what(),
+  } catch (const EvVectorialError& Error) {
+    EXPECT_STREQ(Error.what(),
                  "RegisterVectorialWriter: Writer class for format  already registered.");
   }
   EXPECT_EQ(GvVectorialFormats.size(), 1u);
@@ -377,9 +377,9 @@ protected:
   }
 
   fs::path Existing(const std::string& AName, const std::string& AContent = "keep me") {
-    const fs::path path = Folder / AName;
-    std::ofstream(path, std::ios::binary) << AContent;
-    return path;
+    const fs::path Path = Folder / AName;
+    std::ofstream(Path, std::ios::binary) << AContent;
+    return Path;
   }
 
   size_t FilesInFolder() const {
@@ -391,59 +391,59 @@ protected:
     try {
       ADocument.WriteToFile(APath.string(), AFormat);
       FAIL() << "writing " << APath << " succeeded";
-    } catch (const EvVectorialError& error) {
-      EXPECT_EQ(error.what(), AMessage);
+    } catch (const EvVectorialError& Error) {
+      EXPECT_EQ(Error.what(), AMessage);
     }
   }
 };
 
 TEST_F(SVGFileTest, WritesTheSameBytesAsTheStreamAndReplacesAnOldFile) {
   AddPath({{0, 0}, {1, 2}});
-  const fs::path target = Existing("chart.svg");
-  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  Document.WriteToFile(target.string(), vfSVG);
-  EXPECT_EQ(ReadFile(target), Text());
+  const fs::path Target = Existing("chart.svg");
+  fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Document.WriteToFile(Target.string(), vfSVG);
+  EXPECT_EQ(ReadFile(Target), Text());
   EXPECT_EQ(FilesInFolder(), 1u);
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+  EXPECT_EQ(fs::status(Target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(SVGFileTest, WritesThroughASymbolicLink) {
-  const fs::path real = Existing("real.svg");
-  const fs::path link = Folder / "link.svg";
-  fs::create_symlink(real, link);
-  Document.WriteToFile(link.string(), vfSVG);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(ReadFile(real), Text());
+  const fs::path Real = Existing("real.svg");
+  const fs::path Link = Folder / "link.svg";
+  fs::create_symlink(Real, Link);
+  Document.WriteToFile(Link.string(), vfSVG);
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_EQ(ReadFile(Real), Text());
 }
 
 TEST_F(SVGFileTest, UnsupportedFormatLeavesTheFileSystemAlone) {
-  const fs::path target = Existing("chart.svg");
-  ExpectError(target, vfPDF, "Unsupported vector graphics format.", Document);
+  const fs::path Target = Existing("chart.svg");
+  ExpectError(Target, vfPDF, "Unsupported vector graphics format.", Document);
   ExpectError(Folder / "new.svg", vfSVGZ, "Unsupported vector graphics format.", Document);
-  EXPECT_EQ(ReadFile(target), "keep me");
+  EXPECT_EQ(ReadFile(Target), "keep me");
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 TEST_F(SVGFileTest, TargetsThatCannotBeWritten) {
-  const std::string missingFolder = (Folder / "no-such-folder" / "chart.svg").string();
-  ExpectError(missingFolder, vfSVG, "Unable to open file \"" + missingFolder + "\"", Document);
+  const std::string MissingFolder = (Folder / "no-such-folder" / "chart.svg").string();
+  ExpectError(MissingFolder, vfSVG, "Unable to open file \"" + MissingFolder + "\"", Document);
   ExpectError(Folder, vfSVG, "Unable to open file \"" + Folder.string() + "\"", Document);
   ExpectError("", vfSVG, "Unable to open file \"\"", Document);
 
   if (::geteuid() != 0) { // root writes anywhere
-    const fs::path readOnly = Existing("read-only.svg");
-    fs::permissions(readOnly, fs::perms::owner_read);
-    ExpectError(readOnly, vfSVG, "Unable to open file \"" + readOnly.string() + "\"", Document);
-    EXPECT_EQ(ReadFile(readOnly), "keep me");
+    const fs::path ReadOnly = Existing("read-only.svg");
+    fs::permissions(ReadOnly, fs::perms::owner_read);
+    ExpectError(ReadOnly, vfSVG, "Unable to open file \"" + ReadOnly.string() + "\"", Document);
+    EXPECT_EQ(ReadFile(ReadOnly), "keep me");
   }
 }
 
 TEST_F(SVGFileTest, FailureWhileProducingTheTextKeepsTheOldFile) {
-  const fs::path target = Existing("chart.svg");
-  TvVectorialDocument withoutPages;
-  EXPECT_THROW(withoutPages.WriteToFile(target.string(), vfSVG), EvVectorialError);
-  EXPECT_EQ(ReadFile(target), "keep me");
+  const fs::path Target = Existing("chart.svg");
+  TvVectorialDocument WithoutPages;
+  EXPECT_THROW(WithoutPages.WriteToFile(Target.string(), vfSVG), EvVectorialError);
+  EXPECT_EQ(ReadFile(Target), "keep me");
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
@@ -456,8 +456,8 @@ TEST_F(SVGFileTest, WriteErrorsAreReported) {
   try {
     Document.WriteToFile("/dev/full", vfSVG);
     FAIL() << "no error";
-  } catch (const EvVectorialError& error) {
-    EXPECT_THAT(error.what(), testing::StartsWith("Unable to"));
+  } catch (const EvVectorialError& Error) {
+    EXPECT_THAT(Error.what(), testing::StartsWith("Unable to"));
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
@@ -469,18 +469,18 @@ TEST_F(SVGFileTest, RealSVGConsumersAcceptTheOutput) {
   // The charts leave the size at 0 mm, which renderers refuse to draw at its own size;
   // xmllint checks such a file, rsvg-convert one with a size.
   AddPath({{0, 0}, {10, 0}, {10, 20}, {-5, 20}}, 2);
-  const fs::path unsized = Folder / "unsized.svg";
-  Document.WriteToFile(unsized.string(), vfSVG);
-  EXPECT_EQ(std::system(("xmllint --noout '" + unsized.string() + "'").c_str()), 0);
+  const fs::path Unsized = Folder / "unsized.svg";
+  Document.WriteToFile(Unsized.string(), vfSVG);
+  EXPECT_EQ(std::system(("xmllint --noout '" + Unsized.string() + "'").c_str()), 0);
   Document.Width = 40;
   Document.Height = 40;
   AddPath({{0, 0}, {-30, -30}}, 1)->Pen.Style = psDash;
-  const fs::path target = Folder / "chart.svg";
-  Document.WriteToFile(target.string(), vfSVG);
-  const std::string quoted = "'" + target.string() + "'";
-  EXPECT_EQ(std::system(("xmllint --noout " + quoted).c_str()), 0);
+  const fs::path Target = Folder / "chart.svg";
+  Document.WriteToFile(Target.string(), vfSVG);
+  const std::string Quoted = "'" + Target.string() + "'";
+  EXPECT_EQ(std::system(("xmllint --noout " + Quoted).c_str()), 0);
   EXPECT_EQ(
-      std::system(("rsvg-convert -o '" + (Folder / "chart.png").string() + "' " + quoted).c_str()),
+      std::system(("rsvg-convert -o '" + (Folder / "chart.png").string() + "' " + Quoted).c_str()),
       0);
   EXPECT_GT(fs::file_size(Folder / "chart.png"), 0u);
 }

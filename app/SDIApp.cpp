@@ -35,6 +35,10 @@ namespace {
 constexpr int ClientWidth = 584;
 constexpr int ClientHeight = 527;
 constexpr QPoint WindowPlace(1021, 144);
+// A source text larger than this reaches the memo only when the Source page is shown: the memo
+// lays out a block per line, which for a genome file costs the better part of a second of
+// every open, and for a text of millions of line breaks gigabytes.
+constexpr std::size_t MemoAtOnceBytes = std::size_t{1} << 20;
 
 // Every descendant of AParent of class T. The control classes declare no meta-object of their
 // own, so Qt's findChildren would also match their Qt base classes.
@@ -160,9 +164,17 @@ void TSDIAppForm::ConnectEvents() {
   EditCopy1->OnExecute = [this] { FEditCommands->Copy(); };
   EditPaste1->OnExecute = [this] { FEditCommands->Paste(); };
 
-  // Every change of the source text counts, so the text is read back only after one.
-  FSourceWatch = connect(MemoSource->document(), &QTextDocument::contentsChanged, this,
-                         [this] { FSession.Store().NoteSourceEdit(); });
+  // Every change of the source text counts, so the text is read back only after one. A change
+  // also settles what the memo shows: a text still waiting for the page is then not put in.
+  FSourceWatch = connect(MemoSource->document(), &QTextDocument::contentsChanged, this, [this] {
+    FSession.Store().NoteSourceEdit();
+    FMemoPending = false;
+  });
+  TabSheetSource->OnShow = [this] {
+    if (FMemoPending) {
+      ShowSourceInMemo();
+    }
+  };
 }
 
 void TSDIAppForm::SilenceEvents() {
@@ -258,9 +270,15 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
   TSequenceStore& Store = FSession.Store();
   Store.TakeSourceText(ReadSourceFile(QFile::encodeName(*Chosen).toStdString()));
-  const std::string& Text = Store.SourceText();
-  MemoSource->setPlainText(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
-  Store.AcceptSourceEdits();
+  if (Store.SourceText().size() <= MemoAtOnceBytes || PageControl->ActivePage() == TabSheetSource) {
+    ShowSourceInMemo();
+  } else {
+    // The memo shows nothing of the old text; the new one waits for its page, and meanwhile
+    // the store's copy is the source text.
+    MemoSource->clear();
+    Store.AcceptSourceEdits();
+    FMemoPending = true;
+  }
   ExtractSequences();
   DrawBothCharts();
 }
@@ -336,16 +354,22 @@ void TSDIAppForm::Button00Click(QObject* Sender) {
 
 // --- Intake and drawing
 
+void TSDIAppForm::ShowSourceInMemo() {
+  const std::string& Text = FSession.Store().SourceText();
+  MemoSource->setPlainText(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  FSession.Store().AcceptSourceEdits();
+  FMemoPending = false;
+}
+
 void TSDIAppForm::ExtractSequences() {
   // Reading 12 MB back out of the memo is too slow for every scroll step: the text is read
-  // only after an edit; the store makes lines and strings again only from a new text.
+  // only after an edit; the store makes the strings again only from a new text.
   TSequenceStore& Store = FSession.Store();
   if (Store.SourceEditedSinceTaken()) {
     const QByteArray Text = MemoSource->toPlainText().toUtf8();
     Store.TakeSourceText(std::string(Text.constData(), static_cast<std::size_t>(Text.size())));
     Store.AcceptSourceEdits();
   }
-  Store.MakeWorkingLines();
   Store.MakeSequences();
   StatusBar->showMessage(QString::fromStdString(Store.Sequences()->SizeReport));
 }
@@ -426,8 +450,8 @@ TDrawnChart TSDIAppForm::BuildSelvane(int AXScale, int AYScale) {
   const TChartSettings Settings = ReadWalkSettings(false);
   const TDrawnChart Chart = FSession.SelvaneChart(AXScale, AYScale, Settings);
   // The whole-sequence walk widens the bars of its own chart.
-  ShowWalks(Chart, {FSession.Store().Sequences()->WholeSequence, {}, {}}, {LabelSeqMono, nullptr, nullptr},
-            *PanelImageM);
+  ShowWalks(Chart, {FSession.Store().Sequences()->WholeSequence, {}, {}},
+            {LabelSeqMono, nullptr, nullptr}, *PanelImageM);
   FVecSelvane = Chart.Chart;
   return Chart;
 }

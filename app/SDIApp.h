@@ -78,6 +78,8 @@ private:
   void ConnectEvents();
   void SilenceEvents();
 
+  // Puts the store's source text into MemoSource, as the editor's present text.
+  void ShowSourceInMemo();
   // The intake chain: the source text (read back from MemoSource only when it changed since
   // the last extraction) to the working lines to the sequence strings; writes the size report
   // to the status bar every time.
@@ -105,6 +107,9 @@ private:
   QMetaObject::Connection FSourceWatch;
   TAboutBox* FAboutBox = nullptr;
   bool FShown = false;
+  // The source text is in the store but not yet in MemoSource, which shows nothing until the
+  // Source page is shown.
+  bool FMemoPending = false;
   std::weak_ptr<const TWalkChart> FVecRalvane;
   std::weak_ptr<const TWalkChart> FVecSelvane;
 };

@@ -1,5 +1,6 @@
 #include "session/SequenceStore.h"
 
+#include "intake/Extraction.h"
 #include "intake/SourceText.h"
 
 TSequenceStore::TSequenceStore()
@@ -7,27 +8,24 @@ TSequenceStore::TSequenceStore()
           std::make_shared<const TSequences>(TSequences{{}, {}, SizeReport(TFrameStrings{})})) {}
 
 void TSequenceStore::TakeSourceText(std::string ABytes) {
-  // The lines view the text they were cut from: they go first, and count as not made until
-  // the new text is in place, whatever fails on the way.
-  FWorkingLines.clear();
+  // The strings count as not made from the new text whatever fails on the way.
   ++FTextRevision;
   FSourceText = std::move(ABytes);
 }
 
-void TSequenceStore::MakeWorkingLines() {
-  if (FLinesOfText == FTextRevision) {
-    return;
-  }
-  FWorkingLines.clear();
-  FWorkingLines = File2Seq(SplitSourceLines(FSourceText));
-  FLinesOfText = FTextRevision;
+TWorkingLines TSequenceStore::WorkingLines() const {
+  return File2Seq(SplitSourceLines(FSourceText));
 }
 
 void TSequenceStore::MakeSequences() {
-  if (FSequencesOfText == FLinesOfText) {
+  if (FSequencesOfText == FTextRevision) {
     return;
   }
-  FSequences = std::make_shared<const TSequences>(BuildSequenceStrings(FWorkingLines));
-  FSequencesOfText = FLinesOfText;
+  auto Made = std::make_shared<TSequences>();
+  Made->WholeSequence = SourceToWholeSequence(FSourceText);
+  Made->Frames = DealFrames(Made->WholeSequence);
+  Made->SizeReport = SizeReport(Made->Frames);
+  FSequences = std::move(Made);
+  FSequencesOfText = FTextRevision;
   ++FRevision;
 }

@@ -22,22 +22,23 @@ public:
   void NoteSourceEdit() noexcept { ++FSourceEdits; }
   // Whether the editor's text changed since the store last took it.
   bool SourceEditedSinceTaken() const noexcept { return FSourceEdits != FTakenEdits; }
-  // Takes ABytes as the source text, to stand for the editor's text as it is now. The working
-  // lines are emptied at once (they viewed the old text) and made again by the next
-  // MakeWorkingLines.
+  // Takes ABytes as the source text, to stand for the editor's text as it is now; the next
+  // MakeSequences extracts from it.
   void TakeSourceText(std::string ABytes);
   // Counts every change of the editor's text so far as taken: the editor now holds SourceText()
   // (after the editor was given the text that TakeSourceText took).
   void AcceptSourceEdits() noexcept { FTakenEdits = FSourceEdits; }
   const std::string& SourceText() const noexcept { return FSourceText; }
 
-  // Makes the working lines of the source text (File2Seq), unless they are made already.
-  void MakeWorkingLines();
-  // The working lines: views into SourceText(), valid until it is next taken.
-  const TWorkingLines& WorkingLines() const noexcept { return FWorkingLines; }
+  // The working lines of the source text (File2Seq of its lines): views into SourceText(),
+  // valid until it is next taken. Made on each call; the window itself never needs them, since
+  // the sequence strings are made from the text in one pass that keeps no lines (a text of a
+  // hundred million short lines would otherwise cost gigabytes of line views).
+  TWorkingLines WorkingLines() const;
 
-  // Makes the sequence strings of the working lines (Seq2Mono, then the frame split of its
-  // letters), unless they are made already: the nucleotide filter runs once per extraction.
+  // Makes the sequence strings of the source text's working lines (the whole sequence, then
+  // the frame split of its letters) unless they are made already from this text: the
+  // nucleotide filter runs once per extraction, and no line list is kept.
   void MakeSequences();
 
   // The strings of the last extraction (four empty strings before the first).
@@ -50,10 +51,8 @@ private:
   std::string FSourceText;
   std::uint64_t FSourceEdits = 0;
   std::uint64_t FTakenEdits = 0;
-  // Rises with every text taken; the lines and strings record the one they were made from.
+  // Rises with every text taken; the strings record the one they were made from.
   std::uint64_t FTextRevision = 1;
-  std::uint64_t FLinesOfText = 0;
-  TWorkingLines FWorkingLines;
   std::uint64_t FSequencesOfText = 0;
   std::shared_ptr<const TSequences> FSequences;
   std::uint64_t FRevision = 0;

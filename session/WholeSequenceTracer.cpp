@@ -12,13 +12,13 @@ void TWholeSequenceTracer::Start(std::shared_ptr<const TSequences> ASequences,
     FTrace.wait();
     FTrace = {};
   }
-  FTrace = std::async(std::launch::async,
-                      [Sequences = std::move(ASequences), AKey, Old = std::move(AOld)]() mutable {
-                        Old.reset();
-                        auto Chart = std::make_shared<TWalkChart>(DrawMetaSelvane(
-                            Sequences->WholeSequence, AKey.Settings, AKey.XScale, AKey.YScale, TPicRect{}));
-                        return TTracedChart{AKey, std::move(Chart)};
-                      });
+  FTrace = std::async(std::launch::async, [Sequences = std::move(ASequences), AKey,
+                                           Old = std::move(AOld)]() mutable {
+    Old.reset();
+    auto Chart = std::make_shared<TWalkChart>(DrawMetaSelvane(
+        Sequences->WholeSequence, AKey.Settings, AKey.XScale, AKey.YScale, TPicRect{}));
+    return TTracedChart{AKey, std::move(Chart)};
+  });
 }
 
 std::optional<TTracedChart> TWholeSequenceTracer::Take() {

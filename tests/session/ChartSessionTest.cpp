@@ -15,7 +15,6 @@ std::vector<TTracedPath> PathsOf(const TWalkChart& AChart) {
 // A session holding the extraction of a FASTA record of ASequence.
 void Open(TChartSession& ASession, const std::string& ASequence) {
   ASession.Store().TakeSourceText(">s\n" + ASequence + "\n");
-  ASession.Store().MakeWorkingLines();
   ASession.Store().MakeSequences();
 }
 
@@ -108,8 +107,8 @@ TEST(ChartSessionTest, TracedAheadServesOnlyItsOwnSettings) {
       Settings.Position = 7;
     }
     const TDrawnChart Selvane = Session.SelvaneChart(3, 3, Settings);
-    const TWalkChart Fresh = DrawMetaSelvane(Session.Store().Sequences()->WholeSequence, Settings, 3, 3,
-                                             Ralvane.Chart->AxesSpan());
+    const TWalkChart Fresh = DrawMetaSelvane(Session.Store().Sequences()->WholeSequence, Settings,
+                                             3, 3, Ralvane.Chart->AxesSpan());
     EXPECT_EQ(PathsOf(*Selvane.Chart), PathsOf(Fresh)) << SameSettings;
     EXPECT_EQ(Session.PicRect(), Fresh.AxesSpan());
   }

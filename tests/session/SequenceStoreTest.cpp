@@ -18,7 +18,6 @@ void ExpectExtractionOf(const TSequenceStore& AStore, const std::string& AText) 
 }
 
 void Extract(TSequenceStore& AStore) {
-  AStore.MakeWorkingLines();
   AStore.MakeSequences();
 }
 
@@ -35,12 +34,15 @@ TEST(SequenceStoreTest, StartsEmpty) {
 // the very same strings and revision.
 TEST(SequenceStoreTest, ExtractsEachTextOnce) {
   TSequenceStore Store;
-  const std::string Texts[] = {"LOCUS x\nORIGIN\n 1 acgt tt\n//\n 1 ggg\n", ">a\nACGTU\n>b\nNNCC\n",
-                               "first line\r\nAC GT\rTTT\n", ""};
+  const std::string Texts[] = {"LOCUS x\nORIGIN\n 1 acgt tt\n//\n 1 ggg\n",
+                               ">a\nACGTU\n>b\nNNCC\n",
+                               "first line\r\nAC GT\rTTT\n",
+                               "",
+                               std::string(100'000, '\n'),
+                               "x\n" + std::string(50'000, '\r') + "GATTACA"};
   std::uint64_t Revision = Store.Revision();
   for (const std::string& Text : Texts) {
     Store.TakeSourceText(Text);
-    EXPECT_TRUE(Store.WorkingLines().empty()) << "the old lines go with the old text";
     Extract(Store);
     ExpectExtractionOf(Store, Text);
     EXPECT_GT(Store.Revision(), Revision);

@@ -1,83 +1,37 @@
 // The real main window, offscreen, on the whole E. coli K-12 MG1655 chromosome (4,639,675
 // letters, unpacked once with zcat): File, Open until both charts are painted, then full
-// redraws as the user starts them (a scroll step on either page, a Position or Scale arrow).
-// Peak memory of the process (getrusage) is reported as the counter PeakRSS_MB.
+// redraws as the user starts them (a scroll step on either page, a Position, Scale or Length
+// arrow, the Equal/Natural switch, Length back to 0). Peak memory of the process (getrusage) is
+// reported as the counter PeakRSS_MB.
 
-#include "app/Command.h"
 #include "app/PageControl.h"
 #include "app/PairedSpinner.h"
-#include "app/SDIApp.h"
+#include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
-#include "vector/SVGVectorialWriter.h"
+#include "app/TextField.h"
+#include "bench/app/BenchWindow.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
-#include <sys/resource.h>
 
 namespace {
 
-struct TBenchDialogs : TFileDialogs {
-  std::optional<QString> Chosen;
-  std::optional<QString> OpenFileName(const QString&) override { return Chosen; }
-  std::optional<QString> SaveFileName(const QString&) override { return std::nullopt; }
-};
-
-struct TNoLauncher : TProcessLauncher {
-  int StartDetached(const std::string&) override { return 0; }
-};
-
 // The unpacked genome in a temporary folder, or empty when the packed file is absent.
 QString GenomeFile() {
-  static QTemporaryDir Folder;
-  static const QString Path = [] {
-    const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
-    if (!std::filesystem::exists(Packed) || !Folder.isValid()) {
-      return QString();
-    }
-    const QString Unpacked = Folder.filePath("E_coli_K12_MG1655.gbk");
-    const std::string Command = "zcat '" + Packed + "' > '" + Unpacked.toStdString() + "'";
-    return std::system(Command.c_str()) == 0 ? Unpacked : QString();
-  }();
+  static const QString Path = UnpackToTemporaryFile(RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz",
+                                                    QStringLiteral("E_coli_K12_MG1655.gbk"));
   return Path;
 }
 
-double PeakRssMb() {
-  rusage Usage{};
-  getrusage(RUSAGE_SELF, &Usage);
-  return static_cast<double>(Usage.ru_maxrss) / 1024.0;
-}
-
-// A shown window; Dialogs answers its open dialog.
-struct TWindow {
-  TBenchDialogs* Dialogs;
-  std::unique_ptr<TSDIAppForm> Form;
-
-  TWindow() {
-    auto Owned = std::make_unique<TBenchDialogs>();
-    Dialogs = Owned.get();
-    Form = std::make_unique<TSDIAppForm>(
-        TWindowServices{std::move(Owned), std::make_unique<TNoLauncher>(), nullptr});
-    Form->show();
-    QApplication::processEvents();
-  }
-
+// A shown window, able to open the genome.
+struct TWindow : TBenchWindow {
   // File, Open of the genome, and the paint events it causes.
-  void OpenGenome() {
-    Dialogs->Chosen = GenomeFile();
-    Form->FileOpen1->trigger();
-    QApplication::processEvents();
-  }
+  bool OpenGenome() { return Open(GenomeFile()); }
 };
 
 // The window with the genome open, shared by the redraw benchmarks.
@@ -108,7 +62,10 @@ void BM_FileOpenUntilBothPainted(benchmark::State& AState) {
     AState.PauseTiming();
     auto Window = std::make_unique<TWindow>();
     AState.ResumeTiming();
-    Window->OpenGenome();
+    if (!Window->OpenGenome()) {
+      AState.SkipWithError("File, Open of the genome failed");
+      break;
+    }
     AState.PauseTiming();
     Window.reset();
     AState.ResumeTiming();
@@ -121,93 +78,170 @@ BENCHMARK(BM_FileOpenUntilBothPainted)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A step of a scroll bar, as an arrow click makes it: one full redraw.
-void ScrollSteps(benchmark::State& AState, bool ASelvane) {
+// The times of one benchmark's actions: the first of the process, kept across the runs Google
+// Benchmark makes of the function while it settles the iteration count (in a fresh process run
+// with a filter of this benchmark alone, the first redraw the user waits for after the open),
+// and the slowest of the reported run.
+class TActionTimes {
+public:
+  explicit TActionTimes(double& AFirstOfProcess) : FFirst(AFirstOfProcess) {}
+
+  void Add(double AMilliseconds) {
+    FFirst = FFirst < 0 ? AMilliseconds : FFirst;
+    FSlowest = std::max(FSlowest, AMilliseconds);
+  }
+  // The counters AFirstName and AMaxName, and PeakRSS_MB.
+  void Report(benchmark::State& AState, const char* AFirstName, const char* AMaxName) const {
+    AState.counters[AFirstName] = FFirst;
+    AState.counters[AMaxName] = FSlowest;
+    AState.counters["PeakRSS_MB"] = PeakRssMb();
+  }
+
+private:
+  double& FFirst;
+  double FSlowest = 0;
+};
+
+// A step of a scroll bar, as an arrow click makes it: one full redraw. FirstStep_ms is the
+// first step of the process, MaxStep_ms the slowest of the run.
+void ScrollSteps(benchmark::State& AState, bool ASelvane, double& AFirstOfProcess) {
   if (SkipWithoutGenome(AState)) {
     return;
   }
   TWindow& Window = OpenWindow();
-  TSDIAppForm& Form = *Window.Form;
+  TSDIAppForm& Form = Window.Form();
   Form.PageControl->setCurrentWidget(ASelvane ? static_cast<QWidget*>(Form.TabSheetSelvane)
                                               : Form.TabSheetRalvane);
   QApplication::processEvents();
   TScrollBarControl* Bar = ASelvane ? Form.ScrollBarHM : Form.ScrollBarH;
   int Direction = 1;
+  TActionTimes Times(AFirstOfProcess);
   for (auto _ : AState) {
+    const auto Start = std::chrono::steady_clock::now();
     Bar->triggerAction(Direction > 0 ? QAbstractSlider::SliderSingleStepAdd
                                      : QAbstractSlider::SliderSingleStepSub);
     QApplication::processEvents();
+    Times.Add(MillisecondsSince(Start));
     Direction = -Direction;
   }
-  AState.counters["PeakRSS_MB"] = PeakRssMb();
+  Times.Report(AState, "FirstStep_ms", "MaxStep_ms");
 }
 
 void BM_ScrollStepRalvanePage(benchmark::State& AState) {
-  ScrollSteps(AState, false);
+  static double First = -1;
+  ScrollSteps(AState, false, First);
 }
 BENCHMARK(BM_ScrollStepRalvanePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScrollStepSelvanePage(benchmark::State& AState) {
-  ScrollSteps(AState, true);
+  static double First = -1;
+  ScrollSteps(AState, true, First);
 }
 BENCHMARK(BM_ScrollStepSelvanePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One click on a spinner's up or down arrow, alternately from its start-up value: the
 // changing handler redraws the three-frame chart with the old value, then the rewritten field
-// redraws with the new one. MaxClick_ms is the slowest single click.
-void SpinnerArrows(benchmark::State& AState, TPairedSpinner* TSDIAppForm::*ASpinner, int AFrom) {
+// redraws with the new one. MaxClick_ms is the slowest single click of the run, FirstClick_ms
+// the first click of the process.
+void SpinnerArrows(benchmark::State& AState, TPairedSpinner* TSDIAppForm::*ASpinner, int AFrom,
+                   double& AFirstOfProcess) {
   if (SkipWithoutGenome(AState)) {
     return;
   }
   TWindow& Window = OpenWindow();
-  TSDIAppForm& Form = *Window.Form;
+  TSDIAppForm& Form = Window.Form();
   Form.PageControl->setCurrentWidget(Form.TabSheetRalvane);
   (Form.*ASpinner)->SetPosition(AFrom);
   QApplication::processEvents();
   int Direction = 1;
-  double Slowest = 0;
+  TActionTimes Times(AFirstOfProcess);
   for (auto _ : AState) {
     const auto Start = std::chrono::steady_clock::now();
     QToolButton* Arrow =
         Direction > 0 ? (Form.*ASpinner)->UpButton() : (Form.*ASpinner)->DownButton();
     Arrow->click();
     QApplication::processEvents();
-    Slowest = std::max(
-        Slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-                     .count());
+    Times.Add(MillisecondsSince(Start));
     Direction = -Direction;
   }
   (Form.*ASpinner)->SetPosition(AFrom);
   QApplication::processEvents();
-  AState.counters["MaxClick_ms"] = Slowest;
-  AState.counters["PeakRSS_MB"] = PeakRssMb();
+  Times.Report(AState, "FirstClick_ms", "MaxClick_ms");
 }
 
 void BM_PositionArrow(benchmark::State& AState) {
-  SpinnerArrows(AState, &TSDIAppForm::UpDownPosition, 1);
+  static double First = -1;
+  SpinnerArrows(AState, &TSDIAppForm::UpDownPosition, 1, First);
 }
 BENCHMARK(BM_PositionArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScaleArrow(benchmark::State& AState) {
-  SpinnerArrows(AState, &TSDIAppForm::UpDownScale, 4);
+  static double First = -1;
+  SpinnerArrows(AState, &TSDIAppForm::UpDownScale, 4, First);
 }
 BENCHMARK(BM_ScaleArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LengthArrow(benchmark::State& AState) {
-  SpinnerArrows(AState, &TSDIAppForm::UpDownLength, 0);
+  static double First = -1;
+  SpinnerArrows(AState, &TSDIAppForm::UpDownLength, 0, First);
 }
 BENCHMARK(BM_LengthArrow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on "Equal", then on "Natural", and so on, on the Ralvane page: each click changes
+// the magnitude, so the walks of both charts are traced anew (a full redraw).
+void BM_MagnitudeSwitch(benchmark::State& AState) {
+  if (SkipWithoutGenome(AState)) {
+    return;
+  }
+  TWindow& Window = OpenWindow();
+  TSDIAppForm& Form = Window.Form();
+  Form.PageControl->setCurrentWidget(Form.TabSheetRalvane);
+  Form.RadioButtonNatural->click();
+  QApplication::processEvents();
+  bool ToEqual = true;
+  static double First = -1;
+  TActionTimes Times(First);
+  for (auto _ : AState) {
+    const auto Start = std::chrono::steady_clock::now();
+    (ToEqual ? Form.RadioButtonEqual : Form.RadioButtonNatural)->click();
+    QApplication::processEvents();
+    Times.Add(MillisecondsSince(Start));
+    ToEqual = !ToEqual;
+  }
+  Form.RadioButtonNatural->click();
+  QApplication::processEvents();
+  Times.Report(AState, "FirstClick_ms", "MaxClick_ms");
+}
+BENCHMARK(BM_MagnitudeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Length set to 1000 (untimed), then the field given "0" as the user types it: the timed
+// redraw walks every letter of each frame again (Length 0 walks to the end).
+void BM_LengthBackToZero(benchmark::State& AState) {
+  if (SkipWithoutGenome(AState)) {
+    return;
+  }
+  TWindow& Window = OpenWindow();
+  TSDIAppForm& Form = Window.Form();
+  Form.PageControl->setCurrentWidget(Form.TabSheetRalvane);
+  QApplication::processEvents();
+  static double First = -1;
+  TActionTimes Times(First);
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    Form.UpDownLength->SetPosition(1000);
+    QApplication::processEvents();
+    AState.ResumeTiming();
+    const auto Start = std::chrono::steady_clock::now();
+    Form.EditLength->SetText(QStringLiteral("0"));
+    QApplication::processEvents();
+    Times.Add(MillisecondsSince(Start));
+  }
+  Times.Report(AState, "FirstClick_ms", "MaxClick_ms");
+}
+BENCHMARK(BM_LengthBackToZero)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TvSVGVectorialWriter::Register();
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  QApplication Application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Ralvane"));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

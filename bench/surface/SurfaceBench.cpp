@@ -1,12 +1,21 @@
-// Painting a genome-sized walk onto a chart-sized image, as every redraw does.
+// Painting a genome-sized walk onto a chart-sized image, as every redraw does; and the whole
+// walk of human chromosome 20 shrunk to fit an image.
 #include "app/surface/QImageSurface.h"
+#include "charts/ChartAssembly.h"
+#include "intake/Extraction.h"
 #include "vector/VectorialDocument.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -44,6 +53,99 @@ BENCHMARK(BM_PaintWalk)
     ->Args({4'639'675, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops
+// them), read through zcat; empty when the packed file is absent or zcat fails.
+std::string Chromosome20Letters() {
+  const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
+  if (!std::filesystem::exists(Packed)) {
+    return std::string();
+  }
+  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
+  if (Pipe == nullptr) {
+    return std::string();
+  }
+  std::string Text;
+  char Chunk[1 << 16];
+  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
+    Text.append(Chunk, Got);
+  }
+  if (pclose(Pipe) != 0) {
+    return std::string();
+  }
+  return SourceToWholeSequence(Text);
+}
+
+// The whole-sequence chart of chromosome 20 as the window builds it at start-up settings
+// (scale 1, Natural), built once.
+const std::optional<TWalkChart>& Chromosome20Chart() {
+  static const std::optional<TWalkChart> Chart = []() -> std::optional<TWalkChart> {
+    const std::string Letters = Chromosome20Letters();
+    if (Letters.empty()) {
+      return std::nullopt;
+    }
+    return DrawMetaSelvane(Letters, TChartSettings{}, 1, 1, TPicRect{});
+  }();
+  return Chart;
+}
+
+// The mapping that fits ABounds into an image of AWidth x AHeight pixels with one multiplier
+// for both axes (the aspect kept), centred, y upwards.
+struct TFit {
+  std::int32_t DestX;
+  std::int32_t DestY;
+  double Mul;
+};
+
+TFit FitInto(const TPicRect& ABounds, int AWidth, int AHeight) {
+  const double Width = static_cast<double>(std::max<std::int64_t>(1, ABounds.XMax - ABounds.XMin));
+  const double Height = static_cast<double>(std::max<std::int64_t>(1, ABounds.YMax - ABounds.YMin));
+  const double Mul = std::min((AWidth - 1) / Width, (AHeight - 1) / Height);
+  const double Left = (AWidth - 1 - Width * Mul) / 2;
+  const double Bottom = (AHeight - 1 - Height * Mul) / 2;
+  return TFit{
+      static_cast<std::int32_t>(Left - static_cast<double>(ABounds.XMin) * Mul),
+      static_cast<std::int32_t>(AHeight - 1 - Bottom + static_cast<double>(ABounds.YMin) * Mul),
+      Mul};
+}
+
+// The paint alone: the image is cleared outside the timing. FirstPaint_ms is the first paint
+// of the process, UnitsPerPixel the page units per pixel (1 / multiplier), Segments the walk's
+// steps. RALVANE_BENCH_SAVE_IMAGE=FILE.png saves the last painted image, to look at.
+void BM_PaintChromosome20Fit(benchmark::State& AState) {
+  const std::optional<TWalkChart>& Chart = Chromosome20Chart();
+  if (!Chart) {
+    AState.SkipWithError("human_chr20.fa.gz not found");
+    return;
+  }
+  QImage Image(1000, 800, QImage::Format_RGB32);
+  const TFit Fit = FitInto(Chart->AxesSpan(), Image.width(), Image.height());
+  const TvVectorialPage* Page = Chart->Document().GetPageAsVectorial(0);
+  // The first paint of the process, kept across the runs Google Benchmark makes of this
+  // function while it settles the iteration count.
+  static double First = -1;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    Image.fill(Qt::white);
+    AState.ResumeTiming();
+    const auto Start = std::chrono::steady_clock::now();
+    {
+      TQImageSurface Surface(Image);
+      DrawVectorialToCanvas(Page, Surface, Fit.DestX, Fit.DestY, Fit.Mul, -Fit.Mul);
+    }
+    if (First < 0) {
+      First = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+                  .count();
+    }
+  }
+  AState.counters["FirstPaint_ms"] = First;
+  AState.counters["UnitsPerPixel"] = 1 / Fit.Mul;
+  AState.counters["Segments"] = static_cast<double>(Chart->Walks()[0]->Walked.Count);
+  if (!qEnvironmentVariableIsEmpty("RALVANE_BENCH_SAVE_IMAGE")) {
+    Image.save(qEnvironmentVariable("RALVANE_BENCH_SAVE_IMAGE"));
+  }
+}
+BENCHMARK(BM_PaintChromosome20Fit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

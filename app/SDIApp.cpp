@@ -28,6 +28,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -35,10 +37,19 @@ namespace {
 constexpr int ClientWidth = 584;
 constexpr int ClientHeight = 527;
 constexpr QPoint WindowPlace(1021, 144);
-// A source text larger than this reaches the memo only when the Source page is shown: the memo
-// lays out a block per line, which for a genome file costs the better part of a second of
-// every open, and for a text of millions of line breaks gigabytes.
+// A source text larger than this, or of more line breaks, reaches the memo only when the Source
+// page is shown: the memo lays out a block per line, which for a genome file costs the better
+// part of a second of every open, and for a text of a million short lines seconds.
 constexpr std::size_t MemoAtOnceBytes = std::size_t{1} << 20;
+constexpr std::ptrdiff_t MemoAtOnceBreaks = 16384;
+
+// Whether the memo may take AText at once without holding up an open.
+bool MemoTakesAtOnce(std::string_view AText) {
+  return AText.size() <= MemoAtOnceBytes &&
+         std::count_if(AText.begin(), AText.end(), [](char AByte) {
+           return AByte == '\n' || AByte == '\r';
+         }) <= MemoAtOnceBreaks;
+}
 
 // Every descendant of AParent of class T. The control classes declare no meta-object of their
 // own, so Qt's findChildren would also match their Qt base classes.
@@ -270,7 +281,7 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
   TSequenceStore& Store = FSession.Store();
   Store.TakeSourceText(ReadSourceFile(QFile::encodeName(*Chosen).toStdString()));
-  if (Store.SourceText().size() <= MemoAtOnceBytes || PageControl->ActivePage() == TabSheetSource) {
+  if (MemoTakesAtOnce(Store.SourceText()) || PageControl->ActivePage() == TabSheetSource) {
     ShowSourceInMemo();
   } else {
     // The memo shows nothing of the old text; the new one waits for its page, and meanwhile

@@ -17,6 +17,7 @@
 #include "app/TextField.h"
 #include "app/ToolBar.h"
 #include "app/WalkLabel.h"
+#include "intake/Extraction.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -400,38 +401,43 @@ INSTANTIATE_TEST_SUITE_P(
         TOpenCase{"pBAD30.gb", "Size: 4923 = 1641 + 1641 + 1641", "gctagcggagtgtatactgg", "LOCUS",
                   false}));
 
-// A large text reaches the Source page only when the page is shown, and every behaviour of
-// the page stays: what it shows, an edit, and Run extracting from the edited text.
+// A large text, or one of many lines, reaches the Source page only when the page is shown, and
+// every behaviour of the page stays: what it shows, an edit, and Run extracting from the edited
+// text.
 TEST_F(WindowTest, LargeSourceReachesTheMemoWhenItsPageIsShown) {
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
-  const QString Path = Folder.filePath("large.fasta");
-  std::string Text = ">large\n";
-  while (Text.size() < (std::size_t{3} << 20)) {
-    Text += "ACGTTGCA\n";
+  std::string Large = ">large\n";
+  while (Large.size() < (std::size_t{3} << 20)) {
+    Large += "ACGTTGCA\n";
   }
-  {
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Text.data(), static_cast<qint64>(Text.size()));
+  const std::string ManyLines = ">lines\n" + std::string(100'000, '\n') + "ACGT\n";
+  for (const std::string& Text : {Large, ManyLines}) {
+    const QString Path = Folder.filePath("source.fasta");
+    {
+      QFile File(Path);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+      File.write(Text.data(), static_cast<qint64>(Text.size()));
+    }
+    Form->PageControl->setCurrentWidget(Form->TabSheetRalvane);
+    Form->MemoSource->setPlainText("ACGT\nTTTT");
+    Open(Path);
+    ASSERT_TRUE(Box.Texts.empty());
+    const std::string Letters = Strings().WholeSequence;
+    EXPECT_EQ(Letters, ExtractSequence(std::string_view(Text)).WholeSequence);
+    EXPECT_TRUE(Form->MemoSource->toPlainText().isEmpty()) << "not the old text either";
+
+    Form->PageControl->setCurrentWidget(Form->TabSheetSource);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form->MemoSource->toPlainText().toStdString() == Text) << "the file's text";
+    EXPECT_TRUE(Strings().WholeSequence == Letters) << "showing the page changes no letters";
+
+    QTextCursor End(Form->MemoSource->document());
+    End.movePosition(QTextCursor::End);
+    End.insertText("\nggg");
+    QTest::mouseClick(Form->Run, Qt::LeftButton);
+    EXPECT_TRUE(Strings().WholeSequence == Letters + "ggg");
   }
-  Form->MemoSource->setPlainText("ACGT\nTTTT");
-  Open(Path);
-  ASSERT_TRUE(Box.Texts.empty());
-  const std::size_t Letters = Strings().WholeSequence.size();
-  EXPECT_EQ(Letters, (Text.size() - 7) / 9 * 8);
-  EXPECT_TRUE(Form->MemoSource->toPlainText().isEmpty()) << "not the old text either";
-
-  Form->PageControl->setCurrentWidget(Form->TabSheetSource);
-  QApplication::processEvents();
-  EXPECT_TRUE(Form->MemoSource->toPlainText().toStdString() == Text) << "the file's text";
-  EXPECT_EQ(Strings().WholeSequence.size(), Letters) << "showing the page changes no letters";
-
-  QTextCursor End(Form->MemoSource->document());
-  End.movePosition(QTextCursor::End);
-  End.insertText("\nggg");
-  QTest::mouseClick(Form->Run, Qt::LeftButton);
-  EXPECT_EQ(Strings().WholeSequence.size(), Letters + 3);
 }
 
 TEST_F(WindowTest, FileOpenCancelledOrUnreadableChangesNothing) {

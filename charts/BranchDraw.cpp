@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -82,9 +83,21 @@ TBranchResult BranchDraw(std::string_view St, const TChartSettings& Settings, st
   MyMetaCanvas.StartPath(static_cast<double>(X0), static_cast<double>(Y0));
   // StartPath resets the pen, so the width goes on afterwards.
   MyMetaCanvas.SetPenWidth(PenWidth);
-  Walk(St, Window, Steps, X0, Y0, PicRect, [&MyMetaCanvas](std::int64_t AX, std::int64_t AY) {
-    MyMetaCanvas.AddLineToPath(static_cast<double>(AX), static_cast<double>(AY));
-  });
+  // One line per letter: the path's memory is made once, in a few large pieces.
+  MyMetaCanvas.ReservePathLines(Window.Count);
+  // The vertices go to the page in batches that stay in the first-level cache; the page takes
+  // each batch as one AddLineToPath per vertex.
+  std::array<TvWholePoint, 1024> Batch;
+  std::size_t Batched = 0;
+  Walk(St, Window, Steps, X0, Y0, PicRect,
+       [&MyMetaCanvas, &Batch, &Batched](std::int64_t AX, std::int64_t AY) {
+         Batch[Batched] = TvWholePoint{AX, AY};
+         if (++Batched == Batch.size()) {
+           MyMetaCanvas.AddLinesToPath(Batch);
+           Batched = 0;
+         }
+       });
+  MyMetaCanvas.AddLinesToPath(std::span<const TvWholePoint>(Batch.data(), Batched));
   MyMetaCanvas.EndPath(false);
   return TBranchResult{Window, PicRect};
 }

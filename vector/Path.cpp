@@ -15,10 +15,28 @@ using TSurfacePolygons = std::vector<std::vector<TvSurfacePoint>>;
 
 constexpr int BezierSteps = 16;
 
-// Cuts a chain into polygons of mapped end points; a new one starts at every move-to that
-// is not the first segment. Walks the links directly, so no reading cursor moves.
-TSurfacePolygons CollectSubPolygons(const TPathSegment* AFirst, const TvCanvasMapping& AMap) {
+// Cuts a path into polygons of mapped end points; a new one starts at every move-to that is
+// not the first segment, so compact points make one polygon. Reads the points or walks the
+// links directly, so no reading cursor moves.
+TSurfacePolygons CollectSubPolygons(const TPath& APath, const TvCanvasMapping& AMap) {
   TSurfacePolygons Polygons;
+  if (const TCompactPoints* Compact = APath.CompactPoints()) {
+    if (APath.Len <= 0) {
+      return Polygons;
+    }
+    std::vector<TvSurfacePoint>& Polygon = Polygons.emplace_back();
+    Polygon.reserve(static_cast<std::size_t>(APath.Len));
+    const auto Add = [&Polygon, &AMap](std::int64_t AX, std::int64_t AY) {
+      Polygon.push_back({AMap.CoordToCanvasX(static_cast<double>(AX)),
+                         AMap.CoordToCanvasY(static_cast<double>(AY))});
+    };
+    std::int64_t X = Compact->FirstX();
+    std::int64_t Y = Compact->FirstY();
+    Add(X, Y);
+    Compact->Walk(1, static_cast<std::size_t>(APath.Len), X, Y, Add);
+    return Polygons;
+  }
+  const TPathSegment* AFirst = APath.Points;
   for (const TPathSegment* Segment = AFirst; Segment != nullptr; Segment = Segment->Next) {
     if (Polygons.empty() || (Segment->SegmentType == stMoveTo && Segment != AFirst)) {
       Polygons.emplace_back();
@@ -65,7 +83,74 @@ std::int32_t SurfacePenWidth(std::int32_t APenWidth, double AMulX) {
   return Width;
 }
 
+// Whether a run with this box, drawn with a pen reaching AReach pixels beyond it, cannot
+// colour any pixel of AArea.
+bool RunOutside(double AMinX, double AMaxX, double AMinY, double AMaxY, const TvCanvasMapping& AMap,
+                const TvSurfaceArea& AArea, double AReach) {
+  const auto Outside = [AReach](double ALow, double AHigh, double AMul, std::int32_t AOffset,
+                                std::int32_t AFirst, std::int32_t AEnd) {
+    const double A = ALow * AMul + AOffset;
+    const double B = AHigh * AMul + AOffset;
+    return std::max(A, B) + AReach < AFirst || std::min(A, B) - AReach >= AEnd;
+  };
+  return Outside(AMinX, AMaxX, AMap.MulX, AMap.DestX, AArea.Left, AArea.Right) ||
+         Outside(AMinY, AMaxY, AMap.MulY, AMap.DestY, AArea.Top, AArea.Bottom);
+}
+
 } // namespace
+
+bool TCompactCursor::Advance(const TCompactPoints& APoints, std::int32_t ALen) noexcept {
+  if (Index < 0) {
+    if (ALen <= 0) {
+      return false;
+    }
+    Index = 0;
+    X = APoints.FirstX();
+    Y = APoints.FirstY();
+    Show(APoints.FirstType(), X, Y);
+    return true;
+  }
+  if (Index + 1 >= ALen) {
+    Index = -1;
+    return false;
+  }
+  ++Index;
+  const TCompactPoints::TDelta& Delta =
+      APoints.Deltas()[APoints.Codes()[static_cast<std::size_t>(Index) - 1]];
+  X += Delta.DX;
+  Y += Delta.DY;
+  Show(st2DLine, X, Y);
+  return true;
+}
+
+void TCompactCursor::CopyFrom(const TCompactCursor& AOther) noexcept {
+  Index = AOther.Index;
+  X = AOther.X;
+  Y = AOther.Y;
+  Show(AOther.Segment.SegmentType, X, Y);
+}
+
+void TCompactCursor::Show(TSegmentType AType, std::int64_t AX, std::int64_t AY) noexcept {
+  Segment.SegmentType = AType;
+  Segment.Previous = nullptr;
+  Segment.Next = nullptr;
+  Segment.X = static_cast<double>(AX);
+  Segment.Y = static_cast<double>(AY);
+}
+
+const TPathSegment* TPathReader::Next() noexcept {
+  if (const TCompactPoints* Compact = FPath.CompactPoints()) {
+    return FCursor.Advance(*Compact, FPath.Len) ? &FCursor.Segment : nullptr;
+  }
+  if (FRead >= FPath.Len) {
+    return nullptr;
+  }
+  FSegment = FRead == 0 ? FPath.Points : FSegment->Next;
+  if (FSegment != nullptr) {
+    ++FRead;
+  }
+  return FSegment;
+}
 
 // The drawing point of a render, in drawing units and mapped, so that each line maps only
 // its new end.
@@ -94,6 +179,8 @@ void TPath::FreeSegments() noexcept {
     Segment = Next;
   }
   FStorage.Release();
+  FCompact.reset();
+  FCursor.Index = -1;
   Points = nullptr;
   PointsEnd = nullptr;
   CurPoint = nullptr;
@@ -105,6 +192,7 @@ void TPath::ResetRenderIndex() noexcept {
   FRenderChunks.clear();
   FIndexedLen = 0;
   FIndexedEnd = nullptr;
+  FIndexedCompact = nullptr;
   FIndexEndX = 0;
   FIndexEndY = 0;
 }
@@ -114,6 +202,19 @@ void TPath::InvalidateRenderIndex() {
   // Reserving first means that indexing itself allocates nothing, so running out of memory
   // leaves the index empty rather than half built.
   FRenderChunks.reserve(static_cast<std::size_t>(Len / RenderChunkSize) + 1);
+  if (const TCompactPoints* Compact = FCompact.get()) {
+    FIndexedCompact = Compact;
+    if (Len <= 0) {
+      return;
+    }
+    std::int64_t X = Compact->FirstX();
+    std::int64_t Y = Compact->FirstY();
+    IndexEntry(Compact->FirstType(), true, static_cast<double>(X), static_cast<double>(Y), nullptr);
+    Compact->Walk(1, static_cast<std::size_t>(Len), X, Y, [this](std::int64_t AX, std::int64_t AY) {
+      IndexEntry(st2DLine, true, static_cast<double>(AX), static_cast<double>(AY), nullptr);
+    });
+    return;
+  }
   std::int32_t Count = 0;
   for (TPathSegment* Segment = Points; Segment != nullptr && Count < Len;
        Segment = Segment->Next, ++Count) {
@@ -121,12 +222,22 @@ void TPath::InvalidateRenderIndex() {
   }
 }
 
+void TPath::ReserveRenderChunk() {
+  if (FIndexedLen % RenderChunkSize == 0 && FRenderChunks.size() == FRenderChunks.capacity()) {
+    FRenderChunks.reserve(std::max<std::size_t>(16, FRenderChunks.capacity() * 2));
+  }
+}
+
 void TPath::IndexSegment(TPathSegment* ASegment) {
   double X = 0;
   double Y = 0;
   const bool HasPoint = ASegment->GetEndPoint(X, Y);
-  const bool IsLine =
-      HasPoint && (ASegment->SegmentType == st2DLine || ASegment->SegmentType == st3DLine);
+  IndexEntry(ASegment->SegmentType, HasPoint, X, Y, ASegment);
+}
+
+void TPath::IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY,
+                       TPathSegment* ASegment) {
+  const bool IsLine = AHasPoint && (AType == st2DLine || AType == st3DLine);
   if (FIndexedLen % RenderChunkSize == 0) {
     // A run's box starts with the point its first line starts from.
     FRenderChunks.push_back(
@@ -137,13 +248,13 @@ void TPath::IndexSegment(TPathSegment* ASegment) {
   ++Chunk.Count;
   Chunk.OnlyLines = Chunk.OnlyLines && IsLine;
   // The renderer moves its drawing point to the end of every segment of a known kind.
-  if (HasPoint && ASegment->SegmentType <= st2DEllipticalArc) {
-    FIndexEndX = X;
-    FIndexEndY = Y;
-    Chunk.MinX = std::min(Chunk.MinX, X);
-    Chunk.MaxX = std::max(Chunk.MaxX, X);
-    Chunk.MinY = std::min(Chunk.MinY, Y);
-    Chunk.MaxY = std::max(Chunk.MaxY, Y);
+  if (AHasPoint && AType <= st2DEllipticalArc) {
+    FIndexEndX = AX;
+    FIndexEndY = AY;
+    Chunk.MinX = std::min(Chunk.MinX, AX);
+    Chunk.MaxX = std::max(Chunk.MaxX, AX);
+    Chunk.MinY = std::min(Chunk.MinY, AY);
+    Chunk.MaxY = std::max(Chunk.MaxY, AY);
   }
   Chunk.EndX = FIndexEndX;
   Chunk.EndY = FIndexEndY;
@@ -157,21 +268,30 @@ void TPath::Clear() {
 }
 
 void TPath::Assign(const TPath& APath) {
+  if (this != &APath) {
+    FCompact = APath.FCompact;
+    if (APath.CurPoint != nullptr && APath.CurPoint == &APath.FCursor.Segment) {
+      FCursor.CopyFrom(APath.FCursor);
+    }
+  }
   Len = APath.Len;
   Points = APath.Points;
   PointsEnd = APath.PointsEnd;
-  CurPoint = APath.CurPoint;
+  CurPoint = APath.CurPoint != nullptr && APath.CurPoint == &APath.FCursor.Segment
+                 ? &FCursor.Segment
+                 : APath.CurPoint;
   Pen = APath.Pen;
   Brush = APath.Brush;
   ClipPath = APath.ClipPath;
   ClipMode = APath.ClipMode;
-  if (this == &APath || RenderIndexMatchesChain()) {
+  if (this == &APath || RenderIndexMatches()) {
     return;
   }
-  if (APath.RenderIndexMatchesChain()) {
+  if (APath.RenderIndexMatches()) {
     FRenderChunks = APath.FRenderChunks;
     FIndexedLen = APath.FIndexedLen;
     FIndexedEnd = APath.FIndexedEnd;
+    FIndexedCompact = APath.FIndexedCompact;
     FIndexEndX = APath.FIndexEndX;
     FIndexEndY = APath.FIndexEndY;
   } else {
@@ -183,7 +303,8 @@ void TPath::AppendSegment(TPathSegment* ASegment) {
   if (Len == std::numeric_limits<std::int32_t>::max()) {
     throw EvVectorialError("TPath.AppendSegment: Too many segments in one path");
   }
-  const bool Indexed = RenderIndexMatchesChain();
+  ConvertToChain();
+  const bool Indexed = RenderIndexMatches();
   if (PointsEnd != nullptr) {
     PointsEnd->Next = ASegment;
     ASegment->Previous = PointsEnd;
@@ -197,11 +318,199 @@ void TPath::AppendSegment(TPathSegment* ASegment) {
   }
 }
 
+void TPath::AppendPoint(TSegmentType AType, double AX, double AY) {
+  if (Len == std::numeric_limits<std::int32_t>::max()) {
+    throw EvVectorialError("TPath.AppendSegment: Too many segments in one path");
+  }
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  const bool Whole = (AType == stMoveTo || AType == st2DLine) &&
+                     TCompactPoints::ToCoordinate(AX, X) && TCompactPoints::ToCoordinate(AY, Y);
+  if (Whole && Len == 0 && Points == nullptr) {
+    // An empty path starts compact points.
+    auto Compact = std::make_shared<TCompactPoints>(AType, X, Y);
+    ResetRenderIndex();
+    ReserveRenderChunk();
+    FCompact = std::move(Compact);
+    FCursor.Index = -1;
+    Len = 1;
+    FIndexedCompact = FCompact.get();
+    IndexEntry(AType, true, AX, AY, nullptr);
+    return;
+  }
+  if (Whole && AType == st2DLine && FCompact != nullptr && AppendCompactLine(X, Y, AX, AY)) {
+    return;
+  }
+  ConvertToChain();
+  auto* Segment = NewSegment<T2DSegment>();
+  Segment->SegmentType = AType;
+  Segment->X = AX;
+  Segment->Y = AY;
+  AppendSegment(Segment);
+}
+
+void TPath::AppendLines(std::span<const TvWholePoint> APoints) {
+  std::size_t Done = 0;
+  while (Done < APoints.size()) {
+    TCompactPoints* Compact = FCompact.get();
+    if (Compact != nullptr && Len % RenderChunkSize != 0 && FIndexedLen == Len &&
+        FIndexedCompact == Compact && Compact->Count() == static_cast<std::size_t>(Len)) {
+      // A run within the current chunk of the index, whose box it widens. The box of compact
+      // points holds whole numbers only, so it goes through integers exactly.
+      TRenderChunk& Chunk = FRenderChunks.back();
+      TCompactPoints::TBox Box{
+          static_cast<std::int64_t>(Chunk.MinX), static_cast<std::int64_t>(Chunk.MaxX),
+          static_cast<std::int64_t>(Chunk.MinY), static_cast<std::int64_t>(Chunk.MaxY)};
+      const std::size_t Room = static_cast<std::size_t>(std::min(
+          RenderChunkSize - Len % RenderChunkSize, std::numeric_limits<std::int32_t>::max() - Len));
+      const std::size_t Run =
+          Compact->AppendRun(APoints.data() + Done, std::min(Room, APoints.size() - Done), Box);
+      if (Run > 0) {
+        const auto Count = static_cast<std::int32_t>(Run);
+        Len += Count;
+        FIndexedLen += Count;
+        Chunk.Count += Count;
+        Chunk.MinX = static_cast<double>(Box.MinX);
+        Chunk.MaxX = static_cast<double>(Box.MaxX);
+        Chunk.MinY = static_cast<double>(Box.MinY);
+        Chunk.MaxY = static_cast<double>(Box.MaxY);
+        Chunk.EndX = static_cast<double>(Compact->LastX());
+        Chunk.EndY = static_cast<double>(Compact->LastY());
+        FIndexEndX = Chunk.EndX;
+        FIndexEndY = Chunk.EndY;
+        Done += Run;
+        continue;
+      }
+    }
+    // A new chunk, a new difference, a full block, a point that is not compact, or a chain.
+    const TvWholePoint& Point = APoints[Done];
+    AppendPoint(st2DLine, static_cast<double>(Point.X), static_cast<double>(Point.Y));
+    ++Done;
+  }
+}
+
+bool TPath::AppendCompactLine(std::int64_t AX, std::int64_t AY, double ADoubleX, double ADoubleY) {
+  if (FCompact->Count() != static_cast<std::size_t>(Len)) {
+    OwnCompactPoints();
+  }
+  const bool Indexed = RenderIndexMatches();
+  if (Indexed) {
+    ReserveRenderChunk();
+  }
+  if (!FCompact->TryAppend(AX, AY)) {
+    return false;
+  }
+  ++Len;
+  if (Indexed) {
+    IndexEntry(st2DLine, true, ADoubleX, ADoubleY, nullptr);
+  }
+  return true;
+}
+
+void TPath::Reserve(std::size_t ASegments) {
+  if (FCompact != nullptr && FCompact->Count() == static_cast<std::size_t>(Len)) {
+    FCompact->Reserve(ASegments);
+  }
+  if (RenderIndexMatches()) {
+    FRenderChunks.reserve(ASegments / RenderChunkSize + 1);
+  }
+}
+
+void TPath::OwnCompactPoints() {
+  if (FCompact.use_count() == 1 && FCompact->Count() == static_cast<std::size_t>(Len)) {
+    return;
+  }
+  const bool Indexed = RenderIndexMatches();
+  FCompact = FCompact->Clone(static_cast<std::size_t>(Len));
+  if (Indexed) {
+    FIndexedCompact = FCompact.get();
+  } else {
+    // An index of other points must not come to match these by their address.
+    ResetRenderIndex();
+  }
+}
+
+void TPath::ConvertToChain() {
+  if (FCompact == nullptr) {
+    return;
+  }
+  const TCompactPoints& Compact = *FCompact;
+  const std::int32_t CursorIndex = CurPoint == &FCursor.Segment ? FCursor.Index : -1;
+  TPathSegment* First = nullptr;
+  TPathSegment* Last = nullptr;
+  TPathSegment* Cursor = nullptr;
+  std::int32_t Index = 0;
+  const auto Make = [&](TSegmentType AType, std::int64_t AX, std::int64_t AY) {
+    auto* Segment = NewSegment<T2DSegment>();
+    Segment->SegmentType = AType;
+    Segment->X = static_cast<double>(AX);
+    Segment->Y = static_cast<double>(AY);
+    Segment->Previous = Last;
+    if (Last != nullptr) {
+      Last->Next = Segment;
+    } else {
+      First = Segment;
+    }
+    Last = Segment;
+    if (Index == CursorIndex) {
+      Cursor = Segment;
+    }
+    ++Index;
+  };
+  if (Len > 0) {
+    std::int64_t X = Compact.FirstX();
+    std::int64_t Y = Compact.FirstY();
+    Make(Compact.FirstType(), X, Y);
+    Compact.Walk(1, static_cast<std::size_t>(Len), X, Y,
+                 [&Make](std::int64_t AX, std::int64_t AY) { Make(st2DLine, AX, AY); });
+  }
+  // The segments stand; from here on nothing can fail but the index.
+  const bool Indexed = RenderIndexMatches();
+  Points = First;
+  PointsEnd = Last;
+  CurPoint = Cursor;
+  FCompact.reset();
+  FCursor.Index = -1;
+  if (Indexed) {
+    // The runs keep their boxes; they only learn their last segments.
+    TPathSegment* Segment = First;
+    for (TRenderChunk& Chunk : FRenderChunks) {
+      for (std::int32_t I = 1; I < Chunk.Count; ++I) {
+        Segment = Segment->Next;
+      }
+      Chunk.Last = Segment;
+      Segment = Segment->Next;
+    }
+    FIndexedEnd = Last;
+    FIndexedCompact = nullptr;
+  } else {
+    InvalidateRenderIndex();
+  }
+}
+
+void TPath::RefreshCursor() noexcept {
+  if (CurPoint == &FCursor.Segment && FCompact != nullptr && FCursor.Index >= 0) {
+    const TCompactPoints::TPoint Point = FCompact->PointAt(static_cast<std::size_t>(FCursor.Index));
+    FCursor.X = Point.X;
+    FCursor.Y = Point.Y;
+    FCursor.Show(FCursor.Segment.SegmentType, Point.X, Point.Y);
+  }
+}
+
+TPathSegment* TPath::NextCompact() noexcept {
+  if (CurPoint != &FCursor.Segment) {
+    FCursor.Index = -1;
+  }
+  CurPoint = FCursor.Advance(*FCompact, Len) ? &FCursor.Segment : nullptr;
+  return CurPoint;
+}
+
 void TPath::TakeSegmentsFrom(TPath& APath) {
   FStorage = std::move(APath.FStorage);
   FRenderChunks = std::move(APath.FRenderChunks);
   FIndexedLen = APath.FIndexedLen;
   FIndexedEnd = APath.FIndexedEnd;
+  FIndexedCompact = APath.FIndexedCompact;
   FIndexEndX = APath.FIndexEndX;
   FIndexEndY = APath.FIndexEndY;
   APath.ResetRenderIndex();
@@ -212,17 +521,65 @@ void TPath::DetachSegments() {
   PointsEnd = nullptr;
   CurPoint = nullptr;
   Len = 0;
+  FCompact.reset();
+  FCursor.Index = -1;
   ResetRenderIndex();
 }
 
 void TPath::CalculateBoundingBox(double& ALeft, double& ABottom, double& ARight,
                                  double& ATop) const {
+  if (const TCompactPoints* Compact = FCompact.get()) {
+    const auto Widen = [&](std::int64_t AX, std::int64_t AY) {
+      const auto X = static_cast<double>(AX);
+      const auto Y = static_cast<double>(AY);
+      ALeft = std::min(ALeft, X);
+      ARight = std::max(ARight, X);
+      ABottom = std::min(ABottom, Y);
+      ATop = std::max(ATop, Y);
+    };
+    if (Len > 0) {
+      std::int64_t X = Compact->FirstX();
+      std::int64_t Y = Compact->FirstY();
+      Widen(X, Y);
+      Compact->Walk(1, static_cast<std::size_t>(Len), X, Y, Widen);
+    }
+    return;
+  }
   for (const TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next) {
     Segment->CalculateBoundingBox(ALeft, ABottom, ARight, ATop);
   }
 }
 
 void TPath::Move(double ADeltaX, double ADeltaY) {
+  if (const TCompactPoints* Compact = FCompact.get()) {
+    std::int64_t DX = 0;
+    std::int64_t DY = 0;
+    if (Len > 0 && TCompactPoints::ToCoordinate(ADeltaX, DX) &&
+        TCompactPoints::ToCoordinate(ADeltaY, DY)) {
+      // A whole move keeps the points compact when they all stay within reach.
+      std::int64_t X = Compact->FirstX();
+      std::int64_t Y = Compact->FirstY();
+      std::int64_t MinX = X;
+      std::int64_t MaxX = X;
+      std::int64_t MinY = Y;
+      std::int64_t MaxY = Y;
+      Compact->Walk(1, static_cast<std::size_t>(Len), X, Y, [&](std::int64_t AX, std::int64_t AY) {
+        MinX = std::min(MinX, AX);
+        MaxX = std::max(MaxX, AX);
+        MinY = std::min(MinY, AY);
+        MaxY = std::max(MaxY, AY);
+      });
+      const std::int64_t Limit = TCompactPoints::MaxCoordinate;
+      if (MinX + DX >= -Limit && MaxX + DX <= Limit && MinY + DY >= -Limit && MaxY + DY <= Limit) {
+        OwnCompactPoints();
+        FCompact->Shift(DX, DY);
+        RefreshCursor();
+        InvalidateRenderIndex();
+        return;
+      }
+    }
+    ConvertToChain();
+  }
   for (TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next) {
     Segment->Move(ADeltaX, ADeltaY);
   }
@@ -230,6 +587,36 @@ void TPath::Move(double ADeltaX, double ADeltaY) {
 }
 
 void TPath::MoveSubpart(double ADeltaX, double ADeltaY, int ASubpart) {
+  if (const TCompactPoints* Compact = FCompact.get()) {
+    if (ASubpart < 0 || ASubpart >= Len) {
+      return;
+    }
+    std::int64_t DX = 0;
+    std::int64_t DY = 0;
+    if (TCompactPoints::ToCoordinate(ADeltaX, DX) && TCompactPoints::ToCoordinate(ADeltaY, DY)) {
+      const auto Index = static_cast<std::size_t>(ASubpart);
+      const TCompactPoints::TPoint Previous =
+          Index > 0 ? Compact->PointAt(Index - 1) : TCompactPoints::TPoint{0, 0};
+      const TCompactPoints::TPoint Point = Compact->PointAt(Index);
+      const TCompactPoints::TPoint After = Index + 1 < static_cast<std::size_t>(Len)
+                                               ? Compact->PointAt(Index + 1)
+                                               : TCompactPoints::TPoint{0, 0};
+      const std::int64_t X = Point.X + DX;
+      const std::int64_t Y = Point.Y + DY;
+      const std::int64_t Limit = TCompactPoints::MaxCoordinate;
+      if (X >= -Limit && X <= Limit && Y >= -Limit && Y <= Limit) {
+        OwnCompactPoints();
+        if (FCompact->SetPoint(Index, X, Y, Previous, After)) {
+          FCurrentMoveSubPartIndex = ASubpart;
+          FCurrentMoveSubPartSegment = nullptr;
+          RefreshCursor();
+          InvalidateRenderIndex();
+          return;
+        }
+      }
+    }
+    ConvertToChain();
+  }
   int Index = 0;
   for (TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next, ++Index) {
     if (Index == ASubpart) {
@@ -247,6 +634,8 @@ int TPath::GetSubpartCount() const {
 }
 
 void TPath::Rotate(double AAngle, double ABaseX, double ABaseY) {
+  // Rotated points are rarely whole numbers: the chain holds them.
+  ConvertToChain();
   for (TPathSegment* Segment = Points; Segment != nullptr; Segment = Segment->Next) {
     Segment->Rotate(AAngle, ABaseX, ABaseY);
   }
@@ -269,7 +658,7 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   ADest.SetBrushColor(Brush.Color);
 
   if (ClipPath != nullptr) {
-    ADest.PushClipRegion(CollectSubPolygons(ClipPath->Points, Map), ClipMode);
+    ADest.PushClipRegion(CollectSubPolygons(*ClipPath, Map), ClipMode);
   }
   // Restores the clip region however drawing ends.
   struct TClipGuard {
@@ -285,32 +674,55 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   ADest.SetPenStyle(Pen.Style);
 
   TRenderState State{Map, ARenderInfo, 0, 0, Map.CoordToCanvasX(0), Map.CoordToCanvasY(0)};
+  TvSurfaceArea Area;
+  const bool SkipRuns = ADest.GetVisibleArea(Area) && Len > RenderChunkSize && RenderIndexMatches();
+  // How far beyond its box a run's lines may colour pixels: the pen, its square caps and
+  // the rounding of the end points.
+  const double Reach = static_cast<double>(SurfacePenWidth(Pen.Width, AMulX)) + 3;
+
+  if (FCompact != nullptr) {
+    // The point before the next segment to draw.
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    if (!SkipRuns) {
+      DrawCompact(ADest, State, 0, Len, X, Y);
+      return;
+    }
+    std::int32_t First = 0;
+    for (const TRenderChunk& Chunk : FRenderChunks) {
+      if (Chunk.OnlyLines &&
+          RunOutside(Chunk.MinX, Chunk.MaxX, Chunk.MinY, Chunk.MaxY, Map, Area, Reach)) {
+        // None of these lines can show: the drawing point and the pen position move past them.
+        State.PosX = Chunk.EndX;
+        State.PosY = Chunk.EndY;
+        State.PosCanvasX = Map.CoordToCanvasX(Chunk.EndX);
+        State.PosCanvasY = Map.CoordToCanvasY(Chunk.EndY);
+        ADest.MoveTo(State.PosCanvasX, State.PosCanvasY);
+        X = static_cast<std::int64_t>(Chunk.EndX);
+        Y = static_cast<std::int64_t>(Chunk.EndY);
+      } else {
+        DrawCompact(ADest, State, First, First + Chunk.Count, X, Y);
+      }
+      First += Chunk.Count;
+    }
+    return;
+  }
+
   // The render's own reading cursor: the next segment to draw. Len segments are drawn at most.
   const TPathSegment* Segment = Points;
-  TvSurfaceArea Area;
-  if (!ADest.GetVisibleArea(Area) || Len <= RenderChunkSize || !RenderIndexMatchesChain()) {
+  if (!SkipRuns) {
     for (std::int32_t I = 0; I < Len && Segment != nullptr; ++I, Segment = Segment->Next) {
       DrawSegment(ADest, *Segment, State);
     }
     return;
   }
 
-  // How far beyond its box a run's lines may colour pixels: the pen, its square caps and
-  // the rounding of the end points.
-  const double Reach = static_cast<double>(SurfacePenWidth(Pen.Width, AMulX)) + 3;
-  const auto Outside = [Reach](double ALow, double AHigh, double AMul, std::int32_t AOffset,
-                               std::int32_t AFirst, std::int32_t AEnd) {
-    const double A = ALow * AMul + AOffset;
-    const double B = AHigh * AMul + AOffset;
-    return std::max(A, B) + Reach < AFirst || std::min(A, B) - Reach >= AEnd;
-  };
   // The last segment of the runs passed over since the last drawn one, or null. Its successor is
   // looked up only when a run is drawn, so that passing over a run touches no segment.
   const TPathSegment* Passed = nullptr;
   for (const TRenderChunk& Chunk : FRenderChunks) {
     if (Chunk.OnlyLines &&
-        (Outside(Chunk.MinX, Chunk.MaxX, AMulX, ADestX, Area.Left, Area.Right) ||
-         Outside(Chunk.MinY, Chunk.MaxY, AMulY, ADestY, Area.Top, Area.Bottom))) {
+        RunOutside(Chunk.MinX, Chunk.MaxX, Chunk.MinY, Chunk.MaxY, Map, Area, Reach)) {
       // None of these lines can show: the drawing point and the pen position move past them.
       Passed = Chunk.Last;
       State.PosX = Chunk.EndX;
@@ -328,6 +740,45 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
       DrawSegment(ADest, *Segment, State);
     }
   }
+}
+
+void TPath::DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int32_t AFirst,
+                        std::int32_t ALast, std::int64_t& AX, std::int64_t& AY) const {
+  if (AFirst >= ALast) {
+    return;
+  }
+  const TCompactPoints& Compact = *FCompact;
+  const TvCanvasMapping& Map = AState.Map;
+  std::int32_t PosCanvasX = AState.PosCanvasX;
+  std::int32_t PosCanvasY = AState.PosCanvasY;
+  if (AFirst == 0) {
+    // The first segment as the chain's would be drawn: a move-to, or a line from the drawing
+    // point the render starts with.
+    AX = Compact.FirstX();
+    AY = Compact.FirstY();
+    const std::int32_t CanvasX = Map.CoordToCanvasX(static_cast<double>(AX));
+    const std::int32_t CanvasY = Map.CoordToCanvasY(static_cast<double>(AY));
+    if (Compact.FirstType() == stMoveTo) {
+      ADest.MoveTo(CanvasX, CanvasY);
+    } else {
+      ADest.Line(PosCanvasX, PosCanvasY, CanvasX, CanvasY);
+    }
+    PosCanvasX = CanvasX;
+    PosCanvasY = CanvasY;
+    AFirst = 1;
+  }
+  Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
+               [&](std::int64_t APointX, std::int64_t APointY) {
+                 const std::int32_t CanvasX = Map.CoordToCanvasX(static_cast<double>(APointX));
+                 const std::int32_t CanvasY = Map.CoordToCanvasY(static_cast<double>(APointY));
+                 ADest.Line(PosCanvasX, PosCanvasY, CanvasX, CanvasY);
+                 PosCanvasX = CanvasX;
+                 PosCanvasY = CanvasY;
+               });
+  AState.PosX = static_cast<double>(AX);
+  AState.PosY = static_cast<double>(AY);
+  AState.PosCanvasX = PosCanvasX;
+  AState.PosCanvasY = PosCanvasY;
 }
 
 void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
@@ -412,7 +863,7 @@ void TPath::RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo&, 
   ADest.SetBrushStyle(Brush.Style);
   ADest.SetPenStyle(psClear);
   const TvCanvasMapping Map{ADestX, ADestY, AMulX, AMulY};
-  for (const std::vector<TvSurfacePoint>& Polygon : CollectSubPolygons(Points, Map)) {
+  for (const std::vector<TvSurfacePoint>& Polygon : CollectSubPolygons(*this, Map)) {
     ADest.Polygon(Polygon);
   }
 }

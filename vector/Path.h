@@ -1,24 +1,59 @@
 #pragma once
 
+#include "vector/CompactPoints.h"
 #include "vector/Entity.h"
 #include "vector/PathSegment.h"
 #include "vector/SegmentStorage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
-// A path entity: a doubly linked chain of segments from Points to PointsEnd, Len long.
-// The path owns its chain. Made with no segments, a black solid pen of width 1 and a
-// clear blue brush. Rendering only reads the path: it uses neither the reading cursor nor
-// any other member as scratch space, so a path that nobody changes can be rendered from
+// A reading position in the points of a compact path, with the segment that shows the point
+// there: st2DLine or, for the first point, the path's first type; no neighbours.
+class TCompactCursor {
+public:
+  std::int32_t Index = -1; // the point shown; -1 before the first
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  T2DSegment Segment;
+
+  // Moves to the next of the first ALen points of APoints and shows it in Segment. After the
+  // last one it returns false and goes back to before the first.
+  bool Advance(const TCompactPoints& APoints, std::int32_t ALen) noexcept;
+  // Takes over the position of AOther, and refreshes Segment from it.
+  void CopyFrom(const TCompactCursor& AOther) noexcept;
+  // Shows the point (AX, AY) at the current position.
+  void Show(TSegmentType AType, std::int64_t AX, std::int64_t AY) noexcept;
+};
+
+// A path entity: Len segments, read in order with PrepareForSequentialReading and Next (or a
+// TPathReader). Made with no segments, a black solid pen of width 1 and a clear blue brush.
+//
+// A path keeps its segments in one of two ways:
+// - compactly (IsCompact), while it is a first segment (move-to or line) followed by straight
+//   lines to points with integer coordinates of magnitude at most 2^53: every walk and every
+//   axis. The points are a TCompactPoints of about one byte per segment, Points and PointsEnd
+//   are null, and Next hands out one segment object of the path's own that shows the segment
+//   read (see Next).
+// - as a doubly linked chain of segment objects from Points to PointsEnd, owned by the path:
+//   every other path. A compact path turns into a chain (ConvertToChain) as soon as it gets a
+//   segment that does not fit the compact form, or a change that may give one (Rotate, a Move
+//   by a fraction), and whenever a caller asks for the chain.
+// Both read back alike: the same segment types and end points through Next, the same SVG text
+// and the same drawing calls. Rendering only reads the path: it uses neither the reading cursor
+// nor any other member as scratch space, so a path that nobody changes can be rendered from
 // several threads at once.
 class TPath : public TvEntityWithPenAndBrush {
 public:
   std::int32_t Len = 0;
-  TPathSegment* Points = nullptr;    // first segment
-  TPathSegment* PointsEnd = nullptr; // last segment
+  TPathSegment* Points = nullptr;    // first segment of the chain; null while compact
+  TPathSegment* PointsEnd = nullptr; // last segment of the chain; null while compact
   TPathSegment* CurPoint = nullptr;  // reading cursor of Next; rendering leaves it alone
   TPath* ClipPath = nullptr;         // not owned
   TvClipMode ClipMode = vcmNonzeroWindingRule;
@@ -26,21 +61,47 @@ public:
   explicit TPath(TvPage* APage) : TvEntityWithPenAndBrush(APage) {}
   ~TPath() override;
 
-  // Frees every segment, empties the chain, then sets X, Y and Z to 0.
+  // Frees every segment, empties the path, then sets X, Y and Z to 0.
   void Clear() override;
 
-  // Copies Len, the chain ends, CurPoint, Pen, Brush, ClipPath and ClipMode from APath.
-  // The chain is shared afterwards, not duplicated: the caller makes sure that only one of
-  // the two paths keeps it (see TakeSegmentsFrom). The render index follows the chain: kept
-  // when it already describes it (handed over by TakeSegmentsFrom), else copied from APath,
-  // else built from the chain.
+  // Copies Len, the segments, CurPoint, Pen, Brush, ClipPath and ClipMode from APath. The
+  // segments are shared afterwards, not duplicated: the caller makes sure
+  // that only one of the two paths keeps them (see TakeSegmentsFrom); compact points stay alive
+  // as long as one of the paths refers to them. The render index follows the segments: kept
+  // when it already describes them (handed over by TakeSegmentsFrom), else copied from APath,
+  // else built from the segments.
   void Assign(const TPath& APath);
 
   // Links ASegment after the last segment (or makes it the only one) in constant time, and
-  // extends the render index by it. The path takes ownership of a heap-allocated segment;
-  // segments made by NewSegment are owned already. Throws EvVectorialError when the chain
-  // would exceed the 32-bit length.
+  // extends the render index by it; a compact path turns into a chain first. The path takes
+  // ownership of a heap-allocated segment; segments made by NewSegment are owned already.
+  // Throws EvVectorialError when the path would exceed the 32-bit length.
   void AppendSegment(TPathSegment* ASegment);
+
+  // Appends a T2DSegment of type AType ending at (AX, AY): what NewSegment<T2DSegment> with
+  // those fields and AppendSegment would append, read back alike, but kept compactly when it
+  // fits (see the class comment): a move-to or line that starts an empty path, or a line after
+  // compact points, at integer coordinates. Throws EvVectorialError when the path would exceed
+  // the 32-bit length, and std::bad_alloc with the path unchanged.
+  void AppendPoint(TSegmentType AType, double AX, double AY);
+  // AppendPoint(st2DLine, AX, AY). Inline for the case of nearly every step of a walk: no call,
+  // no allocation, a byte written and the render index widened.
+  void AppendLine(double AX, double AY);
+  // AppendPoint(st2DLine, X, Y) for each point in order, with X and Y converted to double.
+  // While the path stays compact the points go in runs that cost a few instructions each.
+  void AppendLines(std::span<const TvWholePoint> APoints);
+  // Makes room for the path to grow to ASegments segments without allocating again, when it is
+  // compact (its points and its render index) or a chain (its render index).
+  void Reserve(std::size_t ASegments);
+
+  // Whether the segments are kept compactly; the compact points, or null for a chain.
+  bool IsCompact() const noexcept { return FCompact != nullptr; }
+  const TCompactPoints* CompactPoints() const noexcept { return FCompact.get(); }
+  // Turns compact points into a chain of T2DSegment objects (no change for a chain), for code
+  // that walks or changes Points to PointsEnd in place. The reading cursor stays on the segment
+  // it showed. Throws std::bad_alloc, with the path unchanged when the segments cannot be made
+  // and without a render index when only that cannot (rendering then draws every segment).
+  void ConvertToChain();
 
   // Makes a segment of type T in the path's bulk storage; append it with AppendSegment.
   template <class T> T* NewSegment() {
@@ -52,18 +113,33 @@ public:
 
   // Hands the segment storage of APath and its render index over to this path, in constant
   // time. Together with Assign (best after this, so the index need not be copied) this moves
-  // a whole chain from one path to another; APath is to forget its chain (DetachSegments).
+  // all segments from one path to another; APath is to forget them (DetachSegments).
   void TakeSegmentsFrom(TPath& APath);
 
-  // Forgets the chain without freeing it (its owner is another path now).
+  // Forgets the segments without freeing a chain (its owner is another path now); compact
+  // points are let go of (freed when no other path refers to them).
   void DetachSegments();
 
-  // Bytes held in bulk storage for this path's segments (for measuring memory use).
-  std::size_t SegmentStorageBytes() const noexcept { return FStorage.ReservedBytes(); }
+  // Bytes held for this path's segments: its chain's bulk storage and the compact points it
+  // reads (for measuring memory use).
+  std::size_t SegmentStorageBytes() const noexcept {
+    return FStorage.ReservedBytes() + (FCompact != nullptr ? FCompact->Bytes() : 0);
+  }
+  // Bytes held by the render index (for measuring memory use).
+  std::size_t RenderIndexBytes() const noexcept {
+    return FRenderChunks.capacity() * sizeof(TRenderChunk);
+  }
 
   void PrepareForSequentialReading() { CurPoint = nullptr; }
-  // Advances the reading cursor: to Points when it is null, else to the next segment.
+  // Advances the reading cursor: to the first segment when it is null, else to the next one;
+  // null after the last. For a chain the segment is the chain's own. For a compact path it is a
+  // T2DSegment of the path's own, rewritten by the next call (its Previous and Next are null):
+  // its fields read exactly as a chain's segment would, and changing them changes nothing in
+  // the path (ConvertToChain first to change segments in place).
   TPathSegment* Next() {
+    if (FCompact != nullptr) {
+      return NextCompact();
+    }
     CurPoint = CurPoint == nullptr ? Points : CurPoint->Next;
     return CurPoint;
   }
@@ -84,7 +160,7 @@ public:
                              std::int32_t ADestX, std::int32_t ADestY, double AMulX,
                              double AMulY) const;
 
-  // Builds the render index (see below) from the chain again, in one walk. The path's own
+  // Builds the render index (see below) from the segments again, in one walk. The path's own
   // operations keep the index right; this is needed only after changing segments in place or
   // relinking the chain through the public fields. Throws std::bad_alloc when memory runs
   // out, leaving no index (rendering then draws every segment).
@@ -94,16 +170,19 @@ public:
   static constexpr std::int32_t RenderChunkSize = 256;
 
 private:
-  // The render index cuts the chain into runs of RenderChunkSize segments and keeps the box
-  // of each run, including the point each run starts from. Rendering onto a surface with a
-  // visible area skips whole runs of plain lines whose box cannot reach it, so a walk that is
-  // mostly off-screen costs little to repaint. The index is always up to date, so rendering
-  // only reads it: AppendSegment extends it, TakeSegmentsFrom hands it over with the chain,
-  // and whatever else changes the chain or its points builds it again at once. Should the
-  // index not match the chain's length and end (the public fields were changed by hand),
-  // rendering draws every segment instead.
+  friend class TPathReader;
+
+  // The render index cuts the segments into runs of RenderChunkSize and keeps the box of each
+  // run, including the point each run starts from. Rendering onto a surface with a visible
+  // area skips whole runs of plain lines whose box cannot reach it, so a walk that is mostly
+  // off-screen costs little to repaint. The index is always up to date, so rendering only
+  // reads it: appending extends it, TakeSegmentsFrom hands it over with the segments, and
+  // whatever else changes the segments or their points builds it again at once. Should the
+  // index not match the path's length and storage (the public fields were changed by hand),
+  // rendering draws every segment instead. Compact and chain paths of the same segments have
+  // the same index, so they draw alike.
   struct TRenderChunk {
-    TPathSegment* Last;
+    TPathSegment* Last; // the run's last segment in a chain; null for compact points
     std::int32_t Count;
     bool OnlyLines; // every segment a straight line with an end point
     double MinX, MaxX, MinY, MaxY;
@@ -112,21 +191,87 @@ private:
   struct TRenderState;
 
   void FreeSegments() noexcept;
-  // Empties the index; it then matches an empty chain only.
+  // Empties the index; it then matches an empty path only.
   void ResetRenderIndex() noexcept;
-  bool RenderIndexMatchesChain() const noexcept {
-    return FIndexedLen == Len && FIndexedEnd == PointsEnd;
+  bool RenderIndexMatches() const noexcept {
+    return FIndexedLen == Len && FIndexedEnd == PointsEnd && FIndexedCompact == FCompact.get();
   }
+  // Makes room in the index for the next segment, so that indexing it allocates nothing.
+  void ReserveRenderChunk();
   void IndexSegment(TPathSegment* ASegment);
+  // Extends the index by a segment of type AType, ending at (AX, AY) when AHasPoint; ASegment
+  // is the chain's segment, or null for compact points.
+  void IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY, TPathSegment* ASegment);
+  // AppendPoint for a line to a whole point after compact points; false when the points' table
+  // of differences is full.
+  bool AppendCompactLine(std::int64_t AX, std::int64_t AY, double ADoubleX, double ADoubleY);
+  // Gives the path compact points of its own, holding exactly its Len points, before they are
+  // changed in place.
+  void OwnCompactPoints();
+  // Shows the point at the reading cursor again after the points changed.
+  void RefreshCursor() noexcept;
+  TPathSegment* NextCompact() noexcept;
   void DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
                    TRenderState& AState) const;
+  // Draws segments AFirst to ALast - 1 of the compact points; AX, AY hold the point before
+  // AFirst (ignored for 0) on entry and the point ALast - 1 on return.
+  void DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int32_t AFirst,
+                   std::int32_t ALast, std::int64_t& AX, std::int64_t& AY) const;
 
   std::int32_t FCurrentMoveSubPartIndex = -1;
-  TPathSegment* FCurrentMoveSubPartSegment = nullptr;
+  TPathSegment* FCurrentMoveSubPartSegment = nullptr; // null for compact points
   TSegmentStorage FStorage;
+  // The compact points this path reads, or null for a chain. Shared by Assign.
+  std::shared_ptr<TCompactPoints> FCompact;
+  TCompactCursor FCursor; // what CurPoint shows for compact points
   std::vector<TRenderChunk> FRenderChunks;
-  std::int32_t FIndexedLen = 0;        // segments the index covers, from Points
-  TPathSegment* FIndexedEnd = nullptr; // the last of them
-  double FIndexEndX = 0;               // the drawing point after them
+  std::int32_t FIndexedLen = 0;                    // segments the index covers, from the first
+  TPathSegment* FIndexedEnd = nullptr;             // the last of them in a chain
+  const TCompactPoints* FIndexedCompact = nullptr; // the compact points they are from
+  double FIndexEndX = 0;                           // the drawing point after them
   double FIndexEndY = 0;
 };
+
+// Reads the segments of a path in order, whatever its storage, without moving the path's own
+// reading cursor: for code that holds the path const, and for several readers at once. The path
+// must not change while it is read.
+class TPathReader {
+public:
+  explicit TPathReader(const TPath& APath) noexcept : FPath(APath) {}
+
+  // The next segment, or null after the Len-th. For a chain it is the chain's own; for compact
+  // points it is a T2DSegment of the reader's, rewritten by the next call.
+  const TPathSegment* Next() noexcept;
+
+private:
+  const TPath& FPath;
+  std::int32_t FRead = 0;
+  const TPathSegment* FSegment = nullptr;
+  TCompactCursor FCursor;
+};
+
+inline void TPath::AppendLine(double AX, double AY) {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  TCompactPoints* Compact = FCompact.get();
+  if (Compact != nullptr && Len % RenderChunkSize != 0 &&
+      Len != std::numeric_limits<std::int32_t>::max() && FIndexedLen == Len &&
+      FIndexedCompact == Compact && Compact->Count() == static_cast<std::size_t>(Len) &&
+      TCompactPoints::ToCoordinate(AX, X) && TCompactPoints::ToCoordinate(AY, Y) &&
+      Compact->TryAppendFast(X, Y)) {
+    ++Len;
+    ++FIndexedLen;
+    TRenderChunk& Chunk = FRenderChunks.back();
+    ++Chunk.Count;
+    Chunk.MinX = std::min(Chunk.MinX, AX);
+    Chunk.MaxX = std::max(Chunk.MaxX, AX);
+    Chunk.MinY = std::min(Chunk.MinY, AY);
+    Chunk.MaxY = std::max(Chunk.MaxY, AY);
+    Chunk.EndX = AX;
+    Chunk.EndY = AY;
+    FIndexEndX = AX;
+    FIndexEndY = AY;
+    return;
+  }
+  AppendPoint(st2DLine, AX, AY);
+}

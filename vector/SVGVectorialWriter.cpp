@@ -281,6 +281,33 @@ void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvLineSink&
 
   double PreviousX = 0;
   double PreviousY = 0;
+  if (const TCompactPoints* Compact = APath.CompactPoints()) {
+    // Compact points are read as they lie: a move-to or line, then lines, every point written
+    // as the chain's T2DSegment of that point would be.
+    const auto WritePoint = [&](const char* AKind, std::int64_t AX, std::int64_t AY) {
+      double SvgX = 0;
+      double SvgY = 0;
+      ConvertVectorialCoordinatesToSVGCoordinates(APage, static_cast<double>(AX),
+                                                  static_cast<double>(AY), SvgX, SvgY);
+      const double Dx = SvgX - PreviousX;
+      const double Dy = SvgY - PreviousY;
+      Data += AKind;
+      AppendPoint(Dx, Dy);
+      PreviousX += Dx;
+      PreviousY += Dy;
+      if (Data.size() >= PieceSize) {
+        AStrings.Append(Data);
+        Data.clear();
+      }
+    };
+    if (APath.Len > 0) {
+      std::int64_t X = Compact->FirstX();
+      std::int64_t Y = Compact->FirstY();
+      WritePoint(Compact->FirstType() == stMoveTo ? "m " : "l ", X, Y);
+      Compact->Walk(1, static_cast<std::size_t>(APath.Len), X, Y,
+                    [&WritePoint](std::int64_t AX, std::int64_t AY) { WritePoint("l ", AX, AY); });
+    }
+  }
   const TPathSegment* Segment = APath.Points;
   for (std::int32_t I = 0; I < APath.Len && Segment != nullptr; ++I, Segment = Segment->Next) {
     double X = 0;

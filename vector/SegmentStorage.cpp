@@ -15,11 +15,12 @@ namespace {
 constexpr std::size_t FirstBlockSize = 1024;
 constexpr std::size_t HugeBlockSize = std::size_t{2} << 20;
 
-std::byte* AllocateBlock(std::size_t ASize) {
+} // namespace
+
+std::byte* AllocateBulkMemory(std::size_t& ASize) {
   void* Data = nullptr;
-  if (ASize == HugeBlockSize) {
-    // Aligned to the huge-page size so that the kernel can back it with one huge page,
-    // which saves hundreds of page faults per block on a long walk.
+  if (ASize >= HugeBlockSize) {
+    ASize = (ASize + HugeBlockSize - 1) / HugeBlockSize * HugeBlockSize;
     Data = std::aligned_alloc(HugeBlockSize, ASize);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (Data != nullptr) {
@@ -34,8 +35,6 @@ std::byte* AllocateBlock(std::size_t ASize) {
   }
   return static_cast<std::byte*>(Data);
 }
-
-} // namespace
 
 TSegmentStorage::TSegmentStorage(TSegmentStorage&& AOther) noexcept
     : FBlocks(std::move(AOther.FBlocks)), FNext(std::exchange(AOther.FNext, nullptr)),
@@ -76,7 +75,7 @@ void TSegmentStorage::AddBlock(std::size_t AMinSize) {
       FBlocks.empty() ? FirstBlockSize : std::min(FBlocks.back().Size * 2, HugeBlockSize);
   Size = std::max(Size, AMinSize);
   FBlocks.reserve(FBlocks.size() + 1);
-  std::byte* Data = AllocateBlock(Size);
+  std::byte* Data = AllocateBulkMemory(Size);
   FBlocks.push_back({Data, Size});
   FNext = Data;
   FEnd = Data + Size;

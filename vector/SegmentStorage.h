@@ -3,6 +3,12 @@
 #include <cstddef>
 #include <vector>
 
+// Memory for bulk data of at least ASize bytes. From 2 MiB up the size is rounded up to whole
+// 2 MiB pieces, aligned to them and marked for huge pages, so that the kernel can back each
+// piece with one huge page: a long walk then costs a few page faults instead of hundreds per
+// piece. ASize becomes the size made. Free with std::free. Throws std::bad_alloc.
+std::byte* AllocateBulkMemory(std::size_t& ASize);
+
 // Bulk storage for the segments of one path. Segments are placed one after another in
 // blocks that grow up to 2 MiB, so a path of millions of segments costs a few hundred
 // allocations instead of millions, and its memory is touched in large pieces.

@@ -115,22 +115,15 @@ void TvVectorialPage::ClearTmpPath() {
 void TvVectorialPage::StartPath(double AX, double AY) {
   FreeUnfinishedPath();
   ClearTmpPath();
-  auto* Segment = FTmpPath->NewSegment<T2DSegment>();
-  Segment->SegmentType = stMoveTo;
-  Segment->X = AX;
-  Segment->Y = AY;
-  FTmpPath->AppendSegment(Segment);
+  FTmpPath->AppendPoint(stMoveTo, AX, AY);
 }
 
 void TvVectorialPage::SetPenWidth(std::int32_t AWidth) {
   FTmpPath->Pen.Width = AWidth;
 }
 
-void TvVectorialPage::AddLineToPath(double AX, double AY) {
-  auto* Segment = FTmpPath->NewSegment<T2DSegment>();
-  Segment->X = AX;
-  Segment->Y = AY;
-  AppendSegmentToTmpPath(Segment);
+void TvVectorialPage::ReservePathLines(std::size_t ALines) {
+  FTmpPath->Reserve(static_cast<std::size_t>(FTmpPath->Len) + ALines);
 }
 
 void TvVectorialPage::AppendSegmentToTmpPath(TPathSegment* ASegment) {

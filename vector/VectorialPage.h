@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,15 @@ public:
   void StartPath(double AX, double AY);
   // Sets the width of the path being built (reset by StartPath).
   void SetPenWidth(std::int32_t AWidth);
-  // Appends a line from the previous point to (AX, AY).
-  void AddLineToPath(double AX, double AY);
+  // Appends a line from the previous point to (AX, AY). Inline: a walk appends one line per
+  // letter, and one at integer coordinates costs a byte (see TPath::AppendLine).
+  void AddLineToPath(double AX, double AY) { FTmpPath->AppendLine(AX, AY); }
+  // AddLineToPath(double(X), double(Y)) for each point in order, and the same path results; a
+  // walk's lines go in at a few instructions each.
+  void AddLinesToPath(std::span<const TvWholePoint> APoints) { FTmpPath->AppendLines(APoints); }
+  // Makes room for ALines more lines in the path being built, so that appending them does not
+  // allocate again; for callers that know how long the path will be.
+  void ReservePathLines(std::size_t ALines);
   // Turns the path being built into an entity, last on the page (unless AOnlyCreate, when
   // the caller owns the returned path), handing its segments over in constant time.
   // Returns null and changes nothing when no path is being built.

@@ -63,6 +63,15 @@ enum TvClipMode : std::uint8_t { vcmNonzeroWindingRule = 0, vcmEvenOddRule = 1 }
 
 enum TvTextAnchor : std::uint8_t { vtaStart = 0, vtaMiddle = 1, vtaEnd = 2 };
 
+// A point with whole-number coordinates, in drawing units: for appending many lines to a path
+// at once (TvVectorialPage::AddLinesToPath).
+struct TvWholePoint {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+
+  friend bool operator==(const TvWholePoint&, const TvWholePoint&) = default;
+};
+
 // Width is in surface pixels at scale 1.
 struct TvPen {
   TvColor Color;

@@ -1,11 +1,16 @@
 #include "charts/BranchDraw.h"
 
+#include "../vector/RecordingSurface.h"
 #include "TracedPath.h"
+#include "vector/SVGVectorialWriter.h"
 #include "vector/VectorialDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -164,6 +169,56 @@ TEST(BranchDrawTest, AppendsOnePathLast) {
   ASSERT_EQ(Paths.size(), 2u);
   EXPECT_EQ(Paths[0], (TTracedPath{{{9, 9}, {8, 8}}, 1}));
   EXPECT_EQ(Paths[1], (TTracedPath{{{0, 0}, {0, -3}, {0, 1}}, 2}));
+}
+
+// A walk longer than the batches BranchDraw hands to the page, crossing many runs of the render
+// index, at the largest scale: the page keeps it compactly, and it writes and draws exactly as
+// the path of one AddLineToPath per vertex does.
+TEST(BranchDrawTest, LongWalkIsWhatOneLinePerLetterBuilds) {
+  std::string St;
+  std::uint32_t State = 99;
+  for (int I = 0; I < 5000; ++I) {
+    State = State * 1664525u + 1013904223u;
+    St += "ACGTUacgtuN"[(State >> 16) % 11];
+  }
+  TvVectorialDocument Document;
+  TvVectorialPage& Page = *Document.AddPage();
+  TPicRect PicRect;
+  BranchDraw(St, Settings(1, 0), 0, 0, 100, 100, 2, Page, PicRect);
+
+  TvVectorialDocument ByHand;
+  TvVectorialPage& HandPage = *ByHand.AddPage();
+  HandPage.StartPath(0, 0);
+  HandPage.SetPenWidth(2);
+  double X = 0;
+  double Y = 0;
+  const std::map<char, std::pair<double, double>> Natural{
+      {'A', {-100, 0}}, {'T', {200, 0}}, {'U', {200, 0}}, {'C', {0, 400}}, {'G', {0, -300}}};
+  for (const char Letter : St) {
+    const auto Found = Natural.find(static_cast<char>(std::toupper(Letter)));
+    if (Found != Natural.end()) {
+      X += Found->second.first;
+      Y += Found->second.second;
+    }
+    HandPage.AddLineToPath(X, Y);
+  }
+  HandPage.EndPath();
+
+  EXPECT_TRUE(dynamic_cast<const TPath&>(*Page.GetEntity(0)).IsCompact());
+  EXPECT_EQ(ReadPaths(Page), ReadPaths(HandPage));
+  const auto Text = [](const TvVectorialDocument& ADocument) {
+    std::ostringstream Out;
+    TvSVGVectorialWriter().WriteToStream(Out, ADocument);
+    return Out.str();
+  };
+  EXPECT_EQ(Text(Document), Text(ByHand));
+  const auto Calls = [](const TvVectorialPage& APage) {
+    TRecordingSurface Surface;
+    Surface.VisibleArea = TvSurfaceArea{0, 0, 470, 400};
+    DrawVectorialToCanvas(&APage, Surface, 0, 400, 1.0, -1.0);
+    return Surface.Calls;
+  };
+  EXPECT_EQ(Calls(Page), Calls(HandPage));
 }
 
 // TraceBounds widens exactly as BranchDraw does, for both magnitudes and a clipped window.

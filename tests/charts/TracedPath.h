@@ -25,8 +25,9 @@ inline void PrintTo(const TTracedPath& APath, std::ostream* AOut) {
   }
 }
 
-// Every entity of the page as a traced path. Fails the test when an entity is not a path of
-// one move-to followed by lines, or not of the default black solid pen.
+// Every entity of the page as a traced path, read through a TPathReader (so whatever way the
+// path keeps its segments). Fails the test when an entity is not a path of one move-to followed
+// by lines, or not of the default black solid pen.
 inline std::vector<TTracedPath> ReadPaths(const TvVectorialPage& APage) {
   std::vector<TTracedPath> Paths;
   for (std::int32_t I = 0; I < APage.GetEntitiesCount(); ++I) {
@@ -39,7 +40,8 @@ inline std::vector<TTracedPath> ReadPaths(const TvVectorialPage& APage) {
     EXPECT_EQ(Path->Pen.Color, colBlack) << "entity " << I;
     TTracedPath Traced;
     Traced.PenWidth = Path->Pen.Width;
-    for (const TPathSegment* Segment = Path->Points; Segment != nullptr; Segment = Segment->Next) {
+    TPathReader Reader(*Path);
+    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
       const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
       EXPECT_NE(Point, nullptr);
       EXPECT_EQ(Segment->SegmentType, Traced.Points.empty() ? stMoveTo : st2DLine);

@@ -167,8 +167,9 @@ TEST(ChartExportTest, EColiGCSkewPeak) {
   double Highest = 0;
   std::int64_t HighestLetter = 0;
   std::int64_t Letter = 0;
-  for (const TPathSegment* Segment = Walk.Points->Next; Segment != nullptr;
-       Segment = Segment->Next) {
+  TPathReader Reader(Walk);
+  Reader.Next();
+  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
     ++Letter;
     const double Y = static_cast<const T2DSegment*>(Segment)->Y;
     if (Y > Highest) {
@@ -179,7 +180,9 @@ TEST(ChartExportTest, EColiGCSkewPeak) {
   EXPECT_EQ(HighestLetter, 3'923'620);
   // The +Y axis reaches that height.
   const auto& AxisUp = dynamic_cast<const TPath&>(*ChartPage.GetEntity(2));
-  EXPECT_EQ(static_cast<const T2DSegment*>(AxisUp.PointsEnd)->Y, Highest);
+  TPathReader AxisReader(AxisUp);
+  AxisReader.Next();
+  EXPECT_EQ(static_cast<const T2DSegment*>(AxisReader.Next())->Y, Highest);
 }
 
 } // namespace

@@ -12,26 +12,50 @@ struct TPoint {
   bool operator==(const TPoint&) const = default;
 };
 
+// The end points of the path's segments, read with a TPathReader.
 std::vector<TPoint> PointsOf(const TPath& APath) {
   std::vector<TPoint> Points;
-  for (const TPathSegment* S = APath.Points; S != nullptr; S = S->Next) {
+  TPathReader Reader(APath);
+  for (const TPathSegment* S = Reader.Next(); S != nullptr; S = Reader.Next()) {
     const auto& Segment = dynamic_cast<const T2DSegment&>(*S);
     Points.push_back({Segment.X, Segment.Y});
   }
   return Points;
 }
 
-// Checks the chain invariant: links agree both ways and Len counts them.
-void ExpectWellFormed(const TPath& APath) {
-  std::int32_t Count = 0;
-  const TPathSegment* Previous = nullptr;
-  for (const TPathSegment* S = APath.Points; S != nullptr; S = S->Next) {
-    EXPECT_EQ(S->Previous, Previous);
-    Previous = S;
-    ++Count;
+// The types of the path's segments, read with the path's own cursor.
+std::vector<TSegmentType> TypesOf(TPath& APath) {
+  std::vector<TSegmentType> Types;
+  APath.PrepareForSequentialReading();
+  for (std::int32_t I = 0; I < APath.Len; ++I) {
+    Types.push_back(APath.Next()->SegmentType);
   }
-  EXPECT_EQ(Previous, APath.PointsEnd);
-  EXPECT_EQ(Count, APath.Len);
+  return Types;
+}
+
+// Checks the path's invariants: a chain's links agree both ways and Len counts them, compact
+// points have no chain, and reading with Next visits Len segments and then ends.
+void ExpectWellFormed(TPath& APath) {
+  if (APath.IsCompact()) {
+    EXPECT_EQ(APath.Points, nullptr);
+    EXPECT_EQ(APath.PointsEnd, nullptr);
+  } else {
+    std::int32_t Count = 0;
+    const TPathSegment* Previous = nullptr;
+    for (const TPathSegment* S = APath.Points; S != nullptr; S = S->Next) {
+      EXPECT_EQ(S->Previous, Previous);
+      Previous = S;
+      ++Count;
+    }
+    EXPECT_EQ(Previous, APath.PointsEnd);
+    EXPECT_EQ(Count, APath.Len);
+  }
+  APath.PrepareForSequentialReading();
+  std::int32_t Read = 0;
+  while (APath.Next() != nullptr) {
+    ++Read;
+  }
+  EXPECT_EQ(Read, APath.Len);
 }
 
 class PageTest : public testing::Test {
@@ -91,8 +115,8 @@ TEST_F(PageTest, EndPathHandsOverTheChainWithItsPen) {
   EXPECT_EQ(Page->GetLastEntity(), Path);
   EXPECT_EQ(Page->GetEntitiesCount(), 1);
   EXPECT_EQ(Path->Pen.Width, 3);
-  EXPECT_EQ(Path->Points->SegmentType, stMoveTo);
-  EXPECT_EQ(Path->PointsEnd->SegmentType, st2DLine);
+  EXPECT_TRUE(Path->IsCompact());
+  EXPECT_EQ(TypesOf(*Path), (std::vector<TSegmentType>{stMoveTo, st2DLine, st2DLine}));
   EXPECT_EQ(PointsOf(*Path), (std::vector<TPoint>{{0, 0}, {1, 0}, {1, 1}}));
   ExpectWellFormed(*Path);
 
@@ -121,7 +145,7 @@ TEST_F(PageTest, UnusualButValidSequencesOfTheProtocol) {
   TPath* LineOnly = Page->EndPath();
   ASSERT_NE(LineOnly, nullptr);
   EXPECT_EQ(LineOnly->Len, 1);
-  EXPECT_EQ(LineOnly->Points->SegmentType, st2DLine);
+  EXPECT_EQ(TypesOf(*LineOnly), std::vector<TSegmentType>{st2DLine});
 
   // A started path that is started again is discarded (LeakSanitizer checks it is freed).
   Page->StartPath(0, 0);
@@ -208,9 +232,9 @@ TEST(Document, DestroyingADocumentFreesAPathOfAMillionSegments) {
   }
   const TPath* Path = Page->EndPath();
   EXPECT_EQ(Path->Len, 1'000'001);
-  const auto* Last = dynamic_cast<const T2DSegment*>(Path->PointsEnd);
-  EXPECT_EQ(Last->X, 1'000'000);
-  EXPECT_EQ(Last->Y, -1'000'000);
+  const std::vector<TPoint> Points = PointsOf(*Path);
+  ASSERT_EQ(Points.size(), 1'000'001u);
+  EXPECT_EQ(Points.back(), (TPoint{1'000'000, -1'000'000}));
   Document.reset(); // LeakSanitizer reports anything left behind
 }
 

@@ -248,7 +248,8 @@ Calls ViewCalls(const TPath& APath, bool AWithArea) {
 Calls FreshViewCalls(const TPath& APath) {
   TPath Fresh(APath.Page());
   Fresh.Pen = APath.Pen;
-  for (const TPathSegment* Segment = APath.Points; Segment != nullptr; Segment = Segment->Next) {
+  TPathReader Reader(APath);
+  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
     auto* Copy = Fresh.NewSegment<T2DSegment>();
     Copy->SegmentType = Segment->SegmentType;
     Segment->GetEndPoint(Copy->X, Copy->Y);
@@ -335,6 +336,7 @@ TEST_F(RenderTest, PathsChangedAfterARenderAreDrawnFromTheirNewChain) {
        }},
       {"a point changed in place and the index rebuilt",
        [](TPath& APath, std::unique_ptr<TPath>&) -> const TPath& {
+         APath.ConvertToChain();
          TPathSegment* Segment = APath.Points;
          for (int I = 0; I < 900; ++I) {
            Segment = Segment->Next;
@@ -411,10 +413,13 @@ TEST_F(RenderTest, RenderingAConstPageLeavesItAndTheReadingCursorsAsTheyWere) {
   Page->BackgroundColor = colBlack; // handed to the entities, so black pens turn white
   Page->RenderInfo.AdjustPenColorToBackground = true;
 
+  // The cursors as a reader left them: one on the walk's second segment, one before the first.
   Walk->PrepareForSequentialReading();
   Walk->Next();
-  TPathSegment* WalkCursor = Walk->Next();
-  ShortPath->PrepareForSequentialReading(); // a cursor before the first segment
+  const auto* WalkCursor = dynamic_cast<const T2DSegment*>(Walk->Next());
+  ASSERT_NE(WalkCursor, nullptr);
+  EXPECT_EQ(WalkCursor->X, 2);
+  ShortPath->PrepareForSequentialReading();
 
   const TvVectorialPage& ConstPage = *Page;
   for (const bool WithArea : {false, true}) {
@@ -427,11 +432,20 @@ TEST_F(RenderTest, RenderingAConstPageLeavesItAndTheReadingCursorsAsTheyWere) {
     EXPECT_EQ(Surface.Calls[4], "PenColor 65535/65535/65535");
     EXPECT_EQ(Surface.Calls.back(), "Line 20,390 20,370");
     EXPECT_EQ(Walk->CurPoint, WalkCursor);
+    EXPECT_EQ(WalkCursor->X, 2);
     EXPECT_EQ(ShortPath->CurPoint, nullptr);
     EXPECT_EQ(Page->RenderInfo.BackgroundColor, colWhite);
   }
-  EXPECT_EQ(Walk->Next(), WalkCursor->Next);
-  EXPECT_EQ(ShortPath->Next(), ShortPath->Points);
+  // Reading goes on where it stood: the walk's third point, the short path's first.
+  const auto* Third = dynamic_cast<const T2DSegment*>(Walk->Next());
+  ASSERT_NE(Third, nullptr);
+  EXPECT_EQ(Third->SegmentType, st2DLine);
+  EXPECT_EQ(Third->X, 4);
+  EXPECT_EQ(Third->Y, 102);
+  const TPathSegment* First = ShortPath->Next();
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(First->SegmentType, stMoveTo);
+  EXPECT_EQ(dynamic_cast<const T2DSegment&>(*First).X, 10);
 }
 
 TEST_F(RenderTest, TwoThreadsRenderingOneConstPageMakeTheSameCalls) {

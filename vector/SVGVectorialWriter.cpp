@@ -281,6 +281,16 @@ void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvLineSink&
 
   double PreviousX = 0;
   double PreviousY = 0;
+  // Every segment ends with its end point relative to the one before; full pieces go out.
+  const auto EndSegment = [&](double ADx, double ADy) {
+    AppendPoint(ADx, ADy);
+    PreviousX += ADx;
+    PreviousY += ADy;
+    if (Data.size() >= PieceSize) {
+      AStrings.Append(Data);
+      Data.clear();
+    }
+  };
   if (const TCompactPoints* Compact = APath.CompactPoints()) {
     // Compact points are read as they lie: a move-to or line, then lines, every point written
     // as the chain's T2DSegment of that point would be.
@@ -289,16 +299,8 @@ void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvLineSink&
       double SvgY = 0;
       ConvertVectorialCoordinatesToSVGCoordinates(APage, static_cast<double>(AX),
                                                   static_cast<double>(AY), SvgX, SvgY);
-      const double Dx = SvgX - PreviousX;
-      const double Dy = SvgY - PreviousY;
       Data += AKind;
-      AppendPoint(Dx, Dy);
-      PreviousX += Dx;
-      PreviousY += Dy;
-      if (Data.size() >= PieceSize) {
-        AStrings.Append(Data);
-        Data.clear();
-      }
+      EndSegment(SvgX - PreviousX, SvgY - PreviousY);
     };
     if (APath.Len > 0) {
       std::int64_t X = Compact->FirstX();
@@ -342,13 +344,7 @@ void TvSVGVectorialWriter::WritePath(int AIndex, const TPath& APath, TvLineSink&
     default:
       Data += "l ";
     }
-    AppendPoint(Dx, Dy);
-    PreviousX += Dx;
-    PreviousY += Dy;
-    if (Data.size() >= PieceSize) {
-      AStrings.Append(Data);
-      Data.clear();
-    }
+    EndSegment(Dx, Dy);
   }
   Data += '"';
   AStrings.Append(Data);

@@ -59,4 +59,12 @@ public:
     (void)AArea;
     return false;
   }
+
+  // Whether lines drawn with the current pen colour a set of pixels that depends on each line
+  // alone, whatever the order or the lines around it: a line drawn again with the same pen, with
+  // nothing but lines of that pen in between, changes nothing. The renderer may then draw a run
+  // of lines that all lie on one pixel as one zero-length line there, and leave out a line it
+  // has just handed over (moving the pen position to its end in time). Only asked together with
+  // GetVisibleArea; a surface that answers false gets every line.
+  virtual bool MayMergeLinesWithinPixel() const { return false; }
 };

@@ -161,6 +161,40 @@ struct TPath::TRenderState {
   double PosY;
   std::int32_t PosCanvasX;
   std::int32_t PosCanvasY;
+
+  // On a surface that merges lines within a pixel, the last few lines handed to it since the
+  // pen last may have changed; a line among them is left out, as drawing it again would change
+  // nothing. A walk shrunk far goes back and forth over a pixel's edge with the same few lines.
+  struct TRecentLine {
+    std::int32_t X1, Y1, X2, Y2;
+  };
+  static constexpr std::size_t RecentCount = 8;
+  bool Merge = false;
+  bool PenBehind = false; // a line was left out, so the surface's pen position lags
+  std::size_t RecentNext = 0;
+  std::array<TRecentLine, RecentCount> Recent{};
+  std::size_t RecentUsed = 0;
+
+  void ForgetRecent() noexcept {
+    RecentUsed = 0;
+    RecentNext = 0;
+  }
+  // Hands the line to ADest unless it is one of the recent ones.
+  void DrawLine(TvDrawingSurface& ADest, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
+                std::int32_t AY2) {
+    for (std::size_t I = 0; I < RecentUsed; ++I) {
+      const TRecentLine& Line = Recent[I];
+      if (Line.X1 == AX1 && Line.Y1 == AY1 && Line.X2 == AX2 && Line.Y2 == AY2) {
+        PenBehind = true;
+        return;
+      }
+    }
+    ADest.Line(AX1, AY1, AX2, AY2);
+    PenBehind = false;
+    Recent[RecentNext] = {AX1, AY1, AX2, AY2};
+    RecentNext = (RecentNext + 1) % RecentCount;
+    RecentUsed = std::max(RecentUsed, RecentNext == 0 ? RecentCount : RecentNext);
+  }
 };
 
 TPath::~TPath() {
@@ -190,6 +224,7 @@ void TPath::FreeSegments() noexcept {
 
 void TPath::ResetRenderIndex() noexcept {
   FRenderChunks.clear();
+  FRenderGroups.clear();
   FIndexedLen = 0;
   FIndexedEnd = nullptr;
   FIndexedCompact = nullptr;
@@ -202,6 +237,7 @@ void TPath::InvalidateRenderIndex() {
   // Reserving first means that indexing itself allocates nothing, so running out of memory
   // leaves the index empty rather than half built.
   FRenderChunks.reserve(static_cast<std::size_t>(Len / RenderChunkSize) + 1);
+  FRenderGroups.reserve(static_cast<std::size_t>(Len / RenderChunkSize) / RenderGroupSize + 1);
   if (const TCompactPoints* Compact = FCompact.get()) {
     FIndexedCompact = Compact;
     if (Len <= 0) {
@@ -223,9 +259,44 @@ void TPath::InvalidateRenderIndex() {
 }
 
 void TPath::ReserveRenderChunk() {
-  if (FIndexedLen % RenderChunkSize == 0 && FRenderChunks.size() == FRenderChunks.capacity()) {
+  if (FIndexedLen % RenderChunkSize != 0) {
+    return;
+  }
+  ReserveRenderGroup();
+  if (FRenderChunks.size() == FRenderChunks.capacity()) {
     FRenderChunks.reserve(std::max<std::size_t>(16, FRenderChunks.capacity() * 2));
   }
+}
+
+void TPath::ReserveRenderGroup() {
+  // The run that a new run completes starts a group when its number is a multiple of the size.
+  const std::size_t Runs = FRenderChunks.size();
+  if (Runs > 0 && (Runs - 1) % RenderGroupSize == 0 &&
+      FRenderGroups.size() == FRenderGroups.capacity()) {
+    FRenderGroups.reserve(std::max<std::size_t>(4, FRenderGroups.capacity() * 2));
+  }
+}
+
+void TPath::FoldRun(const TRenderChunk& ARun, std::size_t AIndex) noexcept {
+  if (AIndex % RenderGroupSize == 0) {
+    FRenderGroups.push_back(ARun);
+    return;
+  }
+  TRenderChunk& Group = FRenderGroups.back();
+  Group.Last = ARun.Last;
+  Group.Count += ARun.Count;
+  Group.OnlyLines = Group.OnlyLines && ARun.OnlyLines;
+  Group.MinX = std::min(Group.MinX, ARun.MinX);
+  Group.MaxX = std::max(Group.MaxX, ARun.MaxX);
+  Group.MinY = std::min(Group.MinY, ARun.MinY);
+  Group.MaxY = std::max(Group.MaxY, ARun.MaxY);
+  Group.EndX = ARun.EndX;
+  Group.EndY = ARun.EndY;
+}
+
+bool TPath::RenderGroupsMatch() const noexcept {
+  const std::size_t Folded = FRenderChunks.empty() ? 0 : FRenderChunks.size() - 1;
+  return FRenderGroups.size() == (Folded + RenderGroupSize - 1) / RenderGroupSize;
 }
 
 void TPath::IndexSegment(TPathSegment* ASegment) {
@@ -239,9 +310,16 @@ void TPath::IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY,
                        TPathSegment* ASegment) {
   const bool IsLine = AHasPoint && (AType == st2DLine || AType == st3DLine);
   if (FIndexedLen % RenderChunkSize == 0) {
+    // Room for the group first, so that once the new run is in, summing up the run before it
+    // cannot fail.
+    ReserveRenderGroup();
     // A run's box starts with the point its first line starts from.
     FRenderChunks.push_back(
         {ASegment, 0, true, FIndexEndX, FIndexEndX, FIndexEndY, FIndexEndY, 0, 0});
+    if (FRenderChunks.size() >= 2) {
+      // The run before is complete now.
+      FoldRun(FRenderChunks[FRenderChunks.size() - 2], FRenderChunks.size() - 2);
+    }
   }
   TRenderChunk& Chunk = FRenderChunks.back();
   Chunk.Last = ASegment;
@@ -289,6 +367,7 @@ void TPath::Assign(const TPath& APath) {
   }
   if (APath.RenderIndexMatches()) {
     FRenderChunks = APath.FRenderChunks;
+    FRenderGroups = APath.FRenderGroups;
     FIndexedLen = APath.FIndexedLen;
     FIndexedEnd = APath.FIndexedEnd;
     FIndexedCompact = APath.FIndexedCompact;
@@ -413,6 +492,7 @@ void TPath::Reserve(std::size_t ASegments) {
   }
   if (RenderIndexMatches()) {
     FRenderChunks.reserve(ASegments / RenderChunkSize + 1);
+    FRenderGroups.reserve(ASegments / RenderChunkSize / RenderGroupSize + 1);
   }
 }
 
@@ -481,6 +561,11 @@ void TPath::ConvertToChain() {
       Chunk.Last = Segment;
       Segment = Segment->Next;
     }
+    for (std::size_t Group = 0; Group < FRenderGroups.size(); ++Group) {
+      const std::size_t LastRun =
+          std::min((Group + 1) * RenderGroupSize, FRenderChunks.size() - 1) - 1;
+      FRenderGroups[Group].Last = FRenderChunks[LastRun].Last;
+    }
     FIndexedEnd = Last;
     FIndexedCompact = nullptr;
   } else {
@@ -508,6 +593,7 @@ TPathSegment* TPath::NextCompact() noexcept {
 void TPath::TakeSegmentsFrom(TPath& APath) {
   FStorage = std::move(APath.FStorage);
   FRenderChunks = std::move(APath.FRenderChunks);
+  FRenderGroups = std::move(APath.FRenderGroups);
   FIndexedLen = APath.FIndexedLen;
   FIndexedEnd = APath.FIndexedEnd;
   FIndexedCompact = APath.FIndexedCompact;
@@ -689,22 +775,17 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
       return;
     }
     std::int32_t First = 0;
-    for (const TRenderChunk& Chunk : FRenderChunks) {
-      if (Chunk.OnlyLines &&
-          RunOutside(Chunk.MinX, Chunk.MaxX, Chunk.MinY, Chunk.MaxY, Map, Area, Reach)) {
-        // None of these lines can show: the drawing point and the pen position move past them.
-        State.PosX = Chunk.EndX;
-        State.PosY = Chunk.EndY;
-        State.PosCanvasX = Map.CoordToCanvasX(Chunk.EndX);
-        State.PosCanvasY = Map.CoordToCanvasY(Chunk.EndY);
-        ADest.MoveTo(State.PosCanvasX, State.PosCanvasY);
-        X = static_cast<std::int64_t>(Chunk.EndX);
-        Y = static_cast<std::int64_t>(Chunk.EndY);
-      } else {
-        DrawCompact(ADest, State, First, First + Chunk.Count, X, Y);
-      }
-      First += Chunk.Count;
-    }
+    RenderRuns(
+        ADest, State, Area, Reach,
+        [&](const TRenderChunk& ARun) {
+          X = static_cast<std::int64_t>(ARun.EndX);
+          Y = static_cast<std::int64_t>(ARun.EndY);
+          First += ARun.Count;
+        },
+        [&](const TRenderChunk& ARun) {
+          DrawCompact(ADest, State, First, First + ARun.Count, X, Y);
+          First += ARun.Count;
+        });
     return;
   }
 
@@ -720,25 +801,87 @@ void TPath::Render(TvDrawingSurface& ADest, TvRenderInfo ARenderInfo, std::int32
   // The last segment of the runs passed over since the last drawn one, or null. Its successor is
   // looked up only when a run is drawn, so that passing over a run touches no segment.
   const TPathSegment* Passed = nullptr;
-  for (const TRenderChunk& Chunk : FRenderChunks) {
-    if (Chunk.OnlyLines &&
-        RunOutside(Chunk.MinX, Chunk.MaxX, Chunk.MinY, Chunk.MaxY, Map, Area, Reach)) {
+  RenderRuns(
+      ADest, State, Area, Reach, [&](const TRenderChunk& ARun) { Passed = ARun.Last; },
+      [&](const TRenderChunk& ARun) {
+        if (Passed != nullptr) {
+          Segment = Passed->Next;
+          Passed = nullptr;
+        }
+        for (std::int32_t I = 0; I < ARun.Count; ++I, Segment = Segment->Next) {
+          DrawSegment(ADest, *Segment, State);
+        }
+      });
+}
+
+template <class TPass, class TDraw>
+void TPath::RenderRuns(TvDrawingSurface& ADest, TRenderState& AState, const TvSurfaceArea& AArea,
+                       double AReach, TPass&& APass, TDraw&& ADraw) const {
+  const TvCanvasMapping& Map = AState.Map;
+  const bool Merge = ADest.MayMergeLinesWithinPixel();
+  AState.Merge = Merge;
+  AState.ForgetRecent();
+  // Passes over a run or group of plain lines that cannot show, or draws one that lies on a
+  // single pixel as one zero-length line there; false for one to draw segment by segment.
+  const auto TakeWhole = [&](const TRenderChunk& ARun) {
+    if (!ARun.OnlyLines) {
+      return false;
+    }
+    if (RunOutside(ARun.MinX, ARun.MaxX, ARun.MinY, ARun.MaxY, Map, AArea, AReach)) {
       // None of these lines can show: the drawing point and the pen position move past them.
-      Passed = Chunk.Last;
-      State.PosX = Chunk.EndX;
-      State.PosY = Chunk.EndY;
-      State.PosCanvasX = Map.CoordToCanvasX(Chunk.EndX);
-      State.PosCanvasY = Map.CoordToCanvasY(Chunk.EndY);
-      ADest.MoveTo(State.PosCanvasX, State.PosCanvasY);
-      continue;
+      APass(ARun);
+      AState.PosX = ARun.EndX;
+      AState.PosY = ARun.EndY;
+      AState.PosCanvasX = Map.CoordToCanvasX(ARun.EndX);
+      AState.PosCanvasY = Map.CoordToCanvasY(ARun.EndY);
+      ADest.MoveTo(AState.PosCanvasX, AState.PosCanvasY);
+      AState.PenBehind = false;
+      return true;
     }
-    if (Passed != nullptr) {
-      Segment = Passed->Next;
-      Passed = nullptr;
+    if (!Merge) {
+      return false;
     }
-    for (std::int32_t I = 0; I < Chunk.Count; ++I, Segment = Segment->Next) {
-      DrawSegment(ADest, *Segment, State);
+    // Mapping and rounding never reverse the order of two coordinates, so when both corners of
+    // the box land on one pixel, every point of the run does: each of its lines, the first one
+    // from the point before the run included, is the zero-length line on that pixel.
+    const std::int32_t PixelX = Map.CoordToCanvasX(ARun.MinX);
+    const std::int32_t PixelY = Map.CoordToCanvasY(ARun.MinY);
+    if (PixelX != Map.CoordToCanvasX(ARun.MaxX) || PixelY != Map.CoordToCanvasY(ARun.MaxY)) {
+      return false;
     }
+    APass(ARun);
+    AState.DrawLine(ADest, PixelX, PixelY, PixelX, PixelY);
+    AState.PosX = ARun.EndX;
+    AState.PosY = ARun.EndY;
+    AState.PosCanvasX = PixelX;
+    AState.PosCanvasY = PixelY;
+    return true;
+  };
+  const auto DrawRun = [&](const TRenderChunk& ARun) {
+    if (!TakeWhole(ARun)) {
+      ADraw(ARun);
+    }
+  };
+
+  std::size_t Run = 0;
+  const std::size_t Runs = FRenderChunks.size();
+  if (Merge && RenderGroupsMatch()) {
+    // Whole groups first, every one of them complete; the runs after them one by one.
+    const std::size_t Groups = (Runs - 1) / RenderGroupSize;
+    for (std::size_t Group = 0; Group < Groups; ++Group) {
+      if (!TakeWhole(FRenderGroups[Group])) {
+        for (std::size_t I = 0; I < RenderGroupSize; ++I) {
+          DrawRun(FRenderChunks[Run + I]);
+        }
+      }
+      Run += RenderGroupSize;
+    }
+  }
+  for (; Run < Runs; ++Run) {
+    DrawRun(FRenderChunks[Run]);
+  }
+  if (AState.PenBehind) {
+    ADest.MoveTo(AState.PosCanvasX, AState.PosCanvasY);
   }
 }
 
@@ -767,14 +910,25 @@ void TPath::DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int3
     PosCanvasY = CanvasY;
     AFirst = 1;
   }
-  Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
-               [&](std::int64_t APointX, std::int64_t APointY) {
-                 const std::int32_t CanvasX = Map.CoordToCanvasX(static_cast<double>(APointX));
-                 const std::int32_t CanvasY = Map.CoordToCanvasY(static_cast<double>(APointY));
-                 ADest.Line(PosCanvasX, PosCanvasY, CanvasX, CanvasY);
-                 PosCanvasX = CanvasX;
-                 PosCanvasY = CanvasY;
-               });
+  if (AState.Merge) {
+    Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
+                 [&](std::int64_t APointX, std::int64_t APointY) {
+                   const std::int32_t CanvasX = Map.CoordToCanvasX(static_cast<double>(APointX));
+                   const std::int32_t CanvasY = Map.CoordToCanvasY(static_cast<double>(APointY));
+                   AState.DrawLine(ADest, PosCanvasX, PosCanvasY, CanvasX, CanvasY);
+                   PosCanvasX = CanvasX;
+                   PosCanvasY = CanvasY;
+                 });
+  } else {
+    Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
+                 [&](std::int64_t APointX, std::int64_t APointY) {
+                   const std::int32_t CanvasX = Map.CoordToCanvasX(static_cast<double>(APointX));
+                   const std::int32_t CanvasY = Map.CoordToCanvasY(static_cast<double>(APointY));
+                   ADest.Line(PosCanvasX, PosCanvasY, CanvasX, CanvasY);
+                   PosCanvasX = CanvasX;
+                   PosCanvasY = CanvasY;
+                 });
+  }
   AState.PosX = static_cast<double>(AX);
   AState.PosY = static_cast<double>(AY);
   AState.PosCanvasX = PosCanvasX;
@@ -789,6 +943,11 @@ void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
   if (!ASegment.GetEndPoint(X, Y)) {
     return;
   }
+  if (AState.PenBehind && ASegment.SegmentType != st2DLine && ASegment.SegmentType != st3DLine) {
+    // The pen goes where the lines left out would have taken it before anything else is drawn.
+    ADest.MoveTo(AState.PosCanvasX, AState.PosCanvasY);
+    AState.PenBehind = false;
+  }
   switch (ASegment.SegmentType) {
   case stMoveTo:
     ADest.MoveTo(Map.CoordToCanvasX(X), Map.CoordToCanvasY(Y));
@@ -797,7 +956,11 @@ void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
   case st3DLine: {
     const std::int32_t CanvasX = Map.CoordToCanvasX(X);
     const std::int32_t CanvasY = Map.CoordToCanvasY(Y);
-    ADest.Line(AState.PosCanvasX, AState.PosCanvasY, CanvasX, CanvasY);
+    if (AState.Merge) {
+      AState.DrawLine(ADest, AState.PosCanvasX, AState.PosCanvasY, CanvasX, CanvasY);
+    } else {
+      ADest.Line(AState.PosCanvasX, AState.PosCanvasY, CanvasX, CanvasY);
+    }
     AState.PosX = X;
     AState.PosY = Y;
     AState.PosCanvasX = CanvasX;
@@ -849,6 +1012,8 @@ void TPath::DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
   default:
     return; // an unknown kind leaves the drawing point where it is
   }
+  // Every other kind may change the pen colour or fill over lines already drawn.
+  AState.ForgetRecent();
   AState.PosX = X;
   AState.PosY = Y;
   AState.PosCanvasX = Map.CoordToCanvasX(X);

@@ -127,7 +127,7 @@ public:
   }
   // Bytes held by the render index (for measuring memory use).
   std::size_t RenderIndexBytes() const noexcept {
-    return FRenderChunks.capacity() * sizeof(TRenderChunk);
+    return (FRenderChunks.capacity() + FRenderGroups.capacity()) * sizeof(TRenderChunk);
   }
 
   void PrepareForSequentialReading() { CurPoint = nullptr; }
@@ -168,6 +168,8 @@ public:
 
   // Segments per run of the render index (below).
   static constexpr std::int32_t RenderChunkSize = 256;
+  // Runs per group of the render index (below).
+  static constexpr std::size_t RenderGroupSize = 256;
 
 private:
   friend class TPathReader;
@@ -181,6 +183,12 @@ private:
   // index not match the path's length and storage (the public fields were changed by hand),
   // rendering draws every segment instead. Compact and chain paths of the same segments have
   // the same index, so they draw alike.
+  //
+  // A second level sums up RenderGroupSize runs at a time, for every run but the last (which
+  // appending still widens): group G covers runs G * RenderGroupSize on, and the last group
+  // may hold fewer. On a surface that merges lines within a pixel, a run or a whole group whose
+  // box lands on one pixel is drawn as one zero-length line there, so a walk shrunk far costs
+  // what the pixels it crosses cost, not its length.
   struct TRenderChunk {
     TPathSegment* Last; // the run's last segment in a chain; null for compact points
     std::int32_t Count;
@@ -198,10 +206,16 @@ private:
   }
   // Makes room in the index for the next segment, so that indexing it allocates nothing.
   void ReserveRenderChunk();
+  // Makes room in the groups for the run that the next run completes.
+  void ReserveRenderGroup();
   void IndexSegment(TPathSegment* ASegment);
   // Extends the index by a segment of type AType, ending at (AX, AY) when AHasPoint; ASegment
   // is the chain's segment, or null for compact points.
   void IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY, TPathSegment* ASegment);
+  // Adds run ARun, number AIndex, to its group; the groups have room for it.
+  void FoldRun(const TRenderChunk& ARun, std::size_t AIndex) noexcept;
+  // Whether the groups sum up exactly every run but the last.
+  bool RenderGroupsMatch() const noexcept;
   // AppendPoint for a line to a whole point after compact points; false when the points' table
   // of differences is full.
   bool AppendCompactLine(std::int64_t AX, std::int64_t AY, double ADoubleX, double ADoubleY);
@@ -213,6 +227,14 @@ private:
   TPathSegment* NextCompact() noexcept;
   void DrawSegment(TvDrawingSurface& ADest, const TPathSegment& ASegment,
                    TRenderState& AState) const;
+  // Goes through the runs of the index for a render onto a surface with the visible area
+  // AArea: passes over runs of plain lines that cannot reach it (lines AReach pixels wide at
+  // most), draws a run on one pixel as one zero-length line when the surface merges lines within
+  // a pixel (groups of runs too), and has ADraw draw every other run segment by segment. APass
+  // is told of each run or group passed over without ADraw, to keep the reading place in step.
+  template <class TPass, class TDraw>
+  void RenderRuns(TvDrawingSurface& ADest, TRenderState& AState, const TvSurfaceArea& AArea,
+                  double AReach, TPass&& APass, TDraw&& ADraw) const;
   // Draws segments AFirst to ALast - 1 of the compact points; AX, AY hold the point before
   // AFirst (ignored for 0) on entry and the point ALast - 1 on return.
   void DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int32_t AFirst,
@@ -225,6 +247,8 @@ private:
   std::shared_ptr<TCompactPoints> FCompact;
   TCompactCursor FCursor; // what CurPoint shows for compact points
   std::vector<TRenderChunk> FRenderChunks;
+  // Count is in segments; Last is that of the group's last run.
+  std::vector<TRenderChunk> FRenderGroups;
   std::int32_t FIndexedLen = 0;                    // segments the index covers, from the first
   TPathSegment* FIndexedEnd = nullptr;             // the last of them in a chain
   const TCompactPoints* FIndexedCompact = nullptr; // the compact points they are from

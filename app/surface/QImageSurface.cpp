@@ -200,12 +200,12 @@ void TQImageSurface::Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, 
   if (FPenStyle == Qt::NoPen || !MayTouchImage(AX1, AY1, AX2, AY2)) {
     return;
   }
-  const double lowX = -SafeReach;
-  const double lowY = -SafeReach;
-  const double highX = FImage.width() + SafeReach;
-  const double highY = FImage.height() + SafeReach;
+  const double LowX = -SafeReach;
+  const double LowY = -SafeReach;
+  const double HighX = FImage.width() + SafeReach;
+  const double HighY = FImage.height() + SafeReach;
   const auto Inside = [&](std::int32_t AX, std::int32_t AY) {
-    return AX >= lowX && AX <= highX && AY >= lowY && AY <= highY;
+    return AX >= LowX && AX <= HighX && AY >= LowY && AY <= HighY;
   };
   if (Inside(AX1, AY1) && Inside(AX2, AY2)) {
     FPendingLines.emplace_back(AX1, AY1, AX2, AY2);
@@ -218,7 +218,7 @@ void TQImageSurface::Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, 
   double Y1 = AY1;
   double X2 = AX2;
   double Y2 = AY2;
-  if (ClipToBox(X1, Y1, X2, Y2, lowX, lowY, highX, highY)) {
+  if (ClipToBox(X1, Y1, X2, Y2, LowX, LowY, HighX, HighY)) {
     FPendingClippedLines.emplace_back(X1, Y1, X2, Y2);
   }
 }
@@ -286,4 +286,8 @@ void TQImageSurface::PopClipRegion() {
 bool TQImageSurface::GetVisibleArea(TvSurfaceArea& AArea) const {
   AArea = {0, 0, FImage.width(), FImage.height()};
   return true;
+}
+
+bool TQImageSurface::MayMergeLinesWithinPixel() const {
+  return FPenStyle == Qt::SolidLine || FPenStyle == Qt::NoPen;
 }

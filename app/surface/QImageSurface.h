@@ -38,6 +38,10 @@ public:
                       TvClipMode AMode) override;
   void PopClipRegion() override;
   bool GetVisibleArea(TvSurfaceArea& AArea) const override;
+  // True with a solid pen (or none): every line, batched or not, colours the pixels Qt gives
+  // that line alone with the one opaque pen colour, so a repeated line changes nothing. Dashed
+  // pens answer false, lest a dash pattern ever run on from one line into the next.
+  bool MayMergeLinesWithinPixel() const override;
 
   // Draws the lines collected so far.
   void Flush();

@@ -1,12 +1,18 @@
 #include "app/surface/QImageSurface.h"
+#include "vector/Path.h"
 #include "vector/VectorialDocument.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +20,16 @@ QImage WhiteImage(int AWidth, int AHeight) {
   QImage Image(AWidth, AHeight, QImage::Format_RGB32);
   Image.fill(Qt::white);
   return Image;
+}
+
+int PaintedPixels(const QImage& AImage) {
+  int Count = 0;
+  for (int Y = 0; Y < AImage.height(); ++Y) {
+    for (int X = 0; X < AImage.width(); ++X) {
+      Count += AImage.pixel(X, Y) != qRgb(255, 255, 255) ? 1 : 0;
+    }
+  }
+  return Count;
 }
 
 bool IsBlack(const QImage& AImage, int AX, int AY) {
@@ -232,6 +248,194 @@ TEST(QImageSurface, SkippingOffImageRunsChangesNothing) {
       Page->GetEntity(static_cast<std::uint32_t>(I))->Move(-150, 120);
     }
   }
+}
+
+// Forwards every call to a surface and counts the lines. It tells the visible area when
+// AShowArea, and answers AMerge when asked whether lines within a pixel may be merged.
+class TForwardingSurface : public TvDrawingSurface {
+public:
+  TForwardingSurface(TQImageSurface& ATarget, bool AShowArea, bool AMerge)
+      : FTarget(ATarget), FShowArea(AShowArea), FMerge(AMerge) {}
+  std::int64_t Lines = 0;
+
+  void SetPenColor(const TvColor& AColor) override { FTarget.SetPenColor(AColor); }
+  void SetPenWidth(std::int32_t AWidth) override { FTarget.SetPenWidth(AWidth); }
+  void SetPenStyle(TvPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
+  void SetBrushColor(const TvColor& AColor) override { FTarget.SetBrushColor(AColor); }
+  void SetBrushStyle(TvBrushStyle AStyle) override { FTarget.SetBrushStyle(AStyle); }
+  void MoveTo(std::int32_t AX, std::int32_t AY) override { FTarget.MoveTo(AX, AY); }
+  void Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) override {
+    ++Lines;
+    FTarget.Line(AX1, AY1, AX2, AY2);
+  }
+  void Polygon(std::span<const TvSurfacePoint> APoints) override { FTarget.Polygon(APoints); }
+  void EllipticalArc(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight,
+                     std::int32_t ABottom, TvSurfacePoint AStart, TvSurfacePoint AEnd) override {
+    FTarget.EllipticalArc(ALeft, ATop, ARight, ABottom, AStart, AEnd);
+  }
+  void PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>& APolygons,
+                      TvClipMode AMode) override {
+    FTarget.PushClipRegion(APolygons, AMode);
+  }
+  void PopClipRegion() override { FTarget.PopClipRegion(); }
+  bool GetVisibleArea(TvSurfaceArea& AArea) const override {
+    return FShowArea && FTarget.GetVisibleArea(AArea);
+  }
+  bool MayMergeLinesWithinPixel() const override {
+    return FMerge && FTarget.MayMergeLinesWithinPixel();
+  }
+
+private:
+  TQImageSurface& FTarget;
+  bool FShowArea;
+  bool FMerge;
+};
+
+// A walk as the charts build it, with its own points kept for the reference painter.
+struct TTestWalk {
+  std::int32_t PenWidth;
+  TvColor Color;
+  std::vector<TvWholePoint> Points; // the start point first
+};
+
+// Walks of random letters: steps of AStep units that drift apart; with AStill, every other
+// stretch of 3000 letters moves up and down only, so that runs of it stay within one column.
+TTestWalk MakeWalk(std::uint32_t ASeed, std::int32_t APenWidth, TvColor AColor, int ASteps,
+                   std::int64_t AStep, bool AStill) {
+  std::mt19937 Random(ASeed);
+  std::uniform_int_distribution<int> Letter(0, 3);
+  TTestWalk Walk{APenWidth, AColor, {{-7 * AStep, 5 * AStep}}};
+  std::int64_t X = Walk.Points[0].X;
+  std::int64_t Y = Walk.Points[0].Y;
+  for (int I = 0; I < ASteps; ++I) {
+    const int Kind = Letter(Random);
+    if (AStill && (I / 3000) % 2 == 1) {
+      Y += Kind < 2 ? AStep : -AStep;
+    } else {
+      X += Kind == 0 ? -AStep : Kind == 1 ? 2 * AStep : 0;
+      Y += Kind == 2 ? 3 * AStep : Kind == 3 ? -2 * AStep : 0;
+    }
+    Walk.Points.push_back({X, Y});
+  }
+  return Walk;
+}
+
+// Draws every segment of the walks with the surface's own line routine, mapping the points
+// here, the pen width chosen as the renderer chooses it: no run is left out or merged.
+void PaintEverySegment(const std::vector<TTestWalk>& AWalks, QImage& AImage, std::int32_t ADestX,
+                       std::int32_t ADestY, double AMulX, double AMulY) {
+  TQImageSurface Surface(AImage);
+  const auto Pixel = [](double AValue) {
+    return static_cast<std::int32_t>(std::nearbyint(AValue));
+  };
+  for (const TTestWalk& Walk : AWalks) {
+    std::int32_t Width = std::max(Pixel(Walk.PenWidth * AMulX), 1);
+    Width = std::min(Width, Walk.PenWidth <= 2 ? 2 : 5);
+    Surface.SetPenWidth(Width);
+    Surface.SetPenColor(Walk.Color);
+    std::int32_t X = Pixel(static_cast<double>(Walk.Points[0].X) * AMulX + ADestX);
+    std::int32_t Y = Pixel(static_cast<double>(Walk.Points[0].Y) * AMulY + ADestY);
+    for (std::size_t I = 1; I < Walk.Points.size(); ++I) {
+      const std::int32_t Nx = Pixel(static_cast<double>(Walk.Points[I].X) * AMulX + ADestX);
+      const std::int32_t Ny = Pixel(static_cast<double>(Walk.Points[I].Y) * AMulY + ADestY);
+      Surface.Line(X, Y, Nx, Ny);
+      X = Nx;
+      Y = Ny;
+    }
+  }
+}
+
+// Runs of a walk (and groups of runs) that land on one pixel are drawn as one zero-length line
+// there. The image must be exactly the one of drawing every segment, at every scale from 1 to
+// a chromosome shrunk to fit, flipped or not, wide pens and walks partly outside included; for
+// compact paths and for chains.
+TEST(QImageSurface, MergingLinesWithinAPixelChangesNothing) {
+  const std::vector<TTestWalk> Walks = {
+      MakeWalk(21, 1, colBlack, 70000, 1, false),
+      MakeWalk(22, 2, {0xFFFF, 0, 0, 0xFFFF}, 40000, 37, true),
+      MakeWalk(23, 3, colBlue, 40000, 500, true),
+  };
+  TvVectorialDocument Document;
+  TvVectorialPage* Page = Document.AddPage();
+  for (const TTestWalk& Walk : Walks) {
+    Page->StartPath(static_cast<double>(Walk.Points[0].X), static_cast<double>(Walk.Points[0].Y));
+    Page->SetPenWidth(Walk.PenWidth);
+    for (std::size_t I = 1; I < Walk.Points.size(); ++I) {
+      Page->AddLineToPath(static_cast<double>(Walk.Points[I].X),
+                          static_cast<double>(Walk.Points[I].Y));
+    }
+    TPath* Path = Page->EndPath();
+    ASSERT_TRUE(Path->IsCompact());
+    Path->Pen.Color = Walk.Color;
+  }
+  struct TMapping {
+    std::int32_t DestX, DestY;
+    double MulX, MulY;
+    bool Merges; // most runs land on one pixel
+  };
+  const TMapping Mappings[] = {
+      {150, 150, 1.0, -1.0, false},
+      {-40, 260, 1.0, 1.0, false},
+      {150, 150, 1.0 / 3, -1.0 / 3, false},
+      {150, 150, 1.0 / 100, -1.0 / 100, true},
+      {-60, 280, 1.0 / 100, -1.0 / 100, true},
+      {160, 140, 1.0 / 1000, -1.0 / 1000, true},
+      {160, 140, -1.0 / 1000, 1.0 / 1000, true},
+      {160, 150, 1.0 / 17000, -1.0 / 17000, true},
+      {300, 20, 1.0 / 17000, 1.0 / 17000, true},
+      {100, 40, 3.0, -1.0 / 5000, false}, // pens 2 and 3 wide; the still stretches merge
+      {150, 100, 2.0, -1.0 / 17000, false},
+  };
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    for (const TMapping& M : Mappings) {
+      const std::string Where = std::string(Pass == 0 ? "compact" : "chain") + " mapping " +
+                                std::to_string(M.DestX) + "," + std::to_string(M.DestY) + " x" +
+                                std::to_string(M.MulX) + " y" + std::to_string(M.MulY);
+      QImage Merged = WhiteImage(320, 300);
+      QImage Unmerged = WhiteImage(320, 300);
+      QImage EverySegment = WhiteImage(320, 300);
+      TvSurfacePoint MergedEnd;
+      TvSurfacePoint UnmergedEnd;
+      std::int64_t MergedLines = 0;
+      std::int64_t UnmergedLines = 0;
+      {
+        TQImageSurface Surface(Merged);
+        TForwardingSurface Counting(Surface, true, true);
+        DrawVectorialToCanvas(Page, Counting, M.DestX, M.DestY, M.MulX, M.MulY);
+        MergedEnd = Surface.PenPosition();
+        MergedLines = Counting.Lines;
+      }
+      {
+        TQImageSurface Surface(Unmerged);
+        TForwardingSurface Plain(Surface, true, false);
+        DrawVectorialToCanvas(Page, Plain, M.DestX, M.DestY, M.MulX, M.MulY);
+        UnmergedEnd = Surface.PenPosition();
+        UnmergedLines = Plain.Lines;
+      }
+      PaintEverySegment(Walks, EverySegment, M.DestX, M.DestY, M.MulX, M.MulY);
+      EXPECT_GT(PaintedPixels(EverySegment), 0) << Where;
+      EXPECT_TRUE(Merged == EverySegment) << Where;
+      EXPECT_TRUE(Unmerged == EverySegment) << Where;
+      EXPECT_EQ(MergedEnd, UnmergedEnd) << Where;
+      if (M.Merges) {
+        EXPECT_LT(MergedLines * 10, UnmergedLines) << Where << ": lines were not merged";
+      }
+    }
+    for (int I = 0; I < Page->GetEntitiesCount(); ++I) {
+      dynamic_cast<TPath&>(*Page->GetEntity(static_cast<std::uint32_t>(I))).ConvertToChain();
+    }
+  }
+}
+
+// A dashed pen keeps every line.
+TEST(QImageSurface, MergesLinesOnlyWithASolidPen) {
+  QImage Image = WhiteImage(10, 10);
+  TQImageSurface Surface(Image);
+  EXPECT_TRUE(Surface.MayMergeLinesWithinPixel());
+  Surface.SetPenStyle(psDash);
+  EXPECT_FALSE(Surface.MayMergeLinesWithinPixel());
+  Surface.SetPenStyle(psSolid);
+  EXPECT_TRUE(Surface.MayMergeLinesWithinPixel());
 }
 
 } // namespace

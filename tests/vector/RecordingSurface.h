@@ -8,11 +8,12 @@
 
 // A drawing surface that records every call as a line of text, for checking call sequences.
 // Given a visible area, it tells the renderer, which may then leave out lines that cannot
-// reach it.
+// reach it. With MergeLines it also lets the renderer merge lines within a pixel.
 class TRecordingSurface : public TvDrawingSurface {
 public:
   std::vector<std::string> Calls;
   std::optional<TvSurfaceArea> VisibleArea;
+  bool MergeLines = false;
 
   void SetPenColor(const TvColor& AColor) override { Record("PenColor " + Text(AColor)); }
   void SetPenWidth(std::int32_t AWidth) override { Record("PenWidth " + std::to_string(AWidth)); }
@@ -48,6 +49,7 @@ public:
     }
     return VisibleArea.has_value();
   }
+  bool MayMergeLinesWithinPixel() const override { return MergeLines; }
 
 private:
   static std::string Pair(std::int32_t AX, std::int32_t AY) {

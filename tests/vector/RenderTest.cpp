@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <thread>
 
 namespace {
@@ -472,6 +473,96 @@ TEST_F(RenderTest, TwoThreadsRenderingOneConstPageMakeTheSameCalls) {
   Second.join();
   EXPECT_EQ(Surfaces[0].Calls, Reference.Calls);
   EXPECT_EQ(Surfaces[1].Calls, Reference.Calls);
+}
+
+// The Line calls among ACalls, and where the pen ends up after all of them.
+struct TLineCalls {
+  Calls Lines;
+  std::string PenEnd;
+};
+
+TLineCalls LinesAndPenEnd(const Calls& ACalls) {
+  TLineCalls Result;
+  for (const std::string& Call : ACalls) {
+    if (Call.starts_with("Line ")) {
+      Result.Lines.push_back(Call);
+      Result.PenEnd = Call.substr(Call.rfind(' ') + 1);
+    } else if (Call.starts_with("MoveTo ")) {
+      Result.PenEnd = Call.substr(7);
+    }
+  }
+  return Result;
+}
+
+// On a surface that merges lines within a pixel, a run (or group of runs) on one pixel becomes
+// one zero-length line and a line repeating one just drawn is left out: what is drawn is a
+// subsequence of every line, made of the same distinct lines, and the pen ends in the same
+// place; compact points, their chain, a copy and a rebuilt index all make the same calls.
+TEST_F(RenderTest, MergingSurfaceGetsTheSameLinesOnceEach) {
+  // A walk that mostly dithers about, and now and then moves on: 3.3 groups of runs.
+  Page->StartPath(3, -2);
+  std::uint32_t State = 5;
+  std::int64_t X = 3;
+  std::int64_t Y = -2;
+  for (int I = 0; I < 3 * 65536 + 20000; ++I) {
+    State = State * 1664525u + 1013904223u;
+    const int Kind = static_cast<int>(State >> 30);
+    X += Kind == 0 ? -1 : Kind == 1 ? 1 : 0;
+    Y += Kind == 2 ? 1 : Kind == 3 ? -1 : 0;
+    if (I % 30000 == 29999) {
+      X += 900;
+      Y -= 400;
+    }
+    Page->AddLineToPath(static_cast<double>(X), static_cast<double>(Y));
+  }
+  TPath& Path = *Page->EndPath();
+  ASSERT_TRUE(Path.IsCompact());
+  struct TMapping {
+    std::int32_t DestX, DestY;
+    double MulX, MulY;
+  };
+  const TMapping Mappings[] = {{10, 390, 1.0 / 50, -1.0 / 50},
+                               {200, 100, 1.0 / 1000, 1.0 / 1000},
+                               {-100, 300, 1.0 / 7, -1.0 / 7}};
+  const auto Render = [](const TPath& APath, const TMapping& AMapping, bool AMerge) {
+    TRecordingSurface Recorder;
+    Recorder.VisibleArea = ViewArea;
+    Recorder.MergeLines = AMerge;
+    APath.Render(Recorder, TvRenderInfo{colWhite}, AMapping.DestX, AMapping.DestY, AMapping.MulX,
+                 AMapping.MulY);
+    return Recorder.Calls;
+  };
+  for (const TMapping& M : Mappings) {
+    const TLineCalls Every = LinesAndPenEnd(Render(Path, M, false));
+    const Calls Merged = Render(Path, M, true);
+    const TLineCalls Drawn = LinesAndPenEnd(Merged);
+    EXPECT_LT(Drawn.Lines.size() * 5, Every.Lines.size()) << M.MulX;
+    EXPECT_EQ(Drawn.PenEnd, Every.PenEnd) << M.MulX;
+    std::size_t Next = 0;
+    for (const std::string& Line : Drawn.Lines) {
+      while (Next < Every.Lines.size() && Every.Lines[Next] != Line) {
+        ++Next;
+      }
+      ASSERT_LT(Next, Every.Lines.size()) << M.MulX << ": not a subsequence at " << Line;
+      ++Next;
+    }
+    EXPECT_EQ(std::set<std::string>(Drawn.Lines.begin(), Drawn.Lines.end()),
+              std::set<std::string>(Every.Lines.begin(), Every.Lines.end()))
+        << M.MulX;
+
+    TPath Copy(Page);
+    Copy.Assign(Path);
+    EXPECT_EQ(Render(Copy, M, true), Merged) << M.MulX;
+    Copy.DetachSegments();
+    TPath Chain(Page);
+    Chain.Assign(Path);
+    Chain.ConvertToChain();
+    EXPECT_EQ(Render(Chain, M, true), Merged) << M.MulX;
+    TPath Rebuilt(Page);
+    Rebuilt.Assign(Path);
+    Rebuilt.InvalidateRenderIndex();
+    EXPECT_EQ(Render(Rebuilt, M, true), Merged) << M.MulX;
+  }
 }
 
 } // namespace

@@ -151,11 +151,14 @@ TEST(QImageSurface, RenderedWalkLandsOnTheMappedPixels) {
   EXPECT_EQ(BlackPixels(Image), 31);
 }
 
-// Forwards every call to a surface but hides its visible area, so the renderer draws every
-// line instead of skipping runs that cannot show.
-class TUncullableSurface : public TvDrawingSurface {
+// Forwards every call to a surface and counts the lines. It tells the visible area when
+// AShowArea, and answers AMerge when asked whether lines within a pixel may be merged.
+class TForwardingSurface : public TvDrawingSurface {
 public:
-  explicit TUncullableSurface(TvDrawingSurface& ATarget) : FTarget(ATarget) {}
+  TForwardingSurface(TQImageSurface& ATarget, bool AShowArea, bool AMerge)
+      : FTarget(ATarget), FShowArea(AShowArea), FMerge(AMerge) {}
+  std::int64_t Lines = 0;
+
   void SetPenColor(const TvColor& AColor) override { FTarget.SetPenColor(AColor); }
   void SetPenWidth(std::int32_t AWidth) override { FTarget.SetPenWidth(AWidth); }
   void SetPenStyle(TvPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
@@ -163,6 +166,7 @@ public:
   void SetBrushStyle(TvBrushStyle AStyle) override { FTarget.SetBrushStyle(AStyle); }
   void MoveTo(std::int32_t AX, std::int32_t AY) override { FTarget.MoveTo(AX, AY); }
   void Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) override {
+    ++Lines;
     FTarget.Line(AX1, AY1, AX2, AY2);
   }
   void Polygon(std::span<const TvSurfacePoint> APoints) override { FTarget.Polygon(APoints); }
@@ -175,9 +179,17 @@ public:
     FTarget.PushClipRegion(APolygons, AMode);
   }
   void PopClipRegion() override { FTarget.PopClipRegion(); }
+  bool GetVisibleArea(TvSurfaceArea& AArea) const override {
+    return FShowArea && FTarget.GetVisibleArea(AArea);
+  }
+  bool MayMergeLinesWithinPixel() const override {
+    return FMerge && FTarget.MayMergeLinesWithinPixel();
+  }
 
 private:
-  TvDrawingSurface& FTarget;
+  TQImageSurface& FTarget;
+  bool FShowArea;
+  bool FMerge;
 };
 
 // Skipping runs of a long walk that cannot reach the image must not change a pixel or the
@@ -232,7 +244,7 @@ TEST(QImageSurface, SkippingOffImageRunsChangesNothing) {
       }
       {
         TQImageSurface Surface(Complete);
-        TUncullableSurface Uncullable(Surface);
+        TForwardingSurface Uncullable(Surface, false, false);
         DrawVectorialToCanvas(Page, Uncullable, M.DestX, M.DestY, M.MulX, M.MulY);
         CompleteEnd = Surface.PenPosition();
       }
@@ -249,47 +261,6 @@ TEST(QImageSurface, SkippingOffImageRunsChangesNothing) {
     }
   }
 }
-
-// Forwards every call to a surface and counts the lines. It tells the visible area when
-// AShowArea, and answers AMerge when asked whether lines within a pixel may be merged.
-class TForwardingSurface : public TvDrawingSurface {
-public:
-  TForwardingSurface(TQImageSurface& ATarget, bool AShowArea, bool AMerge)
-      : FTarget(ATarget), FShowArea(AShowArea), FMerge(AMerge) {}
-  std::int64_t Lines = 0;
-
-  void SetPenColor(const TvColor& AColor) override { FTarget.SetPenColor(AColor); }
-  void SetPenWidth(std::int32_t AWidth) override { FTarget.SetPenWidth(AWidth); }
-  void SetPenStyle(TvPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
-  void SetBrushColor(const TvColor& AColor) override { FTarget.SetBrushColor(AColor); }
-  void SetBrushStyle(TvBrushStyle AStyle) override { FTarget.SetBrushStyle(AStyle); }
-  void MoveTo(std::int32_t AX, std::int32_t AY) override { FTarget.MoveTo(AX, AY); }
-  void Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) override {
-    ++Lines;
-    FTarget.Line(AX1, AY1, AX2, AY2);
-  }
-  void Polygon(std::span<const TvSurfacePoint> APoints) override { FTarget.Polygon(APoints); }
-  void EllipticalArc(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight,
-                     std::int32_t ABottom, TvSurfacePoint AStart, TvSurfacePoint AEnd) override {
-    FTarget.EllipticalArc(ALeft, ATop, ARight, ABottom, AStart, AEnd);
-  }
-  void PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>& APolygons,
-                      TvClipMode AMode) override {
-    FTarget.PushClipRegion(APolygons, AMode);
-  }
-  void PopClipRegion() override { FTarget.PopClipRegion(); }
-  bool GetVisibleArea(TvSurfaceArea& AArea) const override {
-    return FShowArea && FTarget.GetVisibleArea(AArea);
-  }
-  bool MayMergeLinesWithinPixel() const override {
-    return FMerge && FTarget.MayMergeLinesWithinPixel();
-  }
-
-private:
-  TQImageSurface& FTarget;
-  bool FShowArea;
-  bool FMerge;
-};
 
 // A walk as the charts build it, with its own points kept for the reference painter.
 struct TTestWalk {

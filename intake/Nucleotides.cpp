@@ -1,5 +1,7 @@
 #include "intake/Nucleotides.h"
 
+#include <utility>
+
 std::string Seq2Mono(std::span<const std::string_view> AWorkingLines) {
   std::size_t Bytes = 0;
   for (const std::string_view Line : AWorkingLines) {
@@ -55,9 +57,13 @@ std::string SizeReport(const TFrameStrings& AFrames) {
 }
 
 TSequenceStrings BuildSequenceStrings(std::span<const std::string_view> AWorkingLines) {
-  TSequenceStrings Strings;
-  Strings.WholeSequence = Seq2Mono(AWorkingLines);
   // The frames come from the whole sequence, so the letter filter runs once.
+  return SequenceStringsOf(Seq2Mono(AWorkingLines));
+}
+
+TSequenceStrings SequenceStringsOf(std::string AWholeSequence) {
+  TSequenceStrings Strings;
+  Strings.WholeSequence = std::move(AWholeSequence);
   Strings.Frames = DealFrames(Strings.WholeSequence);
   Strings.SizeReport = SizeReport(Strings.Frames);
   return Strings;

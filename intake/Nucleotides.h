@@ -89,3 +89,7 @@ struct TSequenceStrings {
 // called one by one. Never fails on any bytes but for std::bad_alloc; no working lines give four
 // empty strings and "Size: 0 = 0 + 0 + 0".
 TSequenceStrings BuildSequenceStrings(std::span<const std::string_view> AWorkingLines);
+
+// The sequence strings of an already made whole sequence: AWholeSequence itself, its frames
+// dealt with DealFrames and their SizeReport. Every byte is dealt, none is filtered.
+TSequenceStrings SequenceStringsOf(std::string AWholeSequence);

@@ -4,8 +4,7 @@
 #include "intake/SourceText.h"
 
 TSequenceStore::TSequenceStore()
-    : FSequences(
-          std::make_shared<const TSequences>(TSequences{{}, {}, SizeReport(TFrameStrings{})})) {}
+    : FSequences(std::make_shared<const TSequences>(SequenceStringsOf({}))) {}
 
 void TSequenceStore::TakeSourceText(std::string ABytes) {
   // The strings count as not made from the new text whatever fails on the way.
@@ -21,11 +20,8 @@ void TSequenceStore::MakeSequences() {
   if (FSequencesOfText == FTextRevision) {
     return;
   }
-  auto Made = std::make_shared<TSequences>();
-  Made->WholeSequence = SourceToWholeSequence(FSourceText);
-  Made->Frames = DealFrames(Made->WholeSequence);
-  Made->SizeReport = SizeReport(Made->Frames);
-  FSequences = std::move(Made);
+  FSequences =
+      std::make_shared<const TSequences>(SequenceStringsOf(SourceToWholeSequence(FSourceText)));
   FSequencesOfText = FTextRevision;
   ++FRevision;
 }

@@ -46,10 +46,10 @@ TWalkChart::TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TCh
 }
 
 bool TWalkChart::SpanAxesFrom(const TPicRect& AStart) {
-  const TPicRect Span = Enclosing(AStart, FExtent);
-  if (Span == FAxesSpan) {
+  if (AxesSpanFrom(AStart)) {
     return false;
   }
+  const TPicRect Span = Enclosing(AStart, FExtent);
   TvVectorialPage& Page = *FDocument->GetCurrentPageAsVectorial();
   while (Page.GetEntitiesCount() > FFirstAxis) {
     Page.DeleteEntity(static_cast<std::uint32_t>(Page.GetEntitiesCount() - 1));

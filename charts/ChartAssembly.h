@@ -43,6 +43,11 @@ public:
     return Enclosing(AStart, FWalks[AWalk]->PicRectAfter);
   }
 
+  // Whether the axes are those of a chart traced into bounds that stood at AStart: they span
+  // AStart joined with Extent().
+  bool AxesSpanFrom(const TPicRect& AStart) const {
+    return Enclosing(AStart, FExtent) == FAxesSpan;
+  }
   // Makes the axes those of a chart traced into bounds that stood at AStart: they span AStart
   // joined with Extent(). Only the axis paths are replaced, and only when their span changes.
   // Returns whether they changed. Throws only std::bad_alloc.

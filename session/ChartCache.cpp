@@ -4,7 +4,7 @@ std::shared_ptr<const TWalkChart> TChartCache::Find(const TChartKey& AKey, const
   if (!Holds(AKey)) {
     return nullptr;
   }
-  if (Enclosing(AStart, FChart->Extent()) != FChart->AxesSpan()) {
+  if (!FChart->AxesSpanFrom(AStart)) {
     if (FChart.use_count() != 1) {
       return nullptr; // a holder, such as a save under way, keeps the chart it was given
     }

@@ -9,21 +9,27 @@ TDrawnChart TChartSession::Drawn(std::shared_ptr<const TWalkChart> AChart) {
   return TDrawnChart{std::move(AChart), Start};
 }
 
-TDrawnChart TChartSession::RalvaneChart(std::int32_t AXScale, std::int32_t AYScale,
-                                        const TChartSettings& ASettings) {
-  const TChartKey Key{FStore.Revision(), AXScale, AYScale, ASettings};
-  if (std::shared_ptr<const TWalkChart> Kept = FRalvane.Find(Key, FPicRect)) {
+template <class TBuild>
+TDrawnChart TChartSession::KeptOrBuilt(TChartCache& ACache, const TChartKey& AKey,
+                                       TBuild&& ABuild) {
+  if (std::shared_ptr<const TWalkChart> Kept = ACache.Find(AKey, FPicRect)) {
     return Drawn(std::move(Kept));
   }
   // A genome chart takes hundreds of megabytes: the old one goes before the new one comes.
-  FRalvane.Release();
-  const std::shared_ptr<const TSequences> Strings = FStore.Sequences();
-  const std::array<std::string_view, 3> Frames{Strings->Frames[0], Strings->Frames[1],
-                                               Strings->Frames[2]};
-  auto Chart =
-      std::make_shared<TWalkChart>(DrawMetaRalvane(Frames, ASettings, AXScale, AYScale, FPicRect));
-  FRalvane.Keep(Key, Chart);
+  ACache.Release();
+  auto Chart = std::make_shared<TWalkChart>(ABuild());
+  ACache.Keep(AKey, Chart);
   return Drawn(std::move(Chart));
+}
+
+TDrawnChart TChartSession::RalvaneChart(std::int32_t AXScale, std::int32_t AYScale,
+                                        const TChartSettings& ASettings) {
+  return KeptOrBuilt(FRalvane, TChartKey{FStore.Revision(), AXScale, AYScale, ASettings}, [&] {
+    const TSequences& Strings = *FStore.Sequences();
+    const std::array<std::string_view, 3> Frames{Strings.Frames[0], Strings.Frames[1],
+                                                 Strings.Frames[2]};
+    return DrawMetaRalvane(Frames, ASettings, AXScale, AYScale, FPicRect);
+  });
 }
 
 TChartKey TChartSession::SelvaneKey(std::int32_t AXScale, std::int32_t AYScale,
@@ -40,14 +46,10 @@ TDrawnChart TChartSession::SelvaneChart(std::int32_t AXScale, std::int32_t AYSca
       Ahead && Ahead->Key == Key && !FSelvane.Holds(Key)) {
     FSelvane.Keep(Key, std::move(Ahead->Chart));
   }
-  if (std::shared_ptr<const TWalkChart> Kept = FSelvane.Find(Key, FPicRect)) {
-    return Drawn(std::move(Kept));
-  }
-  FSelvane.Release();
-  auto Chart = std::make_shared<TWalkChart>(
-      DrawMetaSelvane(FStore.Sequences()->WholeSequence, ASettings, AXScale, AYScale, FPicRect));
-  FSelvane.Keep(Key, Chart);
-  return Drawn(std::move(Chart));
+  return KeptOrBuilt(FSelvane, Key, [&] {
+    return DrawMetaSelvane(FStore.Sequences()->WholeSequence, ASettings, AXScale, AYScale,
+                           FPicRect);
+  });
 }
 
 void TChartSession::TraceSelvaneAhead(std::int32_t AXScale, std::int32_t AYScale,

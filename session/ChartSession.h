@@ -52,6 +52,9 @@ public:
 private:
   TChartKey SelvaneKey(std::int32_t AXScale, std::int32_t AYScale,
                        const TChartSettings& ASettings) const;
+  // The chart ACache keeps for AKey, else the one ABuild() returns, kept in its place.
+  template <class TBuild>
+  TDrawnChart KeptOrBuilt(TChartCache& ACache, const TChartKey& AKey, TBuild&& ABuild);
   // AChart as drawn from the running bounds, which then take its axes' span.
   TDrawnChart Drawn(std::shared_ptr<const TWalkChart> AChart);
 

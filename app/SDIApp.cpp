@@ -387,21 +387,18 @@ void TSDIAppForm::ExtractSequences() {
 
 void TSDIAppForm::DrawBothCharts() {
   // Settings are read in this order; each read may rewrite its field and nest a handler.
-  const int XShift = ScrollBarH->Position();
-  const int YShift = ScrollBarV->Position();
-  const int Scale = UpDownScale->Position();
-  DrawRalvane(XShift, YShift, Scale, Scale, true);
+  DrawRalvaneAtBars(true);
   const int XShiftM = ScrollBarHM->Position();
   const int YShiftM = ScrollBarVM->Position();
   const int ScaleM = UpDownScale->Position();
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
 }
 
-void TSDIAppForm::DrawRalvaneAtBars() {
+void TSDIAppForm::DrawRalvaneAtBars(bool ATraceSelvaneAhead) {
   const int XShift = ScrollBarH->Position();
   const int YShift = ScrollBarV->Position();
   const int Scale = UpDownScale->Position();
-  DrawRalvane(XShift, YShift, Scale, Scale);
+  DrawRalvane(XShift, YShift, Scale, Scale, ATraceSelvaneAhead);
 }
 
 void TSDIAppForm::DrawRalvane(int XShift, int YShift, int XScale, int YScale,

@@ -87,7 +87,7 @@ private:
   // The full redraw after the intake: both charts at their pages' scroll positions.
   void DrawBothCharts();
   // DrawRalvane at the Ralvane bars' positions and the scale setting.
-  void DrawRalvaneAtBars();
+  void DrawRalvaneAtBars(bool ATraceSelvaneAhead = false);
 
   // Reads the settings a walk is traced with, in this order: for the three-frame chart the
   // frame boxes; Position and Length, unless no frame is walked; the magnitude. Each spinner

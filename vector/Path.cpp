@@ -286,10 +286,8 @@ void TPath::FoldRun(const TRenderChunk& ARun, std::size_t AIndex) noexcept {
   Group.Last = ARun.Last;
   Group.Count += ARun.Count;
   Group.OnlyLines = Group.OnlyLines && ARun.OnlyLines;
-  Group.MinX = std::min(Group.MinX, ARun.MinX);
-  Group.MaxX = std::max(Group.MaxX, ARun.MaxX);
-  Group.MinY = std::min(Group.MinY, ARun.MinY);
-  Group.MaxY = std::max(Group.MaxY, ARun.MaxY);
+  Group.Include(ARun.MinX, ARun.MinY);
+  Group.Include(ARun.MaxX, ARun.MaxY);
   Group.EndX = ARun.EndX;
   Group.EndY = ARun.EndY;
 }
@@ -329,10 +327,7 @@ void TPath::IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY,
   if (AHasPoint && AType <= st2DEllipticalArc) {
     FIndexEndX = AX;
     FIndexEndY = AY;
-    Chunk.MinX = std::min(Chunk.MinX, AX);
-    Chunk.MaxX = std::max(Chunk.MaxX, AX);
-    Chunk.MinY = std::min(Chunk.MinY, AY);
-    Chunk.MaxY = std::max(Chunk.MaxY, AY);
+    Chunk.Include(AX, AY);
   }
   Chunk.EndX = FIndexEndX;
   Chunk.EndY = FIndexEndY;

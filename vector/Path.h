@@ -195,6 +195,14 @@ private:
     bool OnlyLines; // every segment a straight line with an end point
     double MinX, MaxX, MinY, MaxY;
     double EndX, EndY; // the drawing point after the run
+
+    // Widens the box to hold the point (AX, AY).
+    void Include(double AX, double AY) {
+      MinX = std::min(MinX, AX);
+      MaxX = std::max(MaxX, AX);
+      MinY = std::min(MinY, AY);
+      MaxY = std::max(MaxY, AY);
+    }
   };
   struct TRenderState;
 
@@ -287,10 +295,7 @@ inline void TPath::AppendLine(double AX, double AY) {
     ++FIndexedLen;
     TRenderChunk& Chunk = FRenderChunks.back();
     ++Chunk.Count;
-    Chunk.MinX = std::min(Chunk.MinX, AX);
-    Chunk.MaxX = std::max(Chunk.MaxX, AX);
-    Chunk.MinY = std::min(Chunk.MinY, AY);
-    Chunk.MaxY = std::max(Chunk.MaxY, AY);
+    Chunk.Include(AX, AY);
     Chunk.EndX = AX;
     Chunk.EndY = AY;
     FIndexEndX = AX;

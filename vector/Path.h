@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -30,6 +31,16 @@ public:
   void CopyFrom(const TCompactCursor& AOther) noexcept;
   // Shows the point (AX, AY) at the current position.
   void Show(TSegmentType AType, std::int64_t AX, std::int64_t AY) noexcept;
+};
+
+// The point of a path nearest a query point, as TPath::NearestVertex finds it.
+struct TNearestVertex {
+  // 0-based point index in the path: 0 is the first point (a walk's start), k the point after
+  // the k-th segment. For a chain, the index of the segment whose end point this is.
+  std::int32_t Index = 0;
+  double X = 0; // the point, in page units
+  double Y = 0;
+  double Distance = 0; // Euclidean distance from the query point, in page units
 };
 
 // A path entity: Len segments, read in order with PrepareForSequentialReading and Next (or a
@@ -154,6 +165,18 @@ public:
               std::int32_t ADestY, double AMulX, double AMulY) const override;
   std::string GenerateDebugTree() const override;
 
+  // The point of the path nearest (AX, AY) among those at a distance of at most ARadius
+  // (Euclidean, page units), or nullopt when there is none (a negative or NaN radius, or a NaN
+  // query point, finds none). Of points at the same distance (the same double), the one with
+  // the lowest index. The points are the end points of the segments, each with its segment's
+  // index; a segment without an end point has none. Compact points are searched through the
+  // render index, nearest box first, skipping runs and groups whose box is farther than the
+  // radius or the best point so far: on a walk of 60 million points a query reads the few runs
+  // near the query point, in microseconds. A chain, or compact points without a matching index,
+  // is scanned. Only reads the path, like rendering, so it may run while other threads render
+  // or query the path.
+  std::optional<TNearestVertex> NearestVertex(double AX, double AY, double ARadius) const;
+
   // The fill step: with a brush other than bsClear, fills the sub-polygons of the path (a new
   // one starts at every move-to after the first segment) with the pen set to psClear.
   void RenderInternalPolygon(TvDrawingSurface& ADest, const TvRenderInfo& ARenderInfo,
@@ -205,6 +228,7 @@ private:
     }
   };
   struct TRenderState;
+  struct TNearestSearch;
 
   void FreeSegments() noexcept;
   // Empties the index; it then matches an empty path only.
@@ -247,6 +271,9 @@ private:
   // AFirst (ignored for 0) on entry and the point ALast - 1 on return.
   void DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int32_t AFirst,
                    std::int32_t ALast, std::int64_t& AX, std::int64_t& AY) const;
+  // NearestVertex of compact points with a render index: scans the runs whose boxes may hold a
+  // better point than ASearch's best, nearest box first, groups of runs before their runs.
+  void NearestIndexed(TNearestSearch& ASearch) const;
 
   std::int32_t FCurrentMoveSubPartIndex = -1;
   TPathSegment* FCurrentMoveSubPartSegment = nullptr; // null for compact points
@@ -281,6 +308,12 @@ private:
   const TPathSegment* FSegment = nullptr;
   TCompactCursor FCursor;
 };
+
+// APath.NearestVertex(AX, AY, ARadius).
+inline std::optional<TNearestVertex> NearestVertex(const TPath& APath, double AX, double AY,
+                                                   double ARadius) {
+  return APath.NearestVertex(AX, AY, ARadius);
+}
 
 inline void TPath::AppendLine(double AX, double AY) {
   std::int64_t X = 0;

@@ -1,8 +1,8 @@
 // Painting a genome-sized walk onto a chart-sized image, as every redraw does; and the whole
 // walk of human chromosome 20 shrunk to fit an image.
 #include "app/surface/QImageSurface.h"
+#include "bench/support/Chromosome20.h"
 #include "charts/ChartAssembly.h"
-#include "intake/Extraction.h"
 #include "vector/VectorialDocument.h"
 
 #include <QGuiApplication>
@@ -53,41 +53,6 @@ BENCHMARK(BM_PaintWalk)
     ->Args({4'639'675, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-// The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops
-// them), read through zcat; empty when the packed file is absent or zcat fails.
-std::string Chromosome20Letters() {
-  const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
-  if (!std::filesystem::exists(Packed)) {
-    return std::string();
-  }
-  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
-  if (Pipe == nullptr) {
-    return std::string();
-  }
-  std::string Text;
-  char Chunk[1 << 16];
-  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
-    Text.append(Chunk, Got);
-  }
-  if (pclose(Pipe) != 0) {
-    return std::string();
-  }
-  return SourceToWholeSequence(Text);
-}
-
-// The whole-sequence chart of chromosome 20 as the window builds it at start-up settings
-// (scale 1, Natural), built once.
-const std::optional<TWalkChart>& Chromosome20Chart() {
-  static const std::optional<TWalkChart> Chart = []() -> std::optional<TWalkChart> {
-    const std::string Letters = Chromosome20Letters();
-    if (Letters.empty()) {
-      return std::nullopt;
-    }
-    return DrawMetaSelvane(Letters, TChartSettings{}, 1, 1, TPicRect{});
-  }();
-  return Chart;
-}
 
 // The mapping that fits ABounds into an image of AWidth x AHeight pixels with one multiplier
 // for both axes (the aspect kept), centred, y upwards.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "charts/ChartAssembly.h"
+#include "intake/Extraction.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Human chromosome 20 from the shared data folder, for benchmarks (which define
+// RALVANE_DATA_DIR and link the intake and the charts).
+
+// The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops
+// them), read through zcat; empty when the packed file is absent or zcat fails.
+inline std::string Chromosome20Letters() {
+  const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
+  if (!std::filesystem::exists(Packed)) {
+    return std::string();
+  }
+  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
+  if (Pipe == nullptr) {
+    return std::string();
+  }
+  std::string Text;
+  char Chunk[1 << 16];
+  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
+    Text.append(Chunk, Got);
+  }
+  if (pclose(Pipe) != 0) {
+    return std::string();
+  }
+  return SourceToWholeSequence(Text);
+}
+
+// The whole-sequence chart of chromosome 20 as the window builds it at start-up settings
+// (scale 1, Natural), built once; nullopt when the letters cannot be read.
+inline const std::optional<TWalkChart>& Chromosome20Chart() {
+  static const std::optional<TWalkChart> Chart = []() -> std::optional<TWalkChart> {
+    const std::string Letters = Chromosome20Letters();
+    if (Letters.empty()) {
+      return std::nullopt;
+    }
+    return DrawMetaSelvane(Letters, TChartSettings{}, 1, 1, TPicRect{});
+  }();
+  return Chart;
+}

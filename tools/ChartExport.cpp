@@ -1,6 +1,7 @@
 #include "tools/ChartExport.h"
 
 #include "charts/ChartAssembly.h"
+#include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
 #include "intake/SourceText.h"
 #include "vector/AtomicFile.h"
@@ -31,6 +32,32 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
     }
   }
   return DrawMetaSelvane(WholeSequence, Settings, Scale, Scale, PicRect).TakeDocument();
+}
+
+std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions) {
+  const std::string WholeSequence = SourceToWholeSequence(ASourceText);
+  if (AOptions.Chart == ckSelvane) {
+    return ExtremesTable(SelvaneExtremes(WholeSequence, AOptions.Settings));
+  }
+  const TFrameStrings FrameStrings = DealFrames(WholeSequence);
+  const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
+  return ExtremesTable(RalvaneExtremes(Frames, AOptions.Settings));
+}
+
+void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout) {
+  const std::string Table = BuildExtremesTable(ReadSourceFile(AOptions.Input), AOptions);
+  if (AOptions.Output == "-") {
+    AStdout.write(Table.data(), static_cast<std::streamsize>(Table.size()));
+    AStdout.flush();
+    if (!AStdout) {
+      throw std::runtime_error("Unable to write to standard output");
+    }
+    return;
+  }
+  // As for the chart: the target is replaced only once the whole table is on disk.
+  TAtomicFile File(AOptions.Output);
+  File.Stream().write(Table.data(), static_cast<std::streamsize>(Table.size()));
+  File.Commit();
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout) {
@@ -68,10 +95,15 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     AStdout << ExportVersion() << '\n';
     return 0;
   case eaExport:
+  case eaExtremes:
     break;
   }
   try {
-    ExportChart(Options, AStdout);
+    if (Options.Action == eaExtremes) {
+      ExportExtremes(Options, AStdout);
+    } else {
+      ExportChart(Options, AStdout);
+    }
   } catch (const EvFileOpenError& Error) {
     // The window shows the bare message; here the reason helps a script's user.
     AStderr << Error.what() << ": " << Error.Reason() << '\n';

@@ -100,9 +100,14 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     const std::size_t Equals = Arg.find('=');
     const std::string_view Name = Arg.substr(0, Equals);
-    if (Name == "--help" || Name == "-h" || Name == "--version") {
+    const bool Extremes = Name == "--extremes";
+    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
+      }
+      if (Extremes) {
+        Options.Action = eaExtremes;
+        continue;
       }
       Options.Action = Name == "--version" ? eaVersion : eaHelp;
       return Options;
@@ -120,22 +125,34 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     ApplyValueOption(Name, Value, Options);
   }
-  if (Arguments.size() < 2) {
-    throw TUsageError(Arguments.empty() ? "missing INPUT and OUTPUT" : "missing OUTPUT");
+  // The table is small and often read at once, so its OUTPUT may be left out.
+  const bool OutputOptional = Options.Action == eaExtremes;
+  if (Arguments.empty()) {
+    throw TUsageError(OutputOptional ? "missing INPUT" : "missing INPUT and OUTPUT");
+  }
+  if (Arguments.size() < 2 && !OutputOptional) {
+    throw TUsageError("missing OUTPUT");
   }
   if (Arguments.size() > 2) {
     throw TUsageError("unexpected argument " + Quoted(Arguments[2]));
   }
   Options.Input = Arguments[0];
-  Options.Output = Arguments[1];
+  Options.Output = Arguments.size() == 2 ? Arguments[1] : "-";
   return Options;
 }
 
 std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
+         "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank) to\n"
          "OUTPUT as SVG: the file that File, Save writes after File, Open of INPUT in a freshly\n"
          "started window with these settings. OUTPUT - writes to standard output.\n"
+         "\n"
+         "With --extremes it writes instead a tab-separated table of the chart's walks, one line\n"
+         "per walk after a header line: the walk (frame 1, 2, 3 or whole), the letters walked,\n"
+         "the end point, and the least and greatest x and y reached, in steps, each with the\n"
+         "number of the letter (in the whole sequence, from 1) that first reached it, 0 for the\n"
+         "start point. Without OUTPUT, or with -, the table goes to standard output.\n"
          "\n"
          "Options (a value may also follow an equals sign, as in --scale=2):\n"
          "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
@@ -146,6 +163,7 @@ std::string ExportUsage() {
          "  --magnitude natural|equal  step lengths (default natural)\n"
          "  --frames LIST              frames shown, as digits from 1, 2, 3 such as 13, or none\n"
          "                             (default 123)\n"
+         "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "  --                         end of options; INPUT and OUTPUT follow\n"

@@ -14,8 +14,9 @@ enum TChartKind : std::uint8_t {
   ckSelvane  // the whole-sequence chart
 };
 
-// What the command line asks for.
-enum TExportAction : std::uint8_t { eaExport, eaHelp, eaVersion };
+// What the command line asks for: the chart as SVG, the walk extremes table (--extremes), the
+// usage text or the version.
+enum TExportAction : std::uint8_t { eaExport, eaExtremes, eaHelp, eaVersion };
 
 // A parsed command line of ralvane-export. The defaults are the window's start-up settings.
 struct TExportOptions {
@@ -23,8 +24,9 @@ struct TExportOptions {
   TChartKind Chart = ckRalvane;
   std::int32_t Scale = 4;  // 1 to 100
   TChartSettings Settings; // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
-  std::string Input;       // sequence file name, used as given; set when Action is eaExport
-  std::string Output;      // SVG file name as given, or "-" for standard output
+  std::string Input;       // sequence file name, used as given; set for eaExport and eaExtremes
+  std::string Output;      // SVG or table file name as given, or "-" for standard output (also
+                           // for an eaExtremes command line that gives no OUTPUT)
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -38,9 +40,10 @@ public:
 // the next argument or after "=" (--scale 2 or --scale=2); a later option overrides an
 // earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
-// INPUT and OUTPUT, must be given. Throws TUsageError for an unknown option, a missing value or
-// argument, a value that is not a plain decimal number or lies outside its range, or a bad
-// --chart, --magnitude or --frames value.
+// INPUT and OUTPUT, must be given, but for --extremes (which takes no value), where OUTPUT may
+// be left out. Throws TUsageError for an unknown option, a missing value or argument, a value
+// that is not a plain decimal number or lies outside its range, or a bad --chart, --magnitude
+// or --frames value.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

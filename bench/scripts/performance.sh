@@ -25,6 +25,7 @@ echo
 
 bash "$Scripts/window_ecoli.sh"
 bash "$Scripts/export_vs_python.sh"
+bash "$Scripts/export_extremes.sh"
 bash "$Scripts/chr20_open.sh"
 bash "$Scripts/chr20_export.sh"
 bash "$Scripts/chr20_paint.sh"

@@ -185,4 +185,35 @@ TEST(ChartExportTest, EColiGCSkewPeak) {
   EXPECT_EQ(static_cast<const T2DSegment*>(AxisReader.Next())->Y, Highest);
 }
 
+// The extremes table finds the same letter without the chart: the "whole" row's max_y_at, and
+// the frames' rows walk every letter between them.
+TEST(ChartExportTest, EColiExtremesTable) {
+  const std::string Text = UnpackedEColiGenome();
+  if (Text.empty()) {
+    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
+  }
+  TExportOptions Options;
+  Options.Chart = ckSelvane;
+  Options.Settings.Magnitude = mgEqual;
+  const std::string Whole = BuildExtremesTable(Text, Options);
+  // The header line, then "whole", letters, end_x, end_y, then four value and letter pairs.
+  std::istringstream Lines(Whole.substr(Whole.find('\n') + 1));
+  std::string Walk;
+  std::int64_t Fields[11] = {};
+  Lines >> Walk;
+  for (std::int64_t& Field : Fields) {
+    Lines >> Field;
+  }
+  ASSERT_TRUE(Lines) << Whole;
+  EXPECT_EQ(Walk, "whole");
+  EXPECT_EQ(Fields[0], 4'639'675);
+  EXPECT_EQ(Fields[10], 3'923'620) << Whole;
+
+  Options.Chart = ckRalvane;
+  const std::string Frames = BuildExtremesTable(Text, Options);
+  EXPECT_EQ(std::count(Frames.begin(), Frames.end(), '\n'), 4);
+  EXPECT_NE(Frames.find("\n1\t1546559\t"), std::string::npos) << Frames;
+  EXPECT_NE(Frames.find("\n3\t1546558\t"), std::string::npos) << Frames;
+}
+
 } // namespace

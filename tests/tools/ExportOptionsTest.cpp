@@ -53,6 +53,21 @@ TEST(ExportOptionsTest, AcceptedCommandLines) {
   EXPECT_EQ(Options.Output, "-");
 }
 
+// --extremes may stand anywhere among the options; its OUTPUT may be left out for standard
+// output.
+TEST(ExportOptionsTest, ExtremesCommandLines) {
+  TExportOptions Options = Parse({"--extremes", "--chart=selvane", "in"});
+  EXPECT_EQ(Options.Action, eaExtremes);
+  EXPECT_EQ(Options.Chart, ckSelvane);
+  EXPECT_EQ(Options.Input, "in");
+  EXPECT_EQ(Options.Output, "-");
+  Options = Parse({"in", "out", "--frames", "2", "--extremes"});
+  EXPECT_EQ(Options.Action, eaExtremes);
+  EXPECT_EQ(Options.Settings.FramesShown, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(Options.Output, "out");
+  EXPECT_EQ(Parse({"--extremes", "--help"}).Action, eaHelp);
+}
+
 // --help and --version win wherever they stand before an error, and need no file names.
 TEST(ExportOptionsTest, HelpAndVersion) {
   EXPECT_EQ(Parse({"--help"}).Action, eaHelp);
@@ -115,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--frames", "121", "in", "out"}, "--frames: frame 1 is given twice"},
         TBadCase{{"--frames=", "in", "out"},
                  "--frames: empty list (give digits from 1, 2, 3, or none)"},
-        TBadCase{{"--help=yes"}, "--help takes no value"}));
+        TBadCase{{"--help=yes"}, "--help takes no value"},
+        TBadCase{{"--extremes"}, "missing INPUT"},
+        TBadCase{{"--extremes=no", "in"}, "--extremes takes no value"},
+        TBadCase{{"--extremes", "in", "out", "more"}, "unexpected argument \"more\""}));
 
 } // namespace

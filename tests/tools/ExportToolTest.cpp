@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -163,6 +164,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "cor6_6.svg"}),
     [](const testing::TestParamInfo<TGoldenCase>& AInfo) { return AInfo.param.Name; });
 
+struct TExtremesCase {
+  const char* Name;
+  const char* Input; // in the tools data folder; an empty file when empty
+  std::vector<std::string> Options;
+  // The rows after the header, single spaces between the columns: walk letters end_x end_y
+  // min_x min_x_at max_x max_x_at min_y min_y_at max_y max_y_at.
+  std::vector<std::string> Rows;
+};
+
+void PrintTo(const TExtremesCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class ExtremesToolTest : public ExportToolTest,
+                         public testing::WithParamInterface<TExtremesCase> {};
+
+// The table worked out by hand goes to the file named, to standard output for "-", and to
+// standard output when OUTPUT is left out.
+TEST_P(ExtremesToolTest, WritesTheTable) {
+  const TExtremesCase& C = GetParam();
+  std::string Expected = "walk\tletters\tend_x\tend_y\tmin_x\tmin_x_at\tmax_x\tmax_x_at\t"
+                         "min_y\tmin_y_at\tmax_y\tmax_y_at\n";
+  for (std::string Row : C.Rows) {
+    std::replace(Row.begin(), Row.end(), ' ', '\t');
+    Expected += Row + "\n";
+  }
+  fs::path Input = DataDir / C.Input;
+  if (std::string_view(C.Input).empty()) {
+    Input = FDir / "empty";
+    WriteBytes(Input, "");
+  }
+  const fs::path Output = FDir / "extremes.tsv";
+  WriteBytes(Output, "older and longer content than the table");
+  std::vector<std::string> Args = C.Options;
+  Args.push_back(Input.string());
+  const TRun ToStdout = Run(Args);
+  EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
+  EXPECT_EQ(ToStdout.Out, Expected);
+  EXPECT_EQ(ToStdout.Err, "");
+
+  Args.push_back("-");
+  EXPECT_EQ(Run(Args).Out, Expected);
+
+  Args.back() = Output.string();
+  const TRun ToFile = Run(Args);
+  EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
+  EXPECT_EQ(ToFile.Out, "");
+  EXPECT_EQ(ReadBytes(Output), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtremesToolTest,
+    testing::Values(
+        // ACGT: frames AT, C, G (whole letters 1 4, 2, 3).
+        TExtremesCase{
+            "AcgtFrames",
+            "acgt.fasta",
+            {"--extremes"},
+            {"1 2 1 0 -1 1 1 4 0 0 0 0", "2 1 0 4 0 0 0 0 0 0 4 2", "3 1 0 -3 0 0 0 0 -3 3 0 0"}},
+        TExtremesCase{"AcgtWholeAnyScale",
+                      "acgt.fasta",
+                      {"--chart", "selvane", "--extremes", "--scale=7"},
+                      {"whole 4 1 1 -1 1 1 4 0 0 4 2"}},
+        // Frame 2 of rna1 is AACAAGUUUGCCU; letters 3 to 5 are C A A, whole letters 8 11 14.
+        TExtremesCase{"RnaFrameTwoWindowEqual",
+                      "rna1.seq",
+                      {"--frames", "2", "--position", "3", "--length", "2", "--magnitude", "equal",
+                       "--extremes"},
+                      {"2 3 -2 1 -2 14 0 0 0 0 1 8"}},
+        TExtremesCase{"EmptyInputHeaderOnly", "", {"--extremes"}, {}}),
+    [](const testing::TestParamInfo<TExtremesCase>& AInfo) { return AInfo.param.Name; });
+
 struct TFailureCase {
   const char* Name;
   std::vector<std::string> Args; // {IN}: a readable input, {DIR}: the test folder
@@ -254,7 +327,23 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "--frames: missing value",
                      true},
-        TFailureCase{"MissingOutput", {"{IN}"}, 2, "missing OUTPUT", true}),
+        TFailureCase{"MissingOutput", {"{IN}"}, 2, "missing OUTPUT", true},
+        TFailureCase{"ExtremesMissingInput",
+                     {"--extremes", "{DIR}/absent.fa", "{DIR}/out.svg"},
+                     1,
+                     "Unable to open file \"{DIR}/absent.fa\"",
+                     false},
+        TFailureCase{"ExtremesToAFolder",
+                     {"--extremes", "{IN}", "{DIR}"},
+                     1,
+                     "Unable to open file \"{DIR}\": Is a directory",
+                     false},
+        TFailureCase{"ExtremesTakesNoValue",
+                     {"--extremes=yes", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--extremes takes no value",
+                     true},
+        TFailureCase{"ExtremesWithoutInput", {"--extremes"}, 2, "missing INPUT", true}),
     [](const testing::TestParamInfo<TFailureCase>& AInfo) { return AInfo.param.Name; });
 
 // An OUTPUT that cannot be written: a folder, or a name in a folder that does not exist.
@@ -301,6 +390,7 @@ TEST_F(ExportToolTest, HelpAndVersion) {
   TRun Result = Run({"--help"});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_TRUE(Result.Out.starts_with("Usage: ralvane-export [options] INPUT OUTPUT\n"));
+  EXPECT_NE(Result.Out.find("\n  --extremes "), std::string::npos);
   EXPECT_EQ(Result.Err, "");
   Result = Run({"--version"});
   EXPECT_EQ(Result.Status, 0);

@@ -4,10 +4,16 @@
 #include "app/PaintBox.h"
 #include "app/ScrollBarControl.h"
 #include "app/surface/QImageSurface.h"
+#include "vector/Entity.h"
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -17,6 +23,105 @@ namespace {
 int Saturated(std::int64_t AValue) {
   return static_cast<int>(std::clamp<std::int64_t>(AValue, std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
+}
+
+int SaturatedRound(double AValue, bool AUp) {
+  const double Rounded = AUp ? std::ceil(AValue) : std::floor(AValue);
+  return static_cast<int>(std::clamp<double>(Rounded, std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max()));
+}
+
+// Pixels one wheel notch scrolls, and the zoom factor of one notch of Ctrl + wheel.
+constexpr double ScrollPerNotch = 40;
+constexpr double NotchDelta = 120;
+
+// Passes every drawing call on to another surface, but draws lines in a pen colour of its own.
+class TPenColourSurface : public TvDrawingSurface {
+public:
+  TPenColourSurface(TvDrawingSurface& ATarget, const TvColor& AColour)
+      : FTarget(ATarget), FColour(AColour) {}
+
+  void SetPenColor(const TvColor&) override { FTarget.SetPenColor(FColour); }
+  void SetPenWidth(std::int32_t AWidth) override { FTarget.SetPenWidth(AWidth); }
+  void SetPenStyle(TvPenStyle AStyle) override { FTarget.SetPenStyle(AStyle); }
+  void SetBrushColor(const TvColor& AColor) override { FTarget.SetBrushColor(AColor); }
+  void SetBrushStyle(TvBrushStyle AStyle) override { FTarget.SetBrushStyle(AStyle); }
+  void MoveTo(std::int32_t AX, std::int32_t AY) override { FTarget.MoveTo(AX, AY); }
+  void Line(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) override {
+    FTarget.Line(AX1, AY1, AX2, AY2);
+  }
+  void Polygon(std::span<const TvSurfacePoint> APoints) override { FTarget.Polygon(APoints); }
+  void EllipticalArc(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight,
+                     std::int32_t ABottom, TvSurfacePoint AStart, TvSurfacePoint AEnd) override {
+    FTarget.EllipticalArc(ALeft, ATop, ARight, ABottom, AStart, AEnd);
+  }
+  void PushClipRegion(const std::vector<std::vector<TvSurfacePoint>>& APolygons,
+                      TvClipMode AMode) override {
+    FTarget.PushClipRegion(APolygons, AMode);
+  }
+  void PopClipRegion() override { FTarget.PopClipRegion(); }
+  bool GetVisibleArea(TvSurfaceArea& AArea) const override { return FTarget.GetVisibleArea(AArea); }
+  bool MayMergeLinesWithinPixel() const override { return FTarget.MayMergeLinesWithinPixel(); }
+
+private:
+  TvDrawingSurface& FTarget;
+  TvColor FColour;
+};
+
+// Renders the page entity by entity, as the page itself would, with the pens AEntityPens gives.
+void RenderPage(const TvVectorialPage& APage, TvDrawingSurface& ASurface,
+                const std::vector<std::optional<TvColor>>& AEntityPens, std::int32_t ADestX,
+                std::int32_t ADestY, double AMulX, double AMulY) {
+  if (AEntityPens.empty()) {
+    APage.Render(ASurface, ADestX, ADestY, AMulX, AMulY);
+    return;
+  }
+  TvRenderInfo Info = APage.RenderInfo;
+  Info.BackgroundColor = APage.BackgroundColor;
+  const std::int32_t Count = APage.GetEntitiesCount();
+  for (std::int32_t I = 0; I < Count; ++I) {
+    const TvEntity* Entity = APage.GetEntity(static_cast<std::uint32_t>(I));
+    const auto Index = static_cast<std::size_t>(I);
+    if (Index < AEntityPens.size() && AEntityPens[Index]) {
+      TPenColourSurface Coloured(ASurface, *AEntityPens[Index]);
+      Entity->Render(Coloured, Info, ADestX, ADestY, AMulX, AMulY);
+    } else {
+      Entity->Render(ASurface, Info, ADestX, ADestY, AMulX, AMulY);
+    }
+  }
+}
+
+// A small ring at each mark with its label beside it, kept inside the image.
+void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TChartMark>& AMarks) {
+  if (AMarks.empty()) {
+    return;
+  }
+  QPainter Painter(&AImage);
+  Painter.setRenderHint(QPainter::Antialiasing, true);
+  QFont Font = Painter.font();
+  Font.setPixelSize(11);
+  Painter.setFont(Font);
+  const QFontMetrics Metrics(Font);
+  const QColor Ink(200, 0, 0);
+  for (const TChartMark& Mark : AMarks) {
+    const QPointF At(AView.PixelX(Mark.X), AView.PixelY(Mark.Y));
+    if (std::abs(At.x()) > 1e6 || std::abs(At.y()) > 1e6) {
+      continue; // far outside: nothing of it shows
+    }
+    Painter.setPen(QPen(Ink, 2));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawEllipse(At, 4.5, 4.5);
+    const QRect Text = Metrics.boundingRect(Mark.Label);
+    QPointF Place = At + QPointF(7, -7);
+    Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Text.width() - 2.0)));
+    Place.setY(std::clamp(Place.y(), static_cast<double>(Metrics.ascent()),
+                          std::max<double>(Metrics.ascent(), AImage.height() - 2.0)));
+    const QRectF Back(Place + QPointF(-1, -Metrics.ascent()),
+                      QSizeF(Text.width() + 2, Metrics.height()));
+    Painter.fillRect(Back, QColor(255, 255, 255, 210));
+    Painter.setPen(Ink);
+    Painter.drawText(Place, Mark.Label);
+  }
 }
 
 } // namespace
@@ -37,39 +142,168 @@ TChartView::TChartView(QWidget* AParent) : TPanel(AParent) {
   Align(BarPanel, alBottom, 16);
   Align(ScrollBarV, alRight, 16);
   Align(PaintBox, alClient);
+  PaintBox->setMouseTracking(true);
+  ConnectPointer();
+}
+
+void TChartView::ConnectPointer() {
+  PaintBox->OnWheel = [this](QWheelEvent& AEvent) {
+    const QPoint Delta = AEvent.angleDelta();
+    const double Notches = (Delta.y() != 0 ? Delta.y() : Delta.x()) / NotchDelta;
+    TViewTransform View = Transform(FPageScale);
+    if (AEvent.modifiers() & Qt::ControlModifier) {
+      const QPointF At = AEvent.position();
+      View = View.ZoomedAbout(FZoom * std::pow(2.0, Notches / 2), At.x(), At.y());
+    } else if ((AEvent.modifiers() & Qt::ShiftModifier) || Delta.y() == 0) {
+      View.XShift -= std::llround(Notches * ScrollPerNotch);
+    } else {
+      View.YShift += std::llround(Notches * ScrollPerNotch);
+    }
+    SetView(View);
+    if (OnViewChange) {
+      OnViewChange();
+    }
+  };
+  PaintBox->OnMouseDown = [this](QMouseEvent& AEvent) {
+    if (AEvent.button() == Qt::LeftButton) {
+      FDragFrom = AEvent.position();
+      FDragXShift = ScrollBarH->Position();
+      FDragYShift = ScrollBarV->Position();
+      PaintBox->setCursor(Qt::ClosedHandCursor);
+    }
+  };
+  PaintBox->OnMouseMove = [this](QMouseEvent& AEvent) {
+    if (FDragFrom && (AEvent.buttons() & Qt::LeftButton)) {
+      const QPointF Moved = AEvent.position() - *FDragFrom;
+      TViewTransform View = Transform(FPageScale);
+      View.XShift = FDragXShift - std::llround(Moved.x());
+      View.YShift = FDragYShift - std::llround(Moved.y());
+      if (View.XShift != ScrollBarH->Position() || View.YShift != ScrollBarV->Position()) {
+        SetView(View);
+        if (OnViewChange) {
+          OnViewChange();
+        }
+      }
+    }
+    if (OnPointerMove) {
+      OnPointerMove(AEvent.position());
+    }
+  };
+  PaintBox->OnMouseUp = [this](QMouseEvent& AEvent) {
+    if (AEvent.button() == Qt::LeftButton) {
+      FDragFrom.reset();
+      PaintBox->unsetCursor();
+    }
+  };
+  PaintBox->OnMouseLeave = [this] {
+    if (OnPointerLeave) {
+      OnPointerLeave();
+    }
+  };
 }
 
 void TChartView::Clear() {
   PaintBox->Refresh();
 }
 
-void TChartView::Paint(const TvVectorialDocument& AChart, int AXShift, int AYShift, double AMulX,
-                       double AMulY) {
-  if (PaintBox->Canvas().isNull()) {
+void TChartView::Paint(const TChartPicture& APicture, int AXShift, int AYShift) {
+  Render(APicture, AXShift, AYShift);
+}
+
+void TChartView::Repaint(const TChartPicture& APicture) {
+  PaintBox->ClearCanvas();
+  Render(APicture, ScrollBarH->Position(), ScrollBarV->Position());
+}
+
+void TChartView::Render(const TChartPicture& APicture, int AXShift, int AYShift) {
+  FPageScale = APicture.PageScale;
+  if (PaintBox->Canvas().isNull() || APicture.Chart == nullptr) {
+    PaintBox->ShowCanvas();
     return; // a box of no size shows nothing
   }
+  TViewTransform View = Transform(APicture.PageScale);
+  View.XShift = AXShift;
+  View.YShift = AYShift;
+  const double Mul = View.PixelsPerUnit();
   {
     TQImageSurface Surface(PaintBox->Canvas());
-    DrawVectorialToCanvas(
-        AChart.GetCurrentPageAsVectorial(), Surface, Saturated(-static_cast<std::int64_t>(AXShift)),
-        Saturated(static_cast<std::int64_t>(PaintBox->height()) - AYShift), AMulX, AMulY);
+    if (const TvVectorialPage* Page = APicture.Chart->GetCurrentPageAsVectorial()) {
+      RenderPage(*Page, Surface, APicture.EntityPens,
+                 Saturated(-static_cast<std::int64_t>(AXShift)),
+                 Saturated(static_cast<std::int64_t>(PaintBox->height()) - AYShift), Mul, -Mul);
+    }
   }
+  DrawMarks(PaintBox->Canvas(), View, APicture.Marks);
   PaintBox->ShowCanvas();
 }
 
+TViewTransform TChartView::Transform(double APageScale) const {
+  TViewTransform View;
+  View.Zoom = FZoom;
+  View.PageScale = APageScale;
+  View.XShift = ScrollBarH->Position();
+  View.YShift = ScrollBarV->Position();
+  View.Height = PaintBox->height();
+  return View;
+}
+
+void TChartView::SetView(const TViewTransform& AView) {
+  FZoom = AView.Zoom;
+  ShowOnBars(AView.XShift, AView.YShift);
+}
+
+void TChartView::ShowOnBars(std::int64_t AXShift, std::int64_t AYShift) {
+  const int XShift = Saturated(AXShift);
+  const int YShift = Saturated(AYShift);
+  ScrollBarH->SetSilently(std::min(SaturatedRound(FZoom * FRangeX.Min, false), XShift),
+                          std::max(SaturatedRound(FZoom * FRangeX.Max, true), XShift), XShift);
+  ScrollBarV->SetSilently(std::min(SaturatedRound(FZoom * FRangeY.Min, false), YShift),
+                          std::max(SaturatedRound(FZoom * FRangeY.Max, true), YShift), YShift);
+}
+
 void TChartView::WidenScrollRanges(const TPicRect& ABounds) {
-  if (ScrollBarH->Max() < ABounds.XMax) {
-    ScrollBarH->SetMax(Saturated(ABounds.XMax + 10));
-  }
-  if (ScrollBarH->Min() > ABounds.XMin) {
-    ScrollBarH->SetMin(Saturated(ABounds.XMin - 10));
-  }
-  if (ScrollBarV->Max() < ABounds.YMax) {
-    ScrollBarV->SetMax(Saturated(ABounds.YMax + 10));
-  }
-  if (ScrollBarV->Min() > ABounds.YMin) {
-    ScrollBarV->SetMin(Saturated(ABounds.YMin - 10));
-  }
+  const auto Widen = [](TRange& ARange, double ALow, double AHigh) {
+    if (ARange.Max < AHigh) {
+      ARange.Max = AHigh + 10;
+    }
+    if (ARange.Min > ALow) {
+      ARange.Min = ALow - 10;
+    }
+  };
+  // Bounds saturate at 32 bits, as the bars do at zoom 1.
+  const auto Bound = [](std::int64_t AValue) { return static_cast<double>(Saturated(AValue)); };
+  Widen(FRangeX, Bound(ABounds.XMin), Bound(ABounds.XMax));
+  // The bottom edge of the view lies at page y = -position / zoom.
+  Widen(FRangeY, -Bound(ABounds.YMax), -Bound(ABounds.YMin));
+  ShowOnBars(ScrollBarH->Position(), ScrollBarV->Position());
+}
+
+void TChartView::LimitScrollRangesToBox() {
+  // Each step goes through the bar itself, so a position pulled into range runs its handler
+  // before the next step.
+  FRangeX.Max = PaintBox->width() / FZoom;
+  ScrollBarH->SetMax(PaintBox->width());
+  FRangeY.Max = PaintBox->height() / FZoom;
+  ScrollBarV->SetMax(PaintBox->height());
+  FRangeX.Min = 0;
+  ScrollBarH->SetMin(0);
+  FRangeY.Min = 0;
+  ScrollBarV->SetMin(0);
+}
+
+void TChartView::ResetScrollRanges() {
+  FRangeX = TRange{};
+  FRangeY = TRange{};
+  const auto Inside = [this](const TRange& ARange, int APosition) {
+    return std::clamp(APosition, SaturatedRound(FZoom * ARange.Min, false),
+                      SaturatedRound(FZoom * ARange.Max, true));
+  };
+  const int XShift = Inside(FRangeX, ScrollBarH->Position());
+  const int YShift = Inside(FRangeY, ScrollBarV->Position());
+  ScrollBarH->SetSilently(SaturatedRound(FZoom * FRangeX.Min, false),
+                          SaturatedRound(FZoom * FRangeX.Max, true), XShift);
+  ScrollBarV->SetSilently(SaturatedRound(FZoom * FRangeY.Min, false),
+                          SaturatedRound(FZoom * FRangeY.Max, true), YShift);
 }
 
 void TChartView::ToTheBeginning() {

@@ -102,6 +102,47 @@ QPixmap Diskette() {
   });
 }
 
+// A magnifying glass; with APlus a plus in the lens, else a minus.
+QPixmap Magnifier(bool APlus) {
+  return Draw([APlus](QPainter& APainter) {
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    APainter.setPen(QPen(QColor(60, 60, 70), 1.5));
+    APainter.setBrush(QColor(225, 240, 250));
+    APainter.drawEllipse(QPointF(6.5, 6.5), 5, 5);
+    APainter.setPen(QPen(QColor(90, 60, 20), 2.5, Qt::SolidLine, Qt::RoundCap));
+    APainter.drawLine(QPointF(10.5, 10.5), QPointF(14.5, 14.5));
+    APainter.setPen(QPen(Ink, 1.5));
+    APainter.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
+    if (APlus) {
+      APainter.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
+    }
+  });
+}
+
+QPixmap OneToOne() {
+  return Draw([](QPainter& APainter) {
+    APainter.setPen(Ink);
+    APainter.drawLine(3, 3, 3, 12);
+    APainter.drawLine(2, 4, 3, 3);
+    APainter.drawLine(12, 3, 12, 12);
+    APainter.drawLine(11, 4, 12, 3);
+    APainter.fillRect(7, 5, 2, 2, Ink);
+    APainter.fillRect(7, 10, 2, 2, Ink);
+  });
+}
+
+QPixmap WalkInFrame() {
+  return Draw([](QPainter& APainter) {
+    APainter.setPen(QColor(120, 120, 160));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(0, 0, 15, 15);
+    APainter.setPen(QPen(Ink, 1));
+    APainter.drawPolyline(
+        QPolygon({QPoint(3, 12), QPoint(5, 12), QPoint(5, 8), QPoint(8, 8), QPoint(8, 10),
+                  QPoint(10, 10), QPoint(10, 4), QPoint(12, 4), QPoint(12, 3)}));
+  });
+}
+
 } // namespace
 
 TImageList::TImageList() {
@@ -111,6 +152,10 @@ TImageList::TImageList() {
   FPictures[iiNew] = BlankPage();
   FPictures[iiOpen] = OpeningFolder();
   FPictures[iiSave] = Diskette();
+  FPictures[iiZoomIn] = Magnifier(true);
+  FPictures[iiZoomOut] = Magnifier(false);
+  FPictures[iiActualSize] = OneToOne();
+  FPictures[iiWholeWalk] = WalkInFrame();
 }
 
 QPixmap TImageList::Picture(int AIndex) const {

@@ -17,17 +17,25 @@
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
 #include "app/surface/QImageSurface.h"
+#include "vector/Path.h"
 #include "vector/VectorialDocument.h"
+#include "vector/VectorialPage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -70,15 +78,92 @@ QFont SystemFont() {
   return Font;
 }
 
-// The legend swatch of a frame: a black line of the frame's pen width straight across the
-// legend box, 7 pixels from its top. Nothing erases it.
-void LegendALine(TPaintBox& ALegPicture, int APenWidth) {
+// The legend swatch of a frame: a line of the frame's pen width straight across the legend box,
+// 7 pixels from its top, black unless the frames have colours of their own. Nothing erases it;
+// a swatch drawn again covers the one before.
+void LegendALine(TPaintBox& ALegPicture, int APenWidth, const TvColor& AColour) {
   {
     TQImageSurface Surface(ALegPicture.Canvas());
+    Surface.SetPenColor(AColour);
     Surface.SetPenWidth(APenWidth);
     Surface.Line(0, 7, 40, 7);
   }
   ALegPicture.ShowCanvas();
+}
+
+// The frames' own colours (View, Frame Colours): blue, vermilion and orange, which readers with
+// any common colour-vision deficiency tell apart, and which stay apart in grey (dark, middle,
+// light).
+constexpr std::array<TvColor, 3> FrameColours{TvColor{0x0000, 0x7272, 0xB2B2, 0xFFFF},
+                                              TvColor{0xD5D5, 0x5E5E, 0x0000, 0xFFFF},
+                                              TvColor{0xE6E6, 0x9F9F, 0x0000, 0xFFFF}};
+constexpr TvColor Black{0, 0, 0, 0xFFFF};
+
+// How near the pointer a walk point must lie to be read out, in pixels.
+constexpr double PointerReach = 5;
+// The margin Whole Walk leaves around the chart, in pixels.
+constexpr int WholeWalkMargin = 8;
+
+QString Grouped(std::int64_t ANumber) {
+  return QLocale(QLocale::English).toString(static_cast<qlonglong>(ANumber));
+}
+
+// The entity of each walk of AChart: walks come first on the page, in tracing order.
+std::array<int, 3> WalkEntities(const TWalkChart& AChart) {
+  std::array<int, 3> Result{-1, -1, -1};
+  int Entity = 0;
+  for (std::size_t Walk = 0; Walk < AChart.Walks().size(); ++Walk) {
+    if (AChart.Walks()[Walk]) {
+      Result[Walk] = Entity++;
+    }
+  }
+  return Result;
+}
+
+const TPath* WalkPath(const TWalkChart& AChart, int AEntity) {
+  const TvVectorialPage* Page = AChart.Document().GetCurrentPageAsVectorial();
+  if (Page == nullptr || AEntity < 0 || AEntity >= Page->GetEntitiesCount()) {
+    return nullptr;
+  }
+  return dynamic_cast<const TPath*>(Page->GetEntity(static_cast<std::uint32_t>(AEntity)));
+}
+
+// The frame (1 to 3) of walk AWalk of a chart, or 0 for the whole-sequence walk.
+int FrameOf(std::size_t AWalk, bool AWhole) {
+  return AWhole ? 0 : static_cast<int>(AWalk) + 1;
+}
+
+// The point index in a walk's path of the letter numbered ALetter in the whole sequence (0 for
+// the start point).
+std::int64_t PointOfLetter(std::int64_t ALetter, int AFrame, std::size_t AOffset) {
+  if (ALetter == 0) {
+    return 0;
+  }
+  const std::int64_t Index = AFrame == 0 ? ALetter - 1 : (ALetter - AFrame) / 3;
+  return Index - static_cast<std::int64_t>(AOffset) + 1;
+}
+
+// The points of APath at the given indices (ascending or not), in one pass.
+std::vector<std::pair<double, double>> PointsAt(const TPath& APath,
+                                                const std::vector<std::int64_t>& AIndices) {
+  std::vector<std::pair<double, double>> Result(AIndices.size());
+  const std::int64_t Last =
+      AIndices.empty() ? -1 : *std::max_element(AIndices.begin(), AIndices.end());
+  TPathReader Reader(APath);
+  std::int64_t Index = 0;
+  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Index <= Last;
+       Segment = Reader.Next(), ++Index) {
+    const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
+    if (Point == nullptr) {
+      continue;
+    }
+    for (std::size_t I = 0; I < AIndices.size(); ++I) {
+      if (AIndices[I] == Index) {
+        Result[I] = {Point->X, Point->Y};
+      }
+    }
+  }
+  return Result;
 }
 
 // Tells the window's trace, when there is one, of a handler for the life of the scope.
@@ -133,7 +218,10 @@ void TSDIAppForm::ConnectEvents() {
   const auto Full = [this](QObject* ASender) {
     return [this, ASender] { StandartDrawRalvane(ASender); };
   };
-  PageControl->OnChange = Full(PageControl);
+  PageControl->OnChange = [this] {
+    UpdateViewCommands();
+    StandartDrawRalvane(PageControl);
+  };
   TabSheetRalvane->OnShow = [this] { TabSheetRalvaneShow(TabSheetRalvane); };
   Run->OnClick = Full(Run);
   for (TCheckBox* Check : {CheckBox1, CheckBox2, CheckBox3}) {
@@ -167,6 +255,23 @@ void TSDIAppForm::ConnectEvents() {
   FileSaveAs1->OnExecute = [this] { FileSave1Execute(FileSaveAs1); };
   FileExit1->OnExecute = [this] { FileExit1Execute(FileExit1); };
   HelpAbout1->OnExecute = [this] { HelpAbout1Execute(HelpAbout1); };
+  ViewZoomIn1->OnExecute = [this] { ViewZoomIn1Execute(ViewZoomIn1); };
+  ViewZoomOut1->OnExecute = [this] { ViewZoomOut1Execute(ViewZoomOut1); };
+  ViewActualSize1->OnExecute = [this] { ViewActualSize1Execute(ViewActualSize1); };
+  ViewWholeWalk1->OnExecute = [this] { ViewWholeWalk1Execute(ViewWholeWalk1); };
+  ViewExtremes1->OnExecute = [this] { ViewExtremes1Execute(ViewExtremes1); };
+  ViewSummary1->OnExecute = [this] { ViewSummary1Execute(ViewSummary1); };
+  ViewFrameColours1->OnExecute = [this] { ViewFrameColours1Execute(ViewFrameColours1); };
+  for (TChartView* View : {PanelImage, PanelImageM}) {
+    View->OnViewChange = [this, View] {
+      RepaintView(*View);
+      ShowZoom();
+    };
+    View->OnPointerMove = [this, View](QPointF AAt) {
+      StatusPointer->setText(PointerReadout(*View, AAt));
+    };
+    View->OnPointerLeave = [this] { StatusPointer->clear(); };
+  }
 
   FEditCommands = std::make_unique<TEditCommands>(
       *EditCut1, *EditCopy1, *EditPaste1,
@@ -224,6 +329,11 @@ void TSDIAppForm::SilenceEvents() {
   for (TCommand* Command : ChildrenOfType<TCommand>(*this)) {
     Command->OnExecute = nullptr;
   }
+  for (TChartView* View : {PanelImage, PanelImageM}) {
+    View->OnViewChange = nullptr;
+    View->OnPointerMove = nullptr;
+    View->OnPointerLeave = nullptr;
+  }
 }
 
 QString TSDIAppForm::QtFilter(const QString& AFilter) {
@@ -253,6 +363,8 @@ void TSDIAppForm::FormCreate(QObject*) {
   CheckBox2->SetChecked(true);
   CheckBox3->SetChecked(true);
   FSession.ZeroPicRect();
+  UpdateViewCommands();
+  ShowZoom();
 }
 
 void TSDIAppForm::FileExit1Execute(QObject*) {
@@ -281,6 +393,11 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
   TSequenceStore& Store = FSession.Store();
   Store.TakeSourceText(ReadSourceFile(QFile::encodeName(*Chosen).toStdString()));
+  // The bounds belong to the file: the new one is drawn as in a window that never showed
+  // another, and the bars start from their start-up ranges before its walks widen them.
+  FSession.ZeroPicRect();
+  PanelImage->ResetScrollRanges();
+  PanelImageM->ResetScrollRanges();
   if (MemoTakesAtOnce(Store.SourceText()) || PageControl->ActivePage() == TabSheetSource) {
     ShowSourceInMemo();
   } else {
@@ -345,10 +462,7 @@ void TSDIAppForm::EditStepChange(QObject*) {
 void TSDIAppForm::UpDownScaleChanging(QObject*, bool&) {
   const TTraceScope Trace(FServices.Trace.get(), "UpDownScaleChanging");
   // Each range change pulls the bar's position into range, which may run a full redraw.
-  ScrollBarH->SetMax(PaintBox->width());
-  ScrollBarV->SetMax(PaintBox->height());
-  ScrollBarH->SetMin(0);
-  ScrollBarV->SetMin(0);
+  PanelImage->LimitScrollRangesToBox();
   DrawRalvaneAtBars();
 }
 
@@ -382,7 +496,7 @@ void TSDIAppForm::ExtractSequences() {
     Store.AcceptSourceEdits();
   }
   Store.MakeSequences();
-  StatusBar->showMessage(QString::fromStdString(Store.Sequences()->SizeReport));
+  StatusSize->setText(QString::fromStdString(Store.Sequences()->SizeReport));
 }
 
 void TSDIAppForm::DrawBothCharts() {
@@ -406,7 +520,7 @@ void TSDIAppForm::DrawRalvane(int XShift, int YShift, int XScale, int YScale,
   const TTraceScope Trace(FServices.Trace.get(), "DrawRalvane", XScale);
   PanelImage->Clear();
   const TDrawnChart Chart = BuildRalvane(XScale, YScale, ATraceSelvaneAhead);
-  PanelImage->Paint(Chart.Chart->Document(), XShift, YShift, 1.0, -1.0);
+  PanelImage->Paint(RalvanePicture(Chart.Chart), XShift, YShift);
 }
 
 void TSDIAppForm::DrawSelvane(int XShift, int YShift, int XScale, int YScale) {
@@ -415,7 +529,8 @@ void TSDIAppForm::DrawSelvane(int XShift, int YShift, int XScale, int YScale) {
   const TDrawnChart Chart = BuildSelvane(XScale, YScale);
   // Reading the zoom may rewrite its field, which redraws only the three-frame chart.
   const double Zoom = UpDownZoom->Position();
-  PanelImageM->Paint(Chart.Chart->Document(), XShift, YShift, Zoom, -Zoom);
+  FSelvaneZoom = Zoom;
+  PanelImageM->Paint(SelvanePicture(Chart.Chart, Zoom), XShift, YShift);
 }
 
 TChartSettings TSDIAppForm::ReadWalkSettings(bool AThreeFrames) const {
@@ -438,7 +553,8 @@ TDrawnChart TSDIAppForm::BuildRalvane(int AXScale, int AYScale, bool ATraceSelva
   const std::array<TPaintBox*, 3> Legends{PaintBox1, PaintBox2, PaintBox3};
   for (std::size_t Frame = 0; Frame < Legends.size(); ++Frame) {
     if (Settings.FramesShown[Frame]) {
-      LegendALine(*Legends[Frame], static_cast<int>(Frame) + 1);
+      LegendALine(*Legends[Frame], static_cast<int>(Frame) + 1,
+                  ViewFrameColours1->isChecked() ? FrameColours[Frame] : Black);
     }
   }
   // The whole-sequence chart that follows walks with the settings just read (unless a frame
@@ -451,6 +567,7 @@ TDrawnChart TSDIAppForm::BuildRalvane(int AXScale, int AYScale, bool ATraceSelva
   ShowWalks(Chart, {Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]},
             {LabelSeq1, LabelSeq2, LabelSeq3}, *PanelImage);
   FVecRalvane = Chart.Chart;
+  FRalvaneScale = AXScale;
   return Chart;
 }
 
@@ -461,6 +578,7 @@ TDrawnChart TSDIAppForm::BuildSelvane(int AXScale, int AYScale) {
   ShowWalks(Chart, {FSession.Store().Sequences()->WholeSequence, {}, {}},
             {LabelSeqMono, nullptr, nullptr}, *PanelImageM);
   FVecSelvane = Chart.Chart;
+  FSelvaneScale = AXScale;
   return Chart;
 }
 
@@ -495,4 +613,288 @@ void TSDIAppForm::showEvent(QShowEvent* AEvent) {
       TEventBoundary::Run(Page->OnShow);
     }
   }
+}
+
+bool TSDIAppForm::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::StatusTip) {
+    StatusHint->setText(static_cast<QStatusTipEvent*>(AEvent)->tip());
+    return true;
+  }
+  return QMainWindow::event(AEvent);
+}
+
+// --- The view of the chart pages
+
+TChartView* TSDIAppForm::ShownView() const {
+  const TTabSheet* Page = PageControl->ActivePage();
+  if (Page == TabSheetRalvane) {
+    return PanelImage;
+  }
+  return Page == TabSheetSelvane ? PanelImageM : nullptr;
+}
+
+void TSDIAppForm::UpdateViewCommands() {
+  const bool OnChart = ShownView() != nullptr;
+  for (TCommand* Command :
+       {ViewZoomIn1, ViewZoomOut1, ViewActualSize1, ViewWholeWalk1, ViewExtremes1, ViewSummary1}) {
+    Command->setEnabled(OnChart);
+  }
+  ShowZoom();
+}
+
+void TSDIAppForm::ShowZoom() {
+  const TChartView* View = ShownView();
+  StatusZoom->setText(View ? QString::fromStdString(ZoomRatioText(View->Zoom())) : QString());
+}
+
+TChartPicture TSDIAppForm::RalvanePicture(const std::shared_ptr<const TWalkChart>& AChart) {
+  TChartPicture Picture;
+  Picture.Chart = &AChart->Document();
+  const std::array<int, 3> Entities = WalkEntities(*AChart);
+  if (ViewFrameColours1->isChecked()) {
+    Picture.EntityPens.resize(3);
+    for (std::size_t Frame = 0; Frame < Entities.size(); ++Frame) {
+      if (Entities[Frame] >= 0) {
+        Picture.EntityPens[static_cast<std::size_t>(Entities[Frame])] = FrameColours[Frame];
+      }
+    }
+  }
+  if (ViewExtremes1->isChecked()) {
+    Picture.Marks = ExtremesOf(AChart, false).Marks;
+  }
+  return Picture;
+}
+
+TChartPicture TSDIAppForm::SelvanePicture(const std::shared_ptr<const TWalkChart>& AChart,
+                                          double AZoom) {
+  TChartPicture Picture;
+  Picture.Chart = &AChart->Document();
+  Picture.PageScale = AZoom;
+  if (ViewExtremes1->isChecked()) {
+    Picture.Marks = ExtremesOf(AChart, true).Marks;
+  }
+  return Picture;
+}
+
+const TSDIAppForm::TChartExtremes&
+TSDIAppForm::ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole) {
+  TChartExtremes& Kept = FExtremes[AWhole ? 1 : 0];
+  const bool Same =
+      !Kept.Chart.expired() && !Kept.Chart.owner_before(AChart) && !AChart.owner_before(Kept.Chart);
+  if (Same) {
+    return Kept;
+  }
+  // The rows of the walks the chart holds: each walk's letters are the ends of its strings up
+  // to where the walk stops, walked from its first letter to the end.
+  const TSequences& Strings = *FSession.Store().Sequences();
+  const TChartWalks& Walks = AChart->Walks();
+  TChartSettings Settings;
+  std::array<std::string_view, 3> Frames{};
+  for (std::size_t Walk = 0; Walk < Walks.size(); ++Walk) {
+    Settings.FramesShown[Walk] = Walks[Walk].has_value();
+    if (Walks[Walk]) {
+      const std::string_view Whole =
+          AWhole ? std::string_view(Strings.WholeSequence) : std::string_view(Strings.Frames[Walk]);
+      const TWalkWindow& Walked = Walks[Walk]->Walked;
+      Frames[Walk] = Whole.substr(0, std::min(Whole.size(), Walked.Offset + Walked.Count));
+      Settings.Position = static_cast<std::int32_t>(Walked.Offset + 1);
+    }
+  }
+  Kept = TChartExtremes{AChart,
+                        AWhole ? SelvaneExtremes(Frames[0], Settings)
+                               : RalvaneExtremes(Frames, Settings),
+                        {}};
+  // Each extreme is marked where its walk first reaches it, labelled with its letter.
+  const std::array<int, 3> Entities = WalkEntities(*AChart);
+  for (const TWalkExtremes& Row : Kept.Rows) {
+    const std::size_t Walk = AWhole ? 0 : static_cast<std::size_t>(std::stoi(Row.Walk) - 1);
+    const TPath* Path = WalkPath(*AChart, Entities[Walk]);
+    if (Path == nullptr) {
+      continue;
+    }
+    const std::size_t Offset = Walks[Walk]->Walked.Offset;
+    const std::array<const TWalkExtreme*, 4> Extremes{&Row.MinX, &Row.MaxX, &Row.MinY, &Row.MaxY};
+    std::vector<std::int64_t> Indices;
+    for (const TWalkExtreme* Extreme : Extremes) {
+      Indices.push_back(PointOfLetter(Extreme->At, FrameOf(Walk, AWhole), Offset));
+    }
+    const std::vector<std::pair<double, double>> Points = PointsAt(*Path, Indices);
+    for (std::size_t I = 0; I < Extremes.size(); ++I) {
+      Kept.Marks.push_back(TChartMark{Points[I].first, Points[I].second, Grouped(Extremes[I]->At)});
+    }
+  }
+  return Kept;
+}
+
+void TSDIAppForm::RepaintView(TChartView& AView) {
+  const bool Whole = &AView == PanelImageM;
+  const std::shared_ptr<const TWalkChart> Chart = (Whole ? FVecSelvane : FVecRalvane).lock();
+  if (!Chart) {
+    if (Whole) {
+      DrawSelvane(ScrollBarHM->Position(), ScrollBarVM->Position(), UpDownScale->Position(),
+                  UpDownScale->Position());
+    } else {
+      DrawRalvaneAtBars();
+    }
+    return;
+  }
+  AView.Repaint(Whole ? SelvanePicture(Chart, FSelvaneZoom) : RalvanePicture(Chart));
+}
+
+void TSDIAppForm::SetViewOfShownPage(const TViewTransform& AView) {
+  if (TChartView* View = ShownView()) {
+    View->SetView(AView);
+    RepaintView(*View);
+    ShowZoom();
+  }
+}
+
+void TSDIAppForm::ViewZoomIn1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewZoomIn1Execute");
+  if (const TChartView* View = ShownView()) {
+    const TViewTransform Now = View->Transform(View == PanelImageM ? FSelvaneZoom : 1.0);
+    SetViewOfShownPage(Now.ZoomedAbout(Now.Zoom * ZoomStep, View->PaintBox->width() / 2.0,
+                                       View->PaintBox->height() / 2.0));
+  }
+}
+
+void TSDIAppForm::ViewZoomOut1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewZoomOut1Execute");
+  if (const TChartView* View = ShownView()) {
+    const TViewTransform Now = View->Transform(View == PanelImageM ? FSelvaneZoom : 1.0);
+    SetViewOfShownPage(Now.ZoomedAbout(Now.Zoom / ZoomStep, View->PaintBox->width() / 2.0,
+                                       View->PaintBox->height() / 2.0));
+  }
+}
+
+void TSDIAppForm::ViewActualSize1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewActualSize1Execute");
+  if (const TChartView* View = ShownView()) {
+    const TViewTransform Now = View->Transform(View == PanelImageM ? FSelvaneZoom : 1.0);
+    SetViewOfShownPage(
+        Now.ZoomedAbout(1.0, View->PaintBox->width() / 2.0, View->PaintBox->height() / 2.0));
+  }
+}
+
+void TSDIAppForm::ViewWholeWalk1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewWholeWalk1Execute");
+  const TChartView* View = ShownView();
+  if (View == nullptr) {
+    return;
+  }
+  const bool Whole = View == PanelImageM;
+  const std::shared_ptr<const TWalkChart> Chart = (Whole ? FVecSelvane : FVecRalvane).lock();
+  if (!Chart) {
+    return;
+  }
+  // Everything on the page: the walks, and the axes, which span them and the origin.
+  const TViewTransform Now = View->Transform(Whole ? FSelvaneZoom : 1.0);
+  SetViewOfShownPage(Now.Fitted(Chart->AxesSpan(), View->PaintBox->width(),
+                                View->PaintBox->height(), WholeWalkMargin));
+}
+
+void TSDIAppForm::ViewExtremes1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewExtremes1Execute");
+  RepaintView(*PanelImage);
+  RepaintView(*PanelImageM);
+}
+
+void TSDIAppForm::ViewFrameColours1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewFrameColours1Execute");
+  const std::array<TPaintBox*, 3> Legends{PaintBox1, PaintBox2, PaintBox3};
+  const std::array<TCheckBox*, 3> Checks{CheckBox1, CheckBox2, CheckBox3};
+  for (std::size_t Frame = 0; Frame < Legends.size(); ++Frame) {
+    if (Checks[Frame]->isChecked()) {
+      LegendALine(*Legends[Frame], static_cast<int>(Frame) + 1,
+                  ViewFrameColours1->isChecked() ? FrameColours[Frame] : Black);
+    }
+  }
+  RepaintView(*PanelImage);
+}
+
+QString TSDIAppForm::SummaryText() {
+  const TChartView* View = ShownView();
+  if (View == nullptr) {
+    return {};
+  }
+  const bool Whole = View == PanelImageM;
+  const std::shared_ptr<const TWalkChart> Chart = (Whole ? FVecSelvane : FVecRalvane).lock();
+  if (!Chart) {
+    return QString::fromStdString(ExtremesTable({}));
+  }
+  return QString::fromStdString(ExtremesTable(ExtremesOf(Chart, Whole).Rows));
+}
+
+void TSDIAppForm::ViewSummary1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewSummary1Execute");
+  if (FSummaryView == nullptr) {
+    auto* Dialog = new QDialog(this);
+    Dialog->setWindowTitle(QStringLiteral("Walk Summary"));
+    FSummaryView = new QPlainTextEdit(Dialog);
+    FSummaryView->setReadOnly(true);
+    FSummaryView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FSummaryView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont Font(QStringLiteral("Monospace"));
+    Font.setStyleHint(QFont::TypeWriter);
+    FSummaryView->setFont(Font);
+    auto* Layout = new QVBoxLayout(Dialog);
+    Layout->addWidget(FSummaryView);
+    Dialog->resize(760, 200);
+  }
+  FSummaryView->setPlainText(SummaryText());
+  FSummaryView->selectAll(); // ready to copy
+  auto* Dialog = static_cast<QDialog*>(FSummaryView->parentWidget());
+  Dialog->setWindowTitle(PageControl->ActivePage() == TabSheetSelvane
+                             ? QStringLiteral("Walk Summary: Selvane")
+                             : QStringLiteral("Walk Summary: Ralvane"));
+  Dialog->show();
+  Dialog->raise();
+}
+
+QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const {
+  const bool Whole = &AView == PanelImageM;
+  const std::shared_ptr<const TWalkChart> Chart = (Whole ? FVecSelvane : FVecRalvane).lock();
+  if (!Chart) {
+    return {};
+  }
+  const TViewTransform View = AView.Transform(Whole ? FSelvaneZoom : 1.0);
+  const double X = View.PageX(AAt.x());
+  const double Y = View.PageY(AAt.y());
+  const double Reach = PointerReach / View.PixelsPerUnit();
+  const std::array<int, 3> Entities = WalkEntities(*Chart);
+  std::optional<TNearestVertex> Best;
+  std::size_t BestWalk = 0;
+  for (std::size_t Walk = 0; Walk < Entities.size(); ++Walk) {
+    const TPath* Path = WalkPath(*Chart, Entities[Walk]);
+    if (Path == nullptr) {
+      continue;
+    }
+    const std::optional<TNearestVertex> Near = NearestVertex(*Path, X, Y, Reach);
+    if (Near && (!Best || Near->Distance < Best->Distance)) {
+      Best = Near;
+      BestWalk = Walk;
+    }
+  }
+  if (!Best) {
+    return {};
+  }
+  const TWalkWindow& Walked = Chart->Walks()[BestWalk]->Walked;
+  const int Scale = std::max(1, Whole ? FSelvaneScale : FRalvaneScale);
+  const QString Steps = QStringLiteral("x %1, y %2")
+                            .arg(Grouped(std::llround(Best->X / Scale)))
+                            .arg(Grouped(std::llround(Best->Y / Scale)));
+  const QString Walk =
+      Whole ? QStringLiteral("Whole sequence") : QStringLiteral("Frame %1").arg(BestWalk + 1);
+  if (Best->Index == 0) {
+    return QStringLiteral("%1: start, %2").arg(Walk, Steps);
+  }
+  // Point k follows the k-th letter walked.
+  const std::size_t InString = Walked.Offset + static_cast<std::size_t>(Best->Index) - 1;
+  const TSequences& Strings = *FSession.Store().Sequences();
+  const std::string& String = Whole ? Strings.WholeSequence : Strings.Frames[BestWalk];
+  const QString Letter =
+      InString < String.size() ? QString(QChar::fromLatin1(String[InString])) : QString();
+  const std::int64_t Number =
+      WholeLetterNumber(FrameOf(BestWalk, Whole), static_cast<std::int64_t>(InString));
+  return QStringLiteral("%1: letter %2 %3, %4").arg(Walk, Grouped(Number), Letter, Steps);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/ChartView.h"
 #include "app/SDIAppControls.h"
 #include "app/WindowServices.h"
 #include "charts/ChartSettings.h"
+#include "charts/WalkExtremes.h"
 #include "session/ChartSession.h"
 
 #include <QMainWindow>
@@ -10,9 +12,10 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class TAboutBox;
-class TChartView;
+class QPlainTextEdit;
 class TEditCommands;
 class TvVectorialDocument;
 
@@ -54,6 +57,13 @@ public:
   void UpDownScaleChanging(QObject* Sender, bool& AllowChange);
   void UpDownStepChanging(QObject* Sender, bool& AllowChange);
   void Button00Click(QObject* Sender);
+  void ViewZoomIn1Execute(QObject* Sender);
+  void ViewZoomOut1Execute(QObject* Sender);
+  void ViewActualSize1Execute(QObject* Sender);
+  void ViewWholeWalk1Execute(QObject* Sender);
+  void ViewExtremes1Execute(QObject* Sender);
+  void ViewSummary1Execute(QObject* Sender);
+  void ViewFrameColours1Execute(QObject* Sender);
 
   // --- Chart drawing onto PaintBox and PaintBoxM.
   // Clears the box, builds the chart with the present settings and strings (see BuildRalvane,
@@ -71,8 +81,21 @@ public:
   const TvVectorialDocument* VecRalvane() const;
   const TvVectorialDocument* VecSelvane() const;
 
+  // The status bar's reading of the walk point nearest the pixel AAt of AView's paint box:
+  // empty when no walk point lies within a few pixels. Also shown while the pointer moves.
+  QString PointerReadout(const TChartView& AView, QPointF AAt) const;
+  // The table Walk Summary shows for the chart page shown (empty on the Source page).
+  QString SummaryText();
+  // The summary window, once opened; owned by the window.
+  QPlainTextEdit* SummaryView() const { return FSummaryView; }
+
+  // The step by which Zoom In and Zoom Out change the zoom.
+  static constexpr double ZoomStep = 1.4142135623730951;
+
 protected:
   void showEvent(QShowEvent* AEvent) override;
+  // Hints of the control under the pointer go to their own section of the status bar.
+  bool event(QEvent* AEvent) override;
 
 private:
   void ConnectEvents();
@@ -98,6 +121,27 @@ private:
   // chart's scroll ranges widened to the bounds after each walk.
   TDrawnChart BuildRalvane(int AXScale, int AYScale, bool ATraceSelvaneAhead);
   TDrawnChart BuildSelvane(int AXScale, int AYScale);
+
+  // --- The view of the chart pages.
+  // What the chart view paints for a chart: frame colours and extreme marks as the View menu
+  // says.
+  TChartPicture RalvanePicture(const std::shared_ptr<const TWalkChart>& AChart);
+  TChartPicture SelvanePicture(const std::shared_ptr<const TWalkChart>& AChart, double AZoom);
+  // The chart view of the page shown, or null on the Source page.
+  TChartView* ShownView() const;
+  // Paints the latest chart of AView's page again at the view's present place; builds it when
+  // there is none.
+  void RepaintView(TChartView& AView);
+  void SetViewOfShownPage(const TViewTransform& AView);
+  void UpdateViewCommands();
+  void ShowZoom();
+  // The extremes of the walks of AChart, kept until another chart is asked for.
+  struct TChartExtremes {
+    std::weak_ptr<const TWalkChart> Chart;
+    std::vector<TWalkExtremes> Rows;
+    std::vector<TChartMark> Marks;
+  };
+  const TChartExtremes& ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole);
   void ShowWalks(const TDrawnChart& AChart, const std::array<std::string_view, 3>& AStrings,
                  const std::array<TWalkLabel*, 3>& ALabels, TChartView& AView);
 
@@ -112,4 +156,10 @@ private:
   bool FMemoPending = false;
   std::weak_ptr<const TWalkChart> FVecRalvane;
   std::weak_ptr<const TWalkChart> FVecSelvane;
+  // The scale each chart was last built at, and the whole-sequence chart's zoom setting then.
+  int FRalvaneScale = 1;
+  int FSelvaneScale = 1;
+  double FSelvaneZoom = 1;
+  std::array<TChartExtremes, 2> FExtremes; // three-frame chart, whole-sequence chart
+  QPlainTextEdit* FSummaryView = nullptr;
 };

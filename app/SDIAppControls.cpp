@@ -78,8 +78,7 @@ void TSDIAppControls::CreateControls(QMainWindow& AWindow) {
 
   auto* Client = new TPanel(&AWindow);
   AWindow.setCentralWidget(Client);
-  StatusBar = AWindow.statusBar();
-  StatusBar->setFixedHeight(StatusBarHeight);
+  CreateStatusBar(AWindow);
 
   CreateSettingsColumn(Client);
   PageControl = new TPageControl(Client);
@@ -95,6 +94,23 @@ void TSDIAppControls::CreateControls(QMainWindow& AWindow) {
   UpDownZoom = MakeSpinner(Client, *EditZoom, QRect(88, 376, 15, 24), 1, 10, 1, 1);
   EditZoom->hide();
   UpDownZoom->hide();
+}
+
+void TSDIAppControls::CreateStatusBar(QMainWindow& AWindow) {
+  StatusBar = AWindow.statusBar();
+  StatusBar->setFixedHeight(StatusBarHeight);
+  const auto Section = [this](int AStretch) {
+    auto* Label = new QLabel(StatusBar);
+    Label->setTextInteractionFlags(Qt::NoTextInteraction);
+    Label->setMinimumWidth(0);
+    StatusBar->addWidget(Label, AStretch);
+    return Label;
+  };
+  StatusSize = Section(0);
+  StatusHint = Section(1);
+  StatusPointer = Section(2);
+  StatusZoom = new QLabel(StatusBar);
+  StatusBar->addPermanentWidget(StatusZoom);
 }
 
 void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
@@ -122,6 +138,26 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
                     "Paste|Inserts Clipboard contents", "Edit");
   HelpAbout1 = Make("&About...", QKeySequence(), -1,
                     "About|Displays program information, version number, and copyright", "Help");
+  ViewZoomIn1 = Make("Zoom &In", QKeySequence(QKeySequence::ZoomIn), TImageList::iiZoomIn,
+                     "Zoom In|Shows the chart larger, about the middle of the view", "View");
+  // Ctrl+= too: on most keyboards "+" needs Shift.
+  ViewZoomIn1->setShortcuts(
+      {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  ViewZoomOut1 = Make("Zoom &Out", QKeySequence(QKeySequence::ZoomOut), TImageList::iiZoomOut,
+                      "Zoom Out|Shows the chart smaller, about the middle of the view", "View");
+  ViewActualSize1 =
+      Make("&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_1), TImageList::iiActualSize,
+           "Actual Size|Shows the chart at one pixel per unit", "View");
+  ViewWholeWalk1 = Make("&Whole Walk", QKeySequence(Qt::CTRL | Qt::Key_0), TImageList::iiWholeWalk,
+                        "Whole Walk|Fits everything on the chart into the view", "View");
+  ViewExtremes1 = Make("E&xtremes", QKeySequence(Qt::CTRL | Qt::Key_E), -1,
+                       "Extremes|Marks the lowest and highest points of each walk", "View");
+  ViewExtremes1->setCheckable(true);
+  ViewSummary1 = Make("Walk &Summary...", QKeySequence(), -1,
+                      "Walk Summary|Lists the ends and extremes of the walks shown", "View");
+  ViewFrameColours1 = Make("Frame &Colours", QKeySequence(), -1,
+                           "Frame Colours|Draws the three frames in colours of their own", "View");
+  ViewFrameColours1->setCheckable(true);
   EditCut1->setEnabled(false);
   EditCopy1->setEnabled(false);
 }
@@ -148,6 +184,16 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   Edit1->addAction(EditCut1);
   Edit1->addAction(EditCopy1);
   Edit1->addAction(EditPaste1);
+  View1 = Menu("&View", "Chart view commands");
+  View1->addAction(ViewZoomIn1);
+  View1->addAction(ViewZoomOut1);
+  View1->addAction(ViewActualSize1);
+  View1->addAction(ViewWholeWalk1);
+  View1->addSeparator();
+  View1->addAction(ViewExtremes1);
+  View1->addAction(ViewSummary1);
+  View1->addSeparator();
+  View1->addAction(ViewFrameColours1);
   Help1 = Menu("&Help", "Help topics");
   Help1->addAction(HelpAbout1);
 }
@@ -186,6 +232,12 @@ void TSDIAppControls::CreateSettingsColumn(QWidget* AClient) {
   RadioButtonNatural->setChecked(true);
   Label5 = MakeLabel(Panel2, QStringLiteral("Zoom"), 8, 376);
   Label5->hide();
+  ToolBarView = new TToolBar(Panel2);
+  ToolBarView->setGeometry(0, 345, 105, 26);
+  ToolBarView->AddButton(ViewZoomIn1, 5);
+  ToolBarView->AddButton(ViewZoomOut1, 28);
+  ToolBarView->AddButton(ViewActualSize1, 51);
+  ToolBarView->AddButton(ViewWholeWalk1, 74);
   LabelSeqMono = MakeWalkLabel(Panel2, QStringLiteral("seqMono"), 8, 424);
   LabelSeqMono->hide();
 }

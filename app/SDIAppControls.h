@@ -36,6 +36,12 @@ struct TSDIAppControls {
 
   // --- Controls directly on the window.
   QStatusBar* StatusBar = nullptr;
+  // The status bar's sections: the size report, the hint of what is under the pointer, the walk
+  // point under the pointer, the zoom of the chart page shown. None hides another.
+  QLabel* StatusSize = nullptr;
+  QLabel* StatusHint = nullptr;
+  QLabel* StatusPointer = nullptr;
+  QLabel* StatusZoom = nullptr;
   TPanel* Panel2 = nullptr;
   TPageControl* PageControl = nullptr;
   TTextField* EditZoom = nullptr;
@@ -63,6 +69,8 @@ struct TSDIAppControls {
   TRadioButton* RadioButtonEqual = nullptr;
   TRadioButton* RadioButtonNatural = nullptr;
   QLabel* Label5 = nullptr;
+  // The view commands' tool buttons, below the settings.
+  TToolBar* ToolBarView = nullptr;
   TWalkLabel* LabelSeqMono = nullptr;
 
   // --- Page "Source".
@@ -109,6 +117,7 @@ struct TSDIAppControls {
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
   QMenu* Edit1 = nullptr;
+  QMenu* View1 = nullptr;
   QMenu* Help1 = nullptr;
   TImageList ImageList1;
   TCommand* FileNew1 = nullptr;
@@ -119,11 +128,19 @@ struct TSDIAppControls {
   TCommand* EditCut1 = nullptr;
   TCommand* EditCopy1 = nullptr;
   TCommand* EditPaste1 = nullptr;
+  TCommand* ViewZoomIn1 = nullptr;
+  TCommand* ViewZoomOut1 = nullptr;
+  TCommand* ViewActualSize1 = nullptr;
+  TCommand* ViewWholeWalk1 = nullptr;
+  TCommand* ViewExtremes1 = nullptr; // checkable
+  TCommand* ViewSummary1 = nullptr;
+  TCommand* ViewFrameColours1 = nullptr; // checkable
   TCommand* HelpAbout1 = nullptr;
 
 private:
   void CreateCommands(QMainWindow& AWindow);
   void CreateMenu(QMainWindow& AWindow);
+  void CreateStatusBar(QMainWindow& AWindow);
   void CreateSettingsColumn(QWidget* AClient);
   void CreateSourcePage();
   void CreateRalvanePage();

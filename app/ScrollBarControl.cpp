@@ -34,7 +34,11 @@ void TScrollBarControl::SetPosition(int APosition) {
   Apply(FMin, FMax, APosition);
 }
 
-void TScrollBarControl::Apply(int AMin, int AMax, int APosition) {
+void TScrollBarControl::SetSilently(int AMin, int AMax, int APosition) {
+  Apply(AMin, AMax, APosition, false);
+}
+
+void TScrollBarControl::Apply(int AMin, int AMax, int APosition, bool ANotify) {
   if (AMax < AMin) {
     throw TScrollBarRangeError();
   }
@@ -47,7 +51,7 @@ void TScrollBarControl::Apply(int AMin, int AMax, int APosition) {
   setRange(AMin, AMax);
   setValue(NewPosition);
   FWriting = false;
-  if (Changed && OnChange) {
+  if (Changed && ANotify && OnChange) {
     OnChange();
   }
 }

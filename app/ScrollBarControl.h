@@ -28,11 +28,14 @@ public:
   void SetMin(int AMin);
   void SetMax(int AMax);
   void SetPosition(int APosition);
+  // Sets range and position at once (the position pulled into the range) without running
+  // OnChange: for a view that moves its own picture and only keeps the bar in step.
+  void SetSilently(int AMin, int AMax, int APosition);
 
   std::function<void()> OnChange;
 
 private:
-  void Apply(int AMin, int AMax, int APosition);
+  void Apply(int AMin, int AMax, int APosition, bool ANotify = true);
 
   int FMin = -100;
   int FMax = 1000;

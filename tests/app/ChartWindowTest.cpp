@@ -211,8 +211,9 @@ TEST_F(ChartWindowTest, ScaleArrowDrawsAtTheOldThenTheNewScaleAndResetsOnlyTheRa
   EXPECT_EQ(std::make_tuple(Form->ScrollBarH->Min(), Form->ScrollBarH->Max(),
                             Form->ScrollBarH->Position()),
             std::make_tuple(0, Form->PaintBox->width(), 0));
+  // The walks widen the vertical bar again: up to where the bottom edge shows their top.
   EXPECT_EQ(std::make_tuple(Form->ScrollBarV->Min(), Form->ScrollBarV->Max()),
-            std::make_tuple(0, Form->PaintBox->height()));
+            std::make_tuple(-Form->Session().PicRect().YMax - 10, Form->PaintBox->height()));
   EXPECT_EQ(std::make_tuple(Form->ScrollBarHM->Min(), Form->ScrollBarHM->Position()),
             std::make_tuple(-100, -50));
 }

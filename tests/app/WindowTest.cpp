@@ -219,6 +219,20 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
        "Edit"},
       {F.HelpAbout1, "&About...", QKeySequence(), -1, "About",
        "Displays program information, version number, and copyright", "Help"},
+      {F.ViewZoomIn1, "Zoom &In", QKeySequence(QKeySequence::ZoomIn), 9, "Zoom In",
+       "Shows the chart larger, about the middle of the view", "View"},
+      {F.ViewZoomOut1, "Zoom &Out", QKeySequence(QKeySequence::ZoomOut), 10, "Zoom Out",
+       "Shows the chart smaller, about the middle of the view", "View"},
+      {F.ViewActualSize1, "&Actual Size", QKeySequence("Ctrl+1"), 11, "Actual Size",
+       "Shows the chart at one pixel per unit", "View"},
+      {F.ViewWholeWalk1, "&Whole Walk", QKeySequence("Ctrl+0"), 12, "Whole Walk",
+       "Fits everything on the chart into the view", "View"},
+      {F.ViewExtremes1, "E&xtremes", QKeySequence("Ctrl+E"), -1, "Extremes",
+       "Marks the lowest and highest points of each walk", "View"},
+      {F.ViewSummary1, "Walk &Summary...", QKeySequence(), -1, "Walk Summary",
+       "Lists the ends and extremes of the walks shown", "View"},
+      {F.ViewFrameColours1, "Frame &Colours", QKeySequence(), -1, "Frame Colours",
+       "Draws the three frames in colours of their own", "View"},
   };
   for (const TExpected& E : Commands) {
     SCOPED_TRACE(E.Caption);
@@ -230,16 +244,21 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
     EXPECT_EQ(E.Command->statusTip(), E.Status);
     EXPECT_EQ(E.Command->Category(), E.Category);
   }
-  for (const int Index : {0, 1, 2, 6, 7, 8}) {
+  for (const int Index : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12}) {
     EXPECT_EQ(F.ImageList1.Picture(Index).size(), QSize(16, 16));
   }
   EXPECT_TRUE(F.ImageList1.Picture(3).isNull());
 
   const auto Titles = F.MainMenu1->actions();
-  ASSERT_EQ(Titles.size(), 3);
+  ASSERT_EQ(Titles.size(), 4);
   EXPECT_EQ(Titles[0]->text(), "&File");
   EXPECT_EQ(Titles[1]->text(), "&Edit");
-  EXPECT_EQ(Titles[2]->text(), "&Help");
+  EXPECT_EQ(Titles[2]->text(), "&View");
+  EXPECT_EQ(Titles[3]->text(), "&Help");
+  EXPECT_TRUE(F.ViewExtremes1->isCheckable());
+  EXPECT_FALSE(F.ViewExtremes1->isChecked());
+  EXPECT_TRUE(F.ViewFrameColours1->isCheckable());
+  EXPECT_FALSE(F.ViewFrameColours1->isChecked());
   const auto File = F.File1->actions();
   ASSERT_EQ(File.size(), 6);
   EXPECT_EQ(File[0], F.FileNew1);
@@ -367,7 +386,7 @@ TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {
   EXPECT_EQ(Dialogs->Filters.back(),
             "All Files (*.*) (*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)")
       << "Qt takes the last group of each entry: every file, also those without a dot";
-  EXPECT_EQ(Form->StatusBar->currentMessage().toStdString(), GetParam().Status);
+  EXPECT_EQ(Form->StatusSize->text().toStdString(), GetParam().Status);
   EXPECT_TRUE(Strings().WholeSequence.starts_with(GetParam().SequenceStart))
       << Strings().WholeSequence.substr(0, 40);
   EXPECT_TRUE(Form->MemoSource->toPlainText().startsWith(QString::fromUtf8(GetParam().MemoStart)));
@@ -571,14 +590,19 @@ TEST_F(WindowTest, ExitClosesTheWindowWithoutAsking) {
   EXPECT_TRUE(Box.Texts.empty());
 }
 
-TEST_F(WindowTest, StatusBarFollowsTheLongHint) {
+TEST_F(WindowTest, StatusBarFollowsTheLongHintBesideTheSizeReport) {
   QTest::mouseClick(Form->Run, Qt::LeftButton);
-  EXPECT_EQ(Form->StatusBar->currentMessage(), "Size: 0 = 0 + 0 + 0");
+  EXPECT_EQ(Form->StatusSize->text(), "Size: 0 = 0 + 0 + 0");
   QTest::mouseMove(Form->ToolButton2);
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return Form->StatusBar->currentMessage() == "Save current file"; }, 2000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return Form->StatusHint->text() == "Save current file"; }, 2000));
+  EXPECT_EQ(Form->StatusSize->text(), "Size: 0 = 0 + 0 + 0") << "the hint does not hide it";
+  EXPECT_TRUE(Form->StatusSize->isVisible());
+  QTest::mouseMove(Form->Button00);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form->StatusHint->text() == "To the Begining"; }, 2000));
+  EXPECT_EQ(Form->StatusSize->text(), "Size: 0 = 0 + 0 + 0");
   QTest::mouseMove(Form->PaintBox);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Form->StatusBar->currentMessage().isEmpty(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form->StatusHint->text().isEmpty(); }, 2000));
 }
 
 } // namespace

@@ -91,9 +91,29 @@ void RenderPage(const TvVectorialPage& APage, TvDrawingSurface& ASurface,
   }
 }
 
-// A small ring at each mark with its label beside it, kept inside the image.
+// A small ring at each mark with its label beside it, kept inside the image. Marks that fall on
+// the same spot share one ring and one label.
 void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TChartMark>& AMarks) {
-  if (AMarks.empty()) {
+  struct TSpot {
+    QPointF At;
+    QStringList Labels;
+  };
+  std::vector<TSpot> Spots;
+  for (const TChartMark& Mark : AMarks) {
+    const QPointF At(AView.PixelX(Mark.X), AView.PixelY(Mark.Y));
+    if (std::abs(At.x()) > 1e6 || std::abs(At.y()) > 1e6) {
+      continue; // far outside: nothing of it shows
+    }
+    const auto Same = std::find_if(Spots.begin(), Spots.end(), [&](const TSpot& ASpot) {
+      return std::abs(ASpot.At.x() - At.x()) < 3 && std::abs(ASpot.At.y() - At.y()) < 3;
+    });
+    if (Same == Spots.end()) {
+      Spots.push_back(TSpot{At, {Mark.Label}});
+    } else if (!Same->Labels.contains(Mark.Label)) {
+      Same->Labels << Mark.Label;
+    }
+  }
+  if (Spots.empty()) {
     return;
   }
   QPainter Painter(&AImage);
@@ -103,24 +123,21 @@ void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TC
   Painter.setFont(Font);
   const QFontMetrics Metrics(Font);
   const QColor Ink(200, 0, 0);
-  for (const TChartMark& Mark : AMarks) {
-    const QPointF At(AView.PixelX(Mark.X), AView.PixelY(Mark.Y));
-    if (std::abs(At.x()) > 1e6 || std::abs(At.y()) > 1e6) {
-      continue; // far outside: nothing of it shows
-    }
+  for (const TSpot& Spot : Spots) {
     Painter.setPen(QPen(Ink, 2));
     Painter.setBrush(Qt::NoBrush);
-    Painter.drawEllipse(At, 4.5, 4.5);
-    const QRect Text = Metrics.boundingRect(Mark.Label);
-    QPointF Place = At + QPointF(7, -7);
-    Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Text.width() - 2.0)));
+    Painter.drawEllipse(Spot.At, 4.5, 4.5);
+    const QString Label = Spot.Labels.join(QStringLiteral(", "));
+    const int Width = Metrics.horizontalAdvance(Label);
+    QPointF Place = Spot.At + QPointF(7, -7);
+    Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Width - 2.0)));
     Place.setY(std::clamp(Place.y(), static_cast<double>(Metrics.ascent()),
                           std::max<double>(Metrics.ascent(), AImage.height() - 2.0)));
-    const QRectF Back(Place + QPointF(-1, -Metrics.ascent()),
-                      QSizeF(Text.width() + 2, Metrics.height()));
-    Painter.fillRect(Back, QColor(255, 255, 255, 210));
+    Painter.fillRect(
+        QRectF(Place + QPointF(-1, -Metrics.ascent()), QSizeF(Width + 2, Metrics.height())),
+        QColor(255, 255, 255, 210));
     Painter.setPen(Ink);
-    Painter.drawText(Place, Mark.Label);
+    Painter.drawText(Place, Label);
   }
 }
 
@@ -157,7 +174,8 @@ void TChartView::ConnectPointer() {
     } else if ((AEvent.modifiers() & Qt::ShiftModifier) || Delta.y() == 0) {
       View.XShift -= std::llround(Notches * ScrollPerNotch);
     } else {
-      View.YShift += std::llround(Notches * ScrollPerNotch);
+      // Turning the wheel towards the user shows what lies further down the page.
+      View.YShift -= std::llround(Notches * ScrollPerNotch);
     }
     SetView(View);
     if (OnViewChange) {

@@ -369,13 +369,16 @@ struct TExportCase {
   int Length;
   bool Natural;
   std::array<bool, 3> Frames;
+  // A file opened before the one saved, or null.
+  const char* OpenedBefore = nullptr;
   friend void PrintTo(const TExportCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class SaveAsTheExporter : public ChartWindowTest,
                           public testing::WithParamInterface<TExportCase> {};
 
-// A fresh window with these settings, File, Open, File, Save: the bytes ralvane-export writes.
+// A fresh window with these settings, File, Open, File, Save: the bytes ralvane-export writes,
+// whatever file the window showed before.
 TEST_P(SaveAsTheExporter, WritesTheSameFile) {
   const TExportCase& Case = GetParam();
   const QString Input = RALVANE_TEST_DATA_DIR "/tools/NC_005816.gb";
@@ -391,9 +394,21 @@ TEST_P(SaveAsTheExporter, WritesTheSameFile) {
       QTest::mouseClick(std::array{F.CheckBox1, F.CheckBox2, F.CheckBox3}[Frame], Qt::LeftButton);
     }
   }
+  std::array<int, 4> FreshBars{};
+  if (Case.OpenedBefore != nullptr) {
+    Dialogs->Chosen = QString::fromUtf8(Case.OpenedBefore);
+    F.FileOpen1->trigger();
+    FreshBars = {F.ScrollBarH->Min(), F.ScrollBarH->Max(), F.ScrollBarV->Min(),
+                 F.ScrollBarV->Max()};
+  }
   Dialogs->Chosen = Input;
   F.FileOpen1->trigger();
   Save(F.FileSave1, "window.svg");
+  if (Case.OpenedBefore != nullptr) {
+    EXPECT_NE(FreshBars, (std::array{F.ScrollBarH->Min(), F.ScrollBarH->Max(), F.ScrollBarV->Min(),
+                                     F.ScrollBarV->Max()}))
+        << "the ranges of the file before are gone";
+  }
   ASSERT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
 
   TExportOptions Options;
@@ -415,7 +430,14 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, SaveAsTheExporter,
     testing::Values(TExportCase{"StartUp", 4, 1, 0, true, {true, true, true}},
                     TExportCase{"Changed", 3, 700, 500, false, {true, false, true}},
-                    TExportCase{"NoFrames", 1, 1, 0, true, {false, false, false}}),
+                    TExportCase{"NoFrames", 1, 1, 0, true, {false, false, false}},
+                    TExportCase{"AfterALargerWalk",
+                                4,
+                                1,
+                                0,
+                                true,
+                                {true, true, true},
+                                RALVANE_DATA_DIR "/NC_000932.gb"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The walk label lays out only what fits; what it shows is a plain label's picture.

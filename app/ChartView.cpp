@@ -123,6 +123,7 @@ void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TC
   Painter.setFont(Font);
   const QFontMetrics Metrics(Font);
   const QColor Ink(200, 0, 0);
+  std::vector<QRectF> Placed; // labels already drawn: a new one goes below those it would hide
   for (const TSpot& Spot : Spots) {
     Painter.setPen(QPen(Ink, 2));
     Painter.setBrush(Qt::NoBrush);
@@ -133,11 +134,19 @@ void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TC
     Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Width - 2.0)));
     Place.setY(std::clamp(Place.y(), static_cast<double>(Metrics.ascent()),
                           std::max<double>(Metrics.ascent(), AImage.height() - 2.0)));
-    Painter.fillRect(
-        QRectF(Place + QPointF(-1, -Metrics.ascent()), QSizeF(Width + 2, Metrics.height())),
-        QColor(255, 255, 255, 210));
+    QRectF Back(Place + QPointF(-1, -Metrics.ascent()), QSizeF(Width + 2, Metrics.height()));
+    for (std::size_t Try = 0; Try < Spots.size(); ++Try) {
+      const bool Hides = std::any_of(Placed.begin(), Placed.end(),
+                                     [&](const QRectF& AOther) { return AOther.intersects(Back); });
+      if (!Hides) {
+        break;
+      }
+      Back.translate(0, Metrics.height());
+    }
+    Placed.push_back(Back);
+    Painter.fillRect(Back, QColor(255, 255, 255, 210));
     Painter.setPen(Ink);
-    Painter.drawText(Place, Label);
+    Painter.drawText(Back.topLeft() + QPointF(1, Metrics.ascent()), Label);
   }
 }
 

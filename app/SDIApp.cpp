@@ -104,6 +104,12 @@ constexpr double PointerReach = 5;
 // The margin Whole Walk leaves around the chart, in pixels.
 constexpr int WholeWalkMargin = 8;
 
+// Shows AText in a section of the status bar that takes room only while it has text.
+void ShowInSection(QLabel& ASection, const QString& AText) {
+  ASection.setText(AText);
+  ASection.setVisible(!AText.isEmpty());
+}
+
 QString Grouped(std::int64_t ANumber) {
   return QLocale(QLocale::English).toString(static_cast<qlonglong>(ANumber));
 }
@@ -268,9 +274,9 @@ void TSDIAppForm::ConnectEvents() {
       ShowZoom();
     };
     View->OnPointerMove = [this, View](QPointF AAt) {
-      StatusPointer->setText(PointerReadout(*View, AAt));
+      ShowInSection(*StatusPointer, PointerReadout(*View, AAt));
     };
-    View->OnPointerLeave = [this] { StatusPointer->clear(); };
+    View->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
   }
 
   FEditCommands = std::make_unique<TEditCommands>(
@@ -617,7 +623,7 @@ void TSDIAppForm::showEvent(QShowEvent* AEvent) {
 
 bool TSDIAppForm::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::StatusTip) {
-    StatusHint->setText(static_cast<QStatusTipEvent*>(AEvent)->tip());
+    ShowInSection(*StatusHint, static_cast<QStatusTipEvent*>(AEvent)->tip());
     return true;
   }
   return QMainWindow::event(AEvent);
@@ -689,6 +695,7 @@ TSDIAppForm::ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AW
   const TSequences& Strings = *FSession.Store().Sequences();
   const TChartWalks& Walks = AChart->Walks();
   TChartSettings Settings;
+  Settings.Magnitude = AChart->Magnitude();
   std::array<std::string_view, 3> Frames{};
   for (std::size_t Walk = 0; Walk < Walks.size(); ++Walk) {
     Settings.FramesShown[Walk] = Walks[Walk].has_value();
@@ -880,13 +887,13 @@ QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const 
   }
   const TWalkWindow& Walked = Chart->Walks()[BestWalk]->Walked;
   const int Scale = std::max(1, Whole ? FSelvaneScale : FRalvaneScale);
-  const QString Steps = QStringLiteral("x %1, y %2")
+  const QString Steps = QStringLiteral("(%1, %2)")
                             .arg(Grouped(std::llround(Best->X / Scale)))
                             .arg(Grouped(std::llround(Best->Y / Scale)));
   const QString Walk =
-      Whole ? QStringLiteral("Whole sequence") : QStringLiteral("Frame %1").arg(BestWalk + 1);
+      Whole ? QStringLiteral("Whole") : QStringLiteral("Frame %1").arg(BestWalk + 1);
   if (Best->Index == 0) {
-    return QStringLiteral("%1: start, %2").arg(Walk, Steps);
+    return QStringLiteral("%1: start %2").arg(Walk, Steps);
   }
   // Point k follows the k-th letter walked.
   const std::size_t InString = Walked.Offset + static_cast<std::size_t>(Best->Index) - 1;
@@ -896,5 +903,5 @@ QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const 
       InString < String.size() ? QString(QChar::fromLatin1(String[InString])) : QString();
   const std::int64_t Number =
       WholeLetterNumber(FrameOf(BestWalk, Whole), static_cast<std::int64_t>(InString));
-  return QStringLiteral("%1: letter %2 %3, %4").arg(Walk, Grouped(Number), Letter, Steps);
+  return QStringLiteral("%1: %2 %3 %4").arg(Walk, Grouped(Number), Letter, Steps);
 }

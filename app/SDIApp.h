@@ -81,8 +81,10 @@ public:
   const TvVectorialDocument* VecRalvane() const;
   const TvVectorialDocument* VecSelvane() const;
 
-  // The status bar's reading of the walk point nearest the pixel AAt of AView's paint box:
-  // empty when no walk point lies within a few pixels. Also shown while the pointer moves.
+  // The status bar's reading of the walk point nearest the pixel AAt of AView's paint box, as
+  // "Frame 2: 1,234 C (12, -40)" (the walk, the letter's number in the whole sequence and the
+  // letter, the point in steps) or "Whole: start (0, 0)": empty when no walk point
+  // lies within a few pixels. Shown while the pointer moves over a chart.
   QString PointerReadout(const TChartView& AView, QPointF AAt) const;
   // The table Walk Summary shows for the chart page shown (empty on the Source page).
   QString SummaryText();

@@ -107,8 +107,17 @@ void TSDIAppControls::CreateStatusBar(QMainWindow& AWindow) {
     return Label;
   };
   StatusSize = Section(0);
+  StatusSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // never cut
   StatusHint = Section(1);
-  StatusPointer = Section(2);
+  StatusPointer = Section(1);
+  // The hint and the read-out take what room the size report leaves.
+  StatusHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusPointer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusPointer->setToolTip(QStringLiteral(
+      "The walk point nearest the pointer: walk, letter number and letter, point in steps"));
+  // The hint and the read-out take room only while they have something to say.
+  StatusHint->hide();
+  StatusPointer->hide();
   StatusZoom = new QLabel(StatusBar);
   StatusBar->addPermanentWidget(StatusZoom);
 }

@@ -32,6 +32,8 @@ public:
   std::unique_ptr<TvVectorialDocument> TakeDocument() { return std::move(FDocument); }
 
   const TChartWalks& Walks() const { return FWalks; }
+  // The step lengths the walks were traced with.
+  TMagnitude Magnitude() const { return FMagnitude; }
   // The bounds of the origin and every vertex of the chart's walks.
   const TPicRect& Extent() const { return FExtent; }
   // The bounds the axis cross spans; they always hold Extent().

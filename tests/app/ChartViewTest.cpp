@@ -9,6 +9,7 @@
 #include "app/EventBoundary.h"
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
+#include "app/RadioButton.h"
 #include "app/SDIApp.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
@@ -251,36 +252,36 @@ TEST_F(ChartViewTest, PointerReadOutNamesTheNearestWalkPoint) {
   TChartView& View = *Form->PanelImage;
   const int H = View.PaintBox->height();
   // Frame 1 walks T to (8, 0) then C to (8, 16) at scale 4: letter 4 of the sequence.
-  EXPECT_EQ(Form->PointerReadout(View, QPointF(8, H - 16)), "Frame 1: letter 4 C, x 2, y 4");
-  EXPECT_EQ(Form->PointerReadout(View, QPointF(10, H - 13)), "Frame 1: letter 4 C, x 2, y 4")
+  EXPECT_EQ(Form->PointerReadout(View, QPointF(8, H - 16)), "Frame 1: 4 C (2, 4)");
+  EXPECT_EQ(Form->PointerReadout(View, QPointF(10, H - 13)), "Frame 1: 4 C (2, 4)")
       << "within a few pixels";
   // Frame 2: G to (0, -12), A to (-4, -12): at zoom 1 and shift 0 the point is below the box,
   // so scroll it in first.
   View.ScrollBarH->SetPosition(-20);
   View.ScrollBarV->SetPosition(20);
-  EXPECT_EQ(Form->PointerReadout(View, QPointF(16, H - 8)), "Frame 2: letter 5 A, x -1, y -3");
+  EXPECT_EQ(Form->PointerReadout(View, QPointF(16, H - 8)), "Frame 2: 5 A (-1, -3)");
   EXPECT_EQ(Form->PointerReadout(View, QPointF(200, 50)), "");
+  EXPECT_EQ(Form->PointerReadout(View, QPointF(20, H - 20)), "Frame 1: start (0, 0)");
 
   ShowPage(Form->TabSheetSelvane);
   TChartView& Whole = *Form->PanelImageM;
   const int HM = Whole.PaintBox->height();
   // T (8, 0), G (8, -12), A (4, -12), C (4, 4): letter 4.
-  EXPECT_EQ(Form->PointerReadout(Whole, QPointF(4, HM - 4)),
-            "Whole sequence: letter 4 C, x 1, y 1");
+  EXPECT_EQ(Form->PointerReadout(Whole, QPointF(4, HM - 4)), "Whole: 4 C (1, 1)");
   // At a zoom of 1:2 the same point is half as far from the corner.
   Form->ViewZoomOut1->trigger();
   Form->ViewZoomOut1->trigger();
   Whole.ScrollBarH->SetPosition(0);
   Whole.ScrollBarV->SetPosition(0);
-  EXPECT_EQ(Form->PointerReadout(Whole, QPointF(2, HM - 2)),
-            "Whole sequence: letter 4 C, x 1, y 1");
+  EXPECT_EQ(Form->PointerReadout(Whole, QPointF(2, HM - 2)), "Whole: 4 C (1, 1)");
 
   // Moving the pointer writes the section of the status bar; leaving the box clears it.
   Mouse(Whole, QEvent::MouseMove, QPointF(2, HM - 2), Qt::NoButton);
-  EXPECT_EQ(Form->StatusPointer->text(), "Whole sequence: letter 4 C, x 1, y 1");
+  EXPECT_EQ(Form->StatusPointer->text(), "Whole: 4 C (1, 1)");
   QEvent Leave(QEvent::Leave);
   QApplication::sendEvent(Whole.PaintBox, &Leave);
   EXPECT_TRUE(Form->StatusPointer->text().isEmpty());
+  EXPECT_FALSE(Form->StatusPointer->isVisible());
 }
 
 TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
@@ -289,6 +290,7 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
     Sequence += I < 150 ? "CCT" : "GGA";
   }
   Run(Sequence);
+  QTest::mouseClick(Form->RadioButtonEqual, Qt::LeftButton);
   const QImage Plain = Form->PaintBox->Canvas().copy();
   EXPECT_EQ(RedPixels(Plain), 0);
   Form->ViewExtremes1->trigger();
@@ -298,7 +300,8 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   Form->ViewSummary1->trigger();
   ASSERT_NE(Form->SummaryView(), nullptr);
   const TSequences& Strings = *Form->Session().Store().Sequences();
-  const TChartSettings Start;
+  TChartSettings Start;
+  Start.Magnitude = mgEqual;
   EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
             ExtremesTable(
                 RalvaneExtremes({Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]}, Start)));

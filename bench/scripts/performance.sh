@@ -4,7 +4,7 @@
 # the figures again at the end. Each figure is measured in fresh processes, $RALVANE_RUNS times
 # (default 3; 5 for the comparison with Python), and given as the median with its range.
 #
-# Takes about 10 minutes and needs up to 8 GB of free memory (the chromosome 20 open).
+# Takes about 12 minutes and needs up to 8 GB of free memory (the chromosome 20 open).
 # Usage: bench/scripts/performance.sh [--full]
 #   --full  also opens the 100 MB file of line breaks (see line_breaks.sh for its limits)
 source "$(dirname "$0")/lib.sh"
@@ -29,6 +29,7 @@ bash "$Scripts/export_extremes.sh"
 bash "$Scripts/chr20_open.sh"
 bash "$Scripts/chr20_export.sh"
 bash "$Scripts/chr20_paint.sh"
+bash "$Scripts/view_zoom.sh"
 bash "$Scripts/line_breaks.sh" "$@"
 
 echo

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -14,13 +15,19 @@ void WriteError(int AFd, int AError) {
 
 } // namespace
 
-int TDetachedLauncher::StartDetached(const std::string& AProgram) {
+int TDetachedLauncher::StartDetached(const std::string& AProgram,
+                                     const std::vector<std::string>& AArguments) {
   int Pipe[2];
   if (pipe2(Pipe, O_CLOEXEC) != 0) {
     return errno;
   }
   // Everything the children use is prepared here: after fork only async-signal-safe calls.
-  char* const Arguments[] = {const_cast<char*>(AProgram.c_str()), nullptr};
+  std::vector<char*> Arguments;
+  Arguments.push_back(const_cast<char*>(AProgram.c_str()));
+  for (const std::string& Argument : AArguments) {
+    Arguments.push_back(const_cast<char*>(Argument.c_str()));
+  }
+  Arguments.push_back(nullptr);
 
   const pid_t Middle = fork();
   if (Middle < 0) {
@@ -34,7 +41,7 @@ int TDetachedLauncher::StartDetached(const std::string& AProgram) {
     const pid_t Child = fork();
     if (Child == 0) {
       setsid();
-      execv(Arguments[0], Arguments);
+      execv(Arguments[0], Arguments.data());
       // Only reached when exec failed; a successful exec closes the pipe unwritten.
       WriteError(Pipe[1], errno);
       _exit(127);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
@@ -40,4 +41,21 @@ bool TQtMessageBox::ErrorOkCancel(const QString& ATitle, const QString& AText) {
   QMessageBox Box(QMessageBox::Critical, ATitle, AText, QMessageBox::Ok | QMessageBox::Cancel);
   Box.setDefaultButton(QMessageBox::Ok);
   return Box.exec() == QMessageBox::Ok;
+}
+
+std::vector<QString> TQtWindowMemory::RecentFiles() const {
+  const QStringList Files = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+  return std::vector<QString>(Files.begin(), Files.end());
+}
+
+void TQtWindowMemory::SetRecentFiles(const std::vector<QString>& AFiles) {
+  QSettings().setValue(QStringLiteral("recentFiles"), QStringList(AFiles.begin(), AFiles.end()));
+}
+
+QByteArray TQtWindowMemory::Geometry() const {
+  return QSettings().value(QStringLiteral("windowGeometry")).toByteArray();
+}
+
+void TQtWindowMemory::SetGeometry(const QByteArray& AGeometry) {
+  QSettings().setValue(QStringLiteral("windowGeometry"), AGeometry);
 }

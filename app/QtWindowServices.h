@@ -14,3 +14,12 @@ class TQtMessageBox : public TMessageBox {
 public:
   bool ErrorOkCancel(const QString& ATitle, const QString& AText) override;
 };
+
+// What the window remembers, kept with QSettings (the application's organisation and name).
+class TQtWindowMemory : public TWindowMemory {
+public:
+  std::vector<QString> RecentFiles() const override;
+  void SetRecentFiles(const std::vector<QString>& AFiles) override;
+  QByteArray Geometry() const override;
+  void SetGeometry(const QByteArray& AGeometry) override;
+};

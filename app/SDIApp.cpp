@@ -22,16 +22,22 @@
 #include "vector/VectorialPage.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -209,11 +215,22 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
   // The client area (everything below the menu bar) is 584 x 527; the window's top-left is
   // placed at (1021, 144), moved only as far as needed to lie on the visible screen.
   resize(ClientWidth, MainMenu1->sizeHint().height() + ClientHeight);
-  const QScreen* Screen = QGuiApplication::primaryScreen();
-  move(Screen ? PlaceOnScreen(QRect(WindowPlace, size()), Screen->availableGeometry())
-              : WindowPlace);
+  PlaceAt(WindowPlace);
+  // The size and place of the last run, when one was remembered and lies on a screen.
+  if (FServices.Memory) {
+    if (const QByteArray Geometry = FServices.Memory->Geometry(); !Geometry.isEmpty()) {
+      restoreGeometry(Geometry);
+      PlaceAt(pos());
+    }
+    FRecentFiles = FServices.Memory->RecentFiles();
+    if (FRecentFiles.size() > RecentFileCount) {
+      FRecentFiles.resize(RecentFileCount);
+    }
+  }
+  setAcceptDrops(true);
 
   FormCreate(this);
+  ShowRecentFiles();
 }
 
 TSDIAppForm::~TSDIAppForm() {
@@ -382,7 +399,11 @@ void TSDIAppForm::FileNew1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "FileNew1Execute");
   const std::string Program =
       QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-  if (const int Error = FServices.Launcher->StartDetached(Program); Error != 0) {
+  // The new copy opens a little below and to the right of this one, not on top of it.
+  const QPoint Place = pos() + QPoint(32, 32);
+  const std::vector<std::string> Arguments{"--place=" + std::to_string(Place.x()) + "," +
+                                           std::to_string(Place.y())};
+  if (const int Error = FServices.Launcher->StartDetached(Program, Arguments); Error != 0) {
     throw TLaunchError(Program, Error);
   }
 }
@@ -394,11 +415,15 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
   if (!Chosen) {
     return;
   }
+  OpenFile(*Chosen);
+}
+
+void TSDIAppForm::OpenFile(const QString& APath) {
   // The bytes become the memo's text in one step; the extraction keeps the bytes themselves,
   // so every ASCII byte reaches the working lines unchanged whatever the decoding shows.
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
   TSequenceStore& Store = FSession.Store();
-  Store.TakeSourceText(ReadSourceFile(QFile::encodeName(*Chosen).toStdString()));
+  Store.TakeSourceText(ReadSourceFile(QFile::encodeName(APath).toStdString()));
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
   FSession.ZeroPicRect();
@@ -413,6 +438,8 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
     Store.AcceptSourceEdits();
     FMemoPending = true;
   }
+  setWindowTitle(QFileInfo(APath).fileName() + QStringLiteral(" \u2014 Ralvane"));
+  RememberRecentFile(APath);
   ExtractSequences();
   DrawBothCharts();
 }
@@ -615,6 +642,8 @@ void TSDIAppForm::showEvent(QShowEvent* AEvent) {
   // The current page is shown with the window the first time.
   if (!FShown) {
     FShown = true;
+    // The frame is known once the window is on the screen.
+    QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
     if (TTabSheet* Page = PageControl->ActivePage(); Page && Page->OnShow) {
       TEventBoundary::Run(Page->OnShow);
     }
@@ -904,4 +933,93 @@ QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const 
   const std::int64_t Number =
       WholeLetterNumber(FrameOf(BestWalk, Whole), static_cast<std::int64_t>(InString));
   return QStringLiteral("%1: %2 %3 %4").arg(Walk, Grouped(Number), Letter, Steps);
+}
+
+// --- Files and the window's place
+
+void TSDIAppForm::PlaceAt(QPoint APlace) {
+  const QScreen* Screen = QGuiApplication::screenAt(APlace);
+  if (Screen == nullptr) {
+    Screen = QGuiApplication::primaryScreen();
+  }
+  // Before the window is shown its frame is not known: the frame's size is that of the window
+  // then, and KeepFrameOnScreen corrects it once shown.
+  const QSize Frame = isVisible() ? frameGeometry().size() : size();
+  move(Screen ? PlaceOnScreen(QRect(APlace, Frame), Screen->availableGeometry()) : APlace);
+}
+
+void TSDIAppForm::KeepFrameOnScreen() {
+  const QScreen* Screen = screen();
+  if (Screen == nullptr) {
+    return;
+  }
+  const QRect Frame = frameGeometry();
+  const QPoint Fitted = PlaceOnScreen(Frame, Screen->availableGeometry());
+  if (Fitted != Frame.topLeft()) {
+    move(pos() + (Fitted - Frame.topLeft()));
+  }
+}
+
+void TSDIAppForm::RememberRecentFile(const QString& APath) {
+  const QString Path = QFileInfo(APath).absoluteFilePath();
+  std::erase(FRecentFiles, Path);
+  FRecentFiles.insert(FRecentFiles.begin(), Path);
+  if (FRecentFiles.size() > RecentFileCount) {
+    FRecentFiles.resize(RecentFileCount);
+  }
+  if (FServices.Memory) {
+    FServices.Memory->SetRecentFiles(FRecentFiles);
+  }
+  ShowRecentFiles();
+}
+
+void TSDIAppForm::ShowRecentFiles() {
+  for (QAction* Entry : FRecentEntries) {
+    File1->removeAction(Entry);
+    delete Entry;
+  }
+  FRecentEntries.clear();
+  if (FRecentFiles.empty()) {
+    return;
+  }
+  // Before the separator that precedes Exit.
+  QAction* Before = File1->actions().at(File1->actions().indexOf(FileExit1) - 1);
+  for (std::size_t I = 0; I < FRecentFiles.size(); ++I) {
+    const QString Path = FRecentFiles[I];
+    auto* Entry =
+        new QAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()), File1);
+    Entry->setStatusTip(Path);
+    connect(Entry, &QAction::triggered, this,
+            [this, Path] { TEventBoundary::Run([this, Path] { OpenFile(Path); }); });
+    File1->insertAction(Before, Entry);
+    FRecentEntries.push_back(Entry);
+  }
+  FRecentEntries.push_back(File1->insertSeparator(FRecentEntries.front()));
+}
+
+void TSDIAppForm::closeEvent(QCloseEvent* AEvent) {
+  if (FServices.Memory) {
+    FServices.Memory->SetGeometry(saveGeometry());
+  }
+  QMainWindow::closeEvent(AEvent);
+}
+
+void TSDIAppForm::dragEnterEvent(QDragEnterEvent* AEvent) {
+  const QList<QUrl> Urls = AEvent->mimeData()->urls();
+  if (!Urls.isEmpty() && Urls.front().isLocalFile()) {
+    AEvent->acceptProposedAction();
+  }
+}
+
+void TSDIAppForm::dropEvent(QDropEvent* AEvent) {
+  const QList<QUrl> Urls = AEvent->mimeData()->urls();
+  if (Urls.isEmpty() || !Urls.front().isLocalFile()) {
+    return;
+  }
+  AEvent->acceptProposedAction();
+  const QString Path = Urls.front().toLocalFile();
+  TEventBoundary::Run([this, Path] {
+    const TTraceScope Trace(FServices.Trace.get(), "FileDrop");
+    OpenFile(Path);
+  });
 }

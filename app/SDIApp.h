@@ -36,6 +36,16 @@ public:
   explicit TSDIAppForm(TWindowServices AServices, QWidget* AParent = nullptr);
   ~TSDIAppForm() override;
 
+  // Opens the file APath as File, Open does after its dialog: reads it, shows it on the Source
+  // page, extracts the sequence and draws both charts, names it in the title and remembers it
+  // among the recent files. Errors reach the caller (an event's error report).
+  void OpenFile(const QString& APath);
+  // Puts the window's top-left corner (its frame's) at APlace, or as near as the screen allows.
+  void PlaceAt(QPoint APlace);
+  // The most recently opened files, newest first (at most RecentFileCount).
+  static constexpr std::size_t RecentFileCount = 8;
+  const std::vector<QString>& RecentFiles() const { return FRecentFiles; }
+
   // The box Help, About shows; not owned, must outlive the window (or be reset to null).
   void SetAboutBox(TAboutBox* AAboutBox) { FAboutBox = AAboutBox; }
 
@@ -98,6 +108,11 @@ protected:
   void showEvent(QShowEvent* AEvent) override;
   // Hints of the control under the pointer go to their own section of the status bar.
   bool event(QEvent* AEvent) override;
+  // The window's size and place are remembered as it closes.
+  void closeEvent(QCloseEvent* AEvent) override;
+  // A file dropped onto the window is opened.
+  void dragEnterEvent(QDragEnterEvent* AEvent) override;
+  void dropEvent(QDropEvent* AEvent) override;
 
 private:
   void ConnectEvents();
@@ -137,6 +152,11 @@ private:
   void SetViewOfShownPage(const TViewTransform& AView);
   void UpdateViewCommands();
   void ShowZoom();
+  // The recent files' entries in the File menu, before Exit.
+  void ShowRecentFiles();
+  void RememberRecentFile(const QString& APath);
+  // Moves the window so that its frame lies wholly on the screen, where it fits.
+  void KeepFrameOnScreen();
   // The extremes of the walks of AChart, kept until another chart is asked for.
   struct TChartExtremes {
     std::weak_ptr<const TWalkChart> Chart;
@@ -164,4 +184,6 @@ private:
   double FSelvaneZoom = 1;
   std::array<TChartExtremes, 2> FExtremes; // three-frame chart, whole-sequence chart
   QPlainTextEdit* FSummaryView = nullptr;
+  std::vector<QString> FRecentFiles;
+  std::vector<QAction*> FRecentEntries; // the menu entries and their separator
 };

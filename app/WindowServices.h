@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The modal dialogs and the process start the main window needs, behind interfaces so that
 // tests can answer them without a modal window or a new process.
@@ -28,12 +30,25 @@ public:
   virtual bool ErrorOkCancel(const QString& ATitle, const QString& AText) = 0;
 };
 
-// Starts a program as a detached process: no arguments, the environment and current folder
-// inherited, not waited for. Returns 0 once the process exists, else the system's error code.
+// Starts a program as a detached process with the given arguments (none by default), the
+// environment and current folder inherited, not waited for. Returns 0 once the process exists,
+// else the system's error code.
 class TProcessLauncher {
 public:
   virtual ~TProcessLauncher() = default;
-  virtual int StartDetached(const std::string& AProgram) = 0;
+  virtual int StartDetached(const std::string& AProgram,
+                            const std::vector<std::string>& AArguments = {}) = 0;
+};
+
+// What the window remembers between runs: the files opened last (newest first) and its size and
+// place (as QWidget::saveGeometry gives them).
+class TWindowMemory {
+public:
+  virtual ~TWindowMemory() = default;
+  virtual std::vector<QString> RecentFiles() const = 0;
+  virtual void SetRecentFiles(const std::vector<QString>& AFiles) = 0;
+  virtual QByteArray Geometry() const = 0;
+  virtual void SetGeometry(const QByteArray& AGeometry) = 0;
 };
 
 // Told of every event handler of the main window and of each chart drawing as it starts and
@@ -49,11 +64,13 @@ public:
   virtual void Leave(std::string_view AName) = 0;
 };
 
-// Everything the main window asks of the outside world. Trace may be null.
+// Everything the main window asks of the outside world. Trace may be null; without Memory the
+// window remembers nothing between runs.
 struct TWindowServices {
   std::unique_ptr<TFileDialogs> Dialogs;
   std::unique_ptr<TProcessLauncher> Launcher;
   std::unique_ptr<THandlerTrace> Trace;
+  std::unique_ptr<TWindowMemory> Memory;
 };
 
 // Thrown when a new copy of the program could not be started: "Failed to execute PATH : CODE"

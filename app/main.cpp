@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "app/CommandLine.h"
 #include "app/DetachedLauncher.h"
 #include "app/ErrorReport.h"
 #include "app/EventBoundary.h"
@@ -7,13 +8,19 @@
 #include "vector/SVGVectorialWriter.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,14 +32,36 @@ void OnTerminate(int) {
   [[maybe_unused]] const auto Written = write(GTerminatePipe[1], &Byte, 1);
 }
 
+// The command line after the program name; exits for --help, --version and a bad command line.
+TWindowArguments ReadArguments(int AArgc, char* AArgv[]) {
+  const std::vector<std::string_view> Arguments(AArgv + std::min(AArgc, 1), AArgv + AArgc);
+  try {
+    const TWindowArguments Result = ParseWindowArguments(Arguments);
+    if (Result.Action != TWindowArguments::waRun) {
+      std::cout << (Result.Action == TWindowArguments::waHelp ? WindowUsage() : WindowVersion());
+      std::cout.flush();
+      std::exit(std::cout ? 0 : 1);
+    }
+    return Result;
+  } catch (const TWindowUsageError& Error) {
+    std::cerr << "ralvane: " << Error.what() << "\n" << WindowUsage();
+    std::exit(2);
+  }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+  // --help and --version need no display: they are answered before Qt starts.
+  ReadArguments(argc, argv);
   // File, Save finds the SVG writer by its format.
   TvSVGVectorialWriter::Register();
   QApplication Application(argc, argv);
-  // The application title; it also titles the error report.
+  // The application title; it also titles the error report and names the remembered settings.
   QApplication::setApplicationName(QStringLiteral("Ralvane"));
+  QApplication::setOrganizationName(QStringLiteral("Ralvane"));
+  // Qt has taken its own options (such as -platform) out of the command line by now.
+  const TWindowArguments Arguments = ReadArguments(argc, argv);
 
   TQtMessageBox MessageBox;
   TErrorReport Report(MessageBox, [](int AExitCode) { std::_Exit(AExitCode); });
@@ -41,7 +70,11 @@ int main(int argc, char* argv[]) {
   TWindowServices Services;
   Services.Dialogs = std::make_unique<TQtFileDialogs>();
   Services.Launcher = std::make_unique<TDetachedLauncher>();
+  Services.Memory = std::make_unique<TQtWindowMemory>();
   TSDIAppForm SDIAppForm(std::move(Services));
+  if (Arguments.Place) {
+    SDIAppForm.PlaceAt(QPoint(Arguments.Place->first, Arguments.Place->second));
+  }
   TAboutBox AboutBox;
   SDIAppForm.SetAboutBox(&AboutBox);
 
@@ -57,6 +90,14 @@ int main(int argc, char* argv[]) {
   }
 
   SDIAppForm.show();
+  if (Arguments.File) {
+    // As File, Open would: a file that cannot be read gets the error report, and the window
+    // stays as it started.
+    const QString File = QFile::decodeName(Arguments.File->c_str());
+    QTimer::singleShot(0, &SDIAppForm, [&SDIAppForm, File] {
+      TEventBoundary::Run([&] { SDIAppForm.OpenFile(File); });
+    });
+  }
   const int ExitCode = Application.exec();
   TEventBoundary::SetReport(nullptr);
   return ExitCode;

@@ -26,7 +26,7 @@ public:
 namespace {
 
 struct TNoLauncher : TProcessLauncher {
-  int StartDetached(const std::string&) override { return 0; }
+  int StartDetached(const std::string&, const std::vector<std::string>&) override { return 0; }
 };
 
 std::optional<std::string>& WindowError() {
@@ -62,7 +62,7 @@ TBenchWindow::TBenchWindow() {
   auto Owned = std::make_unique<TBenchDialogs>();
   FDialogs = Owned.get();
   FForm = std::make_unique<TSDIAppForm>(
-      TWindowServices{std::move(Owned), std::make_unique<TNoLauncher>(), nullptr});
+      TWindowServices{std::move(Owned), std::make_unique<TNoLauncher>(), nullptr, nullptr});
   FForm->show();
   QApplication::processEvents();
 }

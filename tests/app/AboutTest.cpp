@@ -33,8 +33,8 @@ TEST(AboutBox, ShowsTheBuildVersionOrSaysThereIsNone) {
 }
 
 TEST(AboutBox, HelpAboutShowsTheSameBoxModallyEachTime) {
-  auto Services =
-      TWindowServices{std::make_unique<TFakeDialogs>(), std::make_unique<TFakeLauncher>(), nullptr};
+  auto Services = TWindowServices{std::make_unique<TFakeDialogs>(),
+                                  std::make_unique<TFakeLauncher>(), nullptr, nullptr};
   TSDIAppForm Form(std::move(Services));
   int Asked = 0;
   TAboutBox About(nullptr, [&] {

@@ -39,8 +39,8 @@ protected:
     auto DialogsOwned = std::make_unique<TFakeDialogs>();
     Dialogs = DialogsOwned.get();
     TEventBoundary::SetReport([this](const std::exception& AE) { Report.Show(AE); });
-    Form = std::make_unique<TSDIAppForm>(
-        TWindowServices{std::move(DialogsOwned), std::make_unique<TFakeLauncher>(), nullptr});
+    Form = std::make_unique<TSDIAppForm>(TWindowServices{
+        std::move(DialogsOwned), std::make_unique<TFakeLauncher>(), nullptr, nullptr});
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   }

@@ -87,8 +87,9 @@ protected:
         Frame1Letters.push_back(Form->LabelSeq1->text().size());
       }
     };
-    Form = std::make_unique<TSDIAppForm>(TWindowServices{
-        std::move(DialogsOwned), std::make_unique<TFakeLauncher>(), std::move(TraceOwned)});
+    Form = std::make_unique<TSDIAppForm>(TWindowServices{std::move(DialogsOwned),
+                                                         std::make_unique<TFakeLauncher>(),
+                                                         std::move(TraceOwned), nullptr});
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     ASSERT_TRUE(Folder.isValid());

@@ -34,14 +34,27 @@ struct TFakeDialogs : TFileDialogs {
   }
 };
 
-// Records the programs it was asked to start and answers with Result.
+// Records the programs it was asked to start, and their arguments, and answers with Result.
 struct TFakeLauncher : TProcessLauncher {
   int Result = 0;
   std::vector<std::string> Started;
-  int StartDetached(const std::string& AProgram) override {
+  std::vector<std::vector<std::string>> Arguments;
+  int StartDetached(const std::string& AProgram,
+                    const std::vector<std::string>& AArguments = {}) override {
     Started.push_back(AProgram);
+    Arguments.push_back(AArguments);
     return Result;
   }
+};
+
+// A memory kept in the test: what the window would remember between runs.
+struct TFakeMemory : TWindowMemory {
+  std::vector<QString> Files;
+  QByteArray Saved;
+  std::vector<QString> RecentFiles() const override { return Files; }
+  void SetRecentFiles(const std::vector<QString>& AFiles) override { Files = AFiles; }
+  QByteArray Geometry() const override { return Saved; }
+  void SetGeometry(const QByteArray& AGeometry) override { Saved = AGeometry; }
 };
 
 // Records the window's handlers and chart drawings as they start, and how deep full redraws

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -62,8 +64,11 @@ protected:
       }
       return std::string(AName);
     };
+    auto MemoryOwned = std::make_unique<TFakeMemory>();
+    Memory = MemoryOwned.get();
     Form = std::make_unique<TSDIAppForm>(
-        TWindowServices{std::move(DialogsOwned), std::move(LauncherOwned), std::move(TraceOwned)});
+        TWindowServices{std::move(DialogsOwned), std::move(LauncherOwned), std::move(TraceOwned),
+                        std::move(MemoryOwned)});
     Form->show();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
@@ -78,6 +83,7 @@ protected:
 
   TFakeDialogs* Dialogs = nullptr;
   TFakeLauncher* Launcher = nullptr;
+  TFakeMemory* Memory = nullptr;
   TFakeMessageBox Box;
   std::vector<int> Exits;
   TErrorReport Report{Box, [this](int ACode) { Exits.push_back(ACode); }};
@@ -129,9 +135,14 @@ TEST_F(WindowTest, PlacesEveryControlWhereTheLayoutSays) {
   EXPECT_EQ(F.centralWidget()->width(), 584);
   EXPECT_EQ(F.centralWidget()->height() + F.StatusBar->height(), 527);
   EXPECT_EQ(F.StatusBar->height(), 23);
+  // The window's frame, not only its inside, lies wholly on the screen.
   const QScreen* Screen = QGuiApplication::primaryScreen();
-  EXPECT_EQ(F.pos(),
-            PlaceOnScreen(QRect(QPoint(1021, 144), F.size()), Screen->availableGeometry()));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return F.frameGeometry().topLeft() ==
+           PlaceOnScreen(QRect(QPoint(1021, 144), F.frameGeometry().size()),
+                         Screen->availableGeometry());
+  }));
+  EXPECT_TRUE(Screen->availableGeometry().contains(F.frameGeometry()));
 
   struct TPlace {
     QWidget* Control;
@@ -485,6 +496,11 @@ TEST_F(WindowTest, FileNewStartsThisExecutableAndReportsFailure) {
   const std::string Self = QCoreApplication::applicationFilePath().toStdString();
   QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Launcher->Started, std::vector<std::string>{Self});
+  // The new copy opens offset from this one, not on top of it.
+  const QPoint Place = Form->pos() + QPoint(32, 32);
+  EXPECT_EQ(Launcher->Arguments.back(),
+            std::vector<std::string>{"--place=" + std::to_string(Place.x()) + "," +
+                                     std::to_string(Place.y())});
   EXPECT_TRUE(Box.Texts.empty());
 
   Launcher->Result = 2;
@@ -603,6 +619,75 @@ TEST_F(WindowTest, StatusBarFollowsTheLongHintBesideTheSizeReport) {
   EXPECT_EQ(Form->StatusSize->text(), "Size: 0 = 0 + 0 + 0");
   QTest::mouseMove(Form->PaintBox);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Form->StatusHint->text().isEmpty(); }, 2000));
+}
+
+TEST_F(WindowTest, TitleNamesTheOpenFileAndTheFileMenuListsTheRecentOnes) {
+  EXPECT_EQ(Form->windowTitle(), "Ralvane");
+  const QStringList Names{"cor6_6.gb", "NC_005816.gb", "rna1.seq"};
+  for (const QString& Name : Names) {
+    Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/") + Name);
+  }
+  Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/cor6_6.gb"));
+  ASSERT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("cor6_6.gb \u2014 Ralvane"));
+  // Newest first, each file once, kept in the memory for the next run.
+  const std::vector<QString> Expected{QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/cor6_6.gb"),
+                                      QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/rna1.seq"),
+                                      QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/NC_005816.gb")};
+  EXPECT_EQ(Form->RecentFiles(), Expected);
+  EXPECT_EQ(Memory->Files, Expected);
+  const QList<QAction*> File = Form->File1->actions();
+  ASSERT_EQ(File.size(), 6 + 4);
+  EXPECT_TRUE(File[4]->isSeparator());
+  EXPECT_EQ(File[5]->text(), "&1 cor6_6.gb");
+  EXPECT_EQ(File[7]->text(), "&3 NC_005816.gb");
+  EXPECT_TRUE(File[8]->isSeparator());
+  EXPECT_EQ(File[9], Form->FileExit1);
+
+  // Choosing an entry opens that file again.
+  File[7]->trigger();
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("NC_005816.gb \u2014 Ralvane"));
+  EXPECT_EQ(Form->RecentFiles().front(), Expected[2]);
+
+  // No more than eight are kept.
+  for (int I = 0; I < 10; ++I) {
+    Form->OpenFile(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/../tools/") + Names[I % 3]);
+  }
+  EXPECT_LE(Form->RecentFiles().size(), TSDIAppForm::RecentFileCount);
+}
+
+TEST_F(WindowTest, AFileThatCannotBeOpenedLeavesTitleAndRecentFilesAlone) {
+  Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/cor6_6.gb"));
+  Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/missing.gb"));
+  ASSERT_EQ(Box.Texts.size(), 1u);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("cor6_6.gb \u2014 Ralvane"));
+  EXPECT_EQ(Form->RecentFiles().size(), 1u);
+}
+
+TEST_F(WindowTest, AFileDroppedOntoTheWindowIsOpened) {
+  QMimeData Data;
+  Data.setUrls({QUrl::fromLocalFile(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/rna1.seq"))});
+  const QPoint At = Form->PaintBox->mapTo(Form.get(), QPoint(10, 10));
+  QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form.get(), &Enter);
+  EXPECT_TRUE(Enter.isAccepted());
+  QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form.get(), &Drop);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("rna1.seq \u2014 Ralvane"));
+  EXPECT_FALSE(Strings().WholeSequence.empty());
+}
+
+TEST_F(WindowTest, SizeAndPlaceAreRememberedAsTheWindowCloses) {
+  Form->resize(700, 600);
+  Form->close();
+  ASSERT_FALSE(Memory->Saved.isEmpty());
+  // The next run starts where this one ended.
+  auto MemoryOwned = std::make_unique<TFakeMemory>();
+  MemoryOwned->Saved = Memory->Saved;
+  TSDIAppForm Next(TWindowServices{std::make_unique<TFakeDialogs>(),
+                                   std::make_unique<TFakeLauncher>(), nullptr,
+                                   std::move(MemoryOwned)});
+  EXPECT_EQ(Next.size(), QSize(700, 600));
 }
 
 } // namespace

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X server, waits for its top-level window titled
-# "Ralvane", then closes it with SIGTERM (handled as the window's close box) and checks that
-# the program ends by itself with exit status 0. Usage: xvfb_smoke.sh PATH-TO-RALVANE
+# "Ralvane" (or "NAME — Ralvane" when a FILE is given on its command line), then closes it with
+# SIGTERM (handled as the window's close box) and checks that the program ends by itself with
+# exit status 0. Usage: xvfb_smoke.sh PATH-TO-RALVANE [FILE]
 set -euo pipefail
 program=$1
+file=${2:-}
+title=Ralvane
+if [ -n "$file" ]; then
+  title="$(basename "$file") — Ralvane"
+fi
+# Settings the program remembers go to a folder of this run's own.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 for tool in xvfb-run xauth xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool (bash scripts/deps.sh test)"; exit 1; }
 done
 unset QT_QPA_PLATFORM
 
-exec xvfb-run -a -s "-screen 0 1920x1080x24" bash -s "$program" <<'INNER'
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -s "$program" "$title" "$file" <<'INNER'
 set -u
-"$1" &
+if [ -n "$3" ]; then "$1" "$3" & else "$1" & fi
 pid=$!
 found=
 for _ in $(seq 1 100); do
-  # A mapped top-level window named exactly "Ralvane" with the window's width.
-  if xwininfo -root -children 2>/dev/null | grep -qE '"Ralvane": \("ralvane" "Ralvane"\)  584x'; then
+  # A mapped top-level window with exactly that title and the window's width.
+  if xwininfo -root -children 2>/dev/null | grep -qF "\"$2\": (\"ralvane\" \"Ralvane\")  584x"; then
     found=yes
     break
   fi
@@ -24,7 +34,7 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 if [ -z "$found" ]; then
-  echo "no window titled Ralvane appeared"
+  echo "no window titled $2 appeared"
   xwininfo -root -tree
   kill -KILL "$pid" 2>/dev/null
   exit 1

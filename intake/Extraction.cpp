@@ -2,6 +2,7 @@
 
 #include "intake/SequenceLineClassifier.h"
 
+#include <algorithm>
 #include <memory>
 
 TExtraction ExtractSequence(std::string_view ASourceText) {
@@ -42,4 +43,65 @@ std::string SourceToWholeSequence(std::string_view ASourceText) {
   });
   // The letters alone are kept.
   return std::string(Buffer.get(), Out);
+}
+
+std::uint64_t CountLetters(std::string_view ASourceText) {
+  std::uint64_t Count = 0;
+  TSequenceLineClassifier Classifier;
+  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
+    switch (Classifier.Classify(ALine)) {
+    case lrSkip:
+      return true;
+    case lrSequence:
+      Count += static_cast<std::uint64_t>(std::count_if(
+          ALine.begin(), ALine.end(), [](char AByte) { return NUC.Contains(AByte); }));
+      return true;
+    case lrEnd:
+      break;
+    }
+    return false;
+  });
+  return Count;
+}
+
+namespace {
+
+bool IsBlank(std::string_view AText) {
+  return AText.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<std::string> WhyNoLetters(std::string_view ASourceText) {
+  if (CountLetters(ASourceText) > 0) {
+    return std::nullopt;
+  }
+  if (ASourceText.empty()) {
+    return "The file is empty.";
+  }
+  if (IsBlank(ASourceText)) {
+    return "The file holds nothing but blanks and line breaks.";
+  }
+  TSourceFormat Format = sfText;
+  bool HasOrigin = false;
+  bool LaterLinesBlank = true;
+  std::size_t Index = 0;
+  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
+    if (Index++ == 0) {
+      Format = FormatOfFirstLine(ALine);
+      return true;
+    }
+    HasOrigin = HasOrigin || ALine.starts_with(OriginMarker);
+    LaterLinesBlank = LaterLinesBlank && IsBlank(ALine);
+    return true;
+  });
+  if (Format == sfGenBank) {
+    return HasOrigin ? "The GenBank record has no sequence: no letters follow its ORIGIN line."
+                     : "The GenBank record has no sequence: it has no ORIGIN line.";
+  }
+  if (Format == sfText && LaterLinesBlank) {
+    return "Everything is on the first line, which a plain-text file uses as its title: put the "
+           "sequence on the lines after it.";
+  }
+  return "There is no A, C, G, T or U in the lines that hold the sequence.";
 }

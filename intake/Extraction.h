@@ -3,6 +3,8 @@
 #include "intake/Nucleotides.h"
 #include "intake/SourceFormat.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,3 +39,15 @@ inline TExtraction ExtractSequence(const char* ASourceText) {
 // lines are told apart by the same TSequenceLineClassifier as File2Seq's, and reading stops at
 // the line that ends the sequence. Never fails on any bytes but for std::bad_alloc.
 std::string SourceToWholeSequence(std::string_view ASourceText);
+
+// The number of letters SourceToWholeSequence(ASourceText) holds, counted in one pass without
+// making them. Never fails.
+std::uint64_t CountLetters(std::string_view ASourceText);
+
+// Why a source text gives no letters, as one short sentence for the user, or nullopt when it
+// gives some (CountLetters > 0). The causes told apart: "The file is empty." (no bytes),
+// "The file holds nothing but blanks and line breaks.", a GenBank record without sequence (no
+// ORIGIN line, or no letters after it), a plain-text file whose only non-blank line is its first
+// one, which is read as a title; any other text gets "There is no A, C, G, T or U in the lines
+// that hold the sequence.". Never fails but for std::bad_alloc.
+std::optional<std::string> WhyNoLetters(std::string_view ASourceText);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,12 +59,78 @@ inline TSourceLines SplitSourceLines(const char* AText) {
 }
 
 // Thrown when a source file cannot be read. what() is the message shown to the user:
-// Unable to open file "NAME", with the file name as given in place of NAME.
+// Unable to open file "NAME", with the file name as given in place of NAME; for standard input,
+// Unable to read standard input.
 class TOpenFileError : public std::runtime_error {
 public:
-  explicit TOpenFileError(const std::string& AFileName);
+  explicit TOpenFileError(const std::string& AFileName, bool AStandardInput = false);
 };
 
-// Returns every byte of the file FileName (a path in the file system's own encoding), unchanged.
-// Throws TOpenFileError when the file is missing, cannot be opened or read, or is a folder.
-std::string ReadSourceFile(const std::string& AFileName);
+// Thrown when a file was read but its bytes cannot be taken as a source text: a damaged or
+// truncated gzip file, or text in UTF-16 or UTF-32. what() is the message shown to the user,
+// naming the file (see ReadSourceFile).
+class TSourceContentError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown by ReadSourceFile when its progress callback asked it to stop. what() is
+// Opening "NAME" was cancelled (Opening standard input was cancelled).
+class TReadCancelled : public std::runtime_error {
+public:
+  explicit TReadCancelled(const std::string& AFileName, bool AStandardInput = false);
+};
+
+// Memory ran out while reading a source or while extracting its letters. what() is
+// Not enough memory to open "NAME" (N MB of letters), N being ABytes in megabytes of 10^6 bytes,
+// rounded to the nearest, at least 1. ReadSourceFile gives as ABytes the size the text was to
+// reach when an allocation failed (the bytes read or unpacked so far with those it was making
+// room for, or the whole unpacked size when that is known beforehand); a caller whose later
+// extraction runs out of memory passes the size of the source text it holds.
+class TNotEnoughMemoryError : public std::runtime_error {
+public:
+  TNotEnoughMemoryError(const std::string& AFileName, std::uint64_t ABytes,
+                        bool AStandardInput = false);
+};
+
+// How the messages above name a source: the file name as given in double quotes, or the words
+// standard input (unquoted) when AStandardInput is true.
+std::string ShownSourceName(const std::string& AFileName, bool AStandardInput = false);
+
+// Told about a read's progress: AConsumed bytes of the file (as stored, so packed bytes for a
+// gzip file) taken so far out of ATotal, the file's size, 0 when it is not known (a pipe).
+// Returning false stops the read, which then throws TReadCancelled.
+using TReadProgress = std::function<bool(std::uint64_t AConsumed, std::uint64_t ATotal)>;
+
+// How ReadSourceFile reads.
+struct TReadOptions {
+  // Called on the reading thread after about every MiB of the file and once more at the end
+  // (with every byte consumed) unless the last call already said so; an empty file gives one
+  // call (0, 0). Empty: no calls.
+  TReadProgress Progress;
+  // The file name "-" means standard input. Off (the default, the window's way), "-" is a file
+  // of that name.
+  bool DashIsStandardInput = false;
+};
+
+// The size in bytes of the blocks ReadSourceFile reads, and so the step of its progress calls.
+inline constexpr std::size_t SourceReadBlock = std::size_t{1} << 20;
+
+// Returns the source text of the file AFileName (a path in the file system's own encoding):
+//  - a file whose first two bytes are the gzip magic 1f 8b is unpacked, all of its gzip members
+//    in turn (as bgzip and cat of .gz files make them), streaming with no temporary file (a
+//    regular file in bgzip's format is unpacked by the calling thread and one short-lived helper
+//    thread, see InflateGzip); trailing zero bytes after the last member (padding) are ignored,
+//    any other trailing bytes throw TSourceContentError "NAME" is a damaged gzip file (bytes that
+//    are not gzip data follow its end), where gzip itself would warn and go on: a file that goes
+//    on after its gzip data is more likely joined by mistake than padded;
+//  - any other file is taken byte for byte, unchanged;
+//  - then a UTF-8 byte order mark (EF BB BF) at the very start of the text is dropped.
+// Throws TOpenFileError when the file is missing, cannot be opened or read, or is a folder;
+// TSourceContentError "NAME" is not a complete gzip file (unexpected end of data) for a gzip file
+// that ends early, "NAME" is a damaged gzip file (data error: REASON) when its data are wrong
+// (REASON is zlib's), and "NAME" is UTF-16 text; Ralvane reads ASCII or UTF-8 text (or UTF-32)
+// for a text that starts with such a byte order mark; TReadCancelled when AOptions.Progress
+// returned false; TNotEnoughMemoryError when memory ran out. Whatever the progress callback
+// throws goes through unchanged (but std::bad_alloc, which becomes TNotEnoughMemoryError).
+std::string ReadSourceFile(const std::string& AFileName, const TReadOptions& AOptions = {});

@@ -3,7 +3,7 @@
 # skipping every package that is already installed. Usage: deps.sh [build|test]
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth x11-utils)

@@ -3,16 +3,79 @@
 #include "charts/ChartAssembly.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
+#include "intake/SourceRecord.h"
 #include "intake/SourceText.h"
 #include "vector/AtomicFile.h"
 
+#include <algorithm>
+#include <charconv>
+#include <new>
 #include <ostream>
 
-std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourceText,
-                                                         const TExportOptions& AOptions) {
-  // The letters are taken without keeping the source's lines, so a file of millions of short
-  // lines costs no more memory than its letters.
-  const std::string WholeSequence = SourceToWholeSequence(ASourceText);
+namespace {
+
+bool ReadsStandardInput(const TExportOptions& AOptions) {
+  return AOptions.Input == "-";
+}
+
+std::string ShownInput(const TExportOptions& AOptions) {
+  return ShownSourceName(AOptions.Input, ReadsStandardInput(AOptions));
+}
+
+// The source text of INPUT: a file, packed or not, or standard input for "-".
+std::string ReadInput(const TExportOptions& AOptions) {
+  TReadOptions Read;
+  Read.DashIsStandardInput = true;
+  return ReadSourceFile(AOptions.Input, Read);
+}
+
+// The part of ASource that --record chooses (the whole of it without --record). Throws
+// std::runtime_error naming INPUT when it has no such record.
+std::string_view ChosenText(std::string_view ASource, const TExportOptions& AOptions) {
+  const std::string& Wanted = AOptions.Record;
+  if (Wanted.empty()) {
+    return ASource;
+  }
+  const std::vector<TSourceRecord> Records = ListRecords(ASource);
+  if (std::all_of(Wanted.begin(), Wanted.end(), [](char AC) { return AC >= '0' && AC <= '9'; })) {
+    std::uint64_t Number = 0;
+    const auto [end, error] = std::from_chars(Wanted.data(), Wanted.data() + Wanted.size(), Number);
+    if (error == std::errc() && Number >= 1 && Number <= Records.size()) {
+      return RecordText(ASource, Records[static_cast<std::size_t>(Number - 1)]);
+    }
+    throw std::runtime_error(
+        ShownInput(AOptions) + " has no record " + Wanted +
+        (Records.empty() ? std::string(": it has no records")
+                         : ": its records are numbered 1 to " + std::to_string(Records.size())));
+  }
+  for (const TSourceRecord& Record : Records) {
+    if (Record.Name == Wanted) {
+      return RecordText(ASource, Record);
+    }
+  }
+  throw std::runtime_error(ShownInput(AOptions) + " has no record named \"" + Wanted +
+                           "\" (--list-records lists its records)");
+}
+
+// The letters of the text to walk; a warning on AStderr, with the likely cause, when there are
+// none (the chart or table is still written).
+std::string LettersOf(std::string_view AText, const TExportOptions& AOptions,
+                      std::ostream& AStderr) {
+  std::string Letters = SourceToWholeSequence(AText);
+  if (Letters.empty()) {
+    if (const std::optional<std::string> Why = WhyNoLetters(AText)) {
+      AStderr << "Warning: no letters in " << ShownInput(AOptions)
+              << (AOptions.Record.empty() ? "" : " (record " + AOptions.Record + ")") << ". "
+              << *Why << '\n';
+    }
+  }
+  return Letters;
+}
+
+std::unique_ptr<TvVectorialDocument> DocumentOfLetters(const std::string& AWholeSequence,
+                                                       const TExportOptions& AOptions) {
+  const std::string& WholeSequence = AWholeSequence;
+
   const TFrameStrings FrameStrings = DealFrames(WholeSequence);
   const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
   const TChartSettings& Settings = AOptions.Settings;
@@ -34,18 +97,40 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
   return DrawMetaSelvane(WholeSequence, Settings, Scale, Scale, PicRect).TakeDocument();
 }
 
-std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions) {
-  const std::string WholeSequence = SourceToWholeSequence(ASourceText);
+std::string ExtremesTableOfLetters(const std::string& AWholeSequence,
+                                   const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
-    return ExtremesTable(SelvaneExtremes(WholeSequence, AOptions.Settings));
+    return ExtremesTable(SelvaneExtremes(AWholeSequence, AOptions.Settings));
   }
-  const TFrameStrings FrameStrings = DealFrames(WholeSequence);
+  const TFrameStrings FrameStrings = DealFrames(AWholeSequence);
   const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
   return ExtremesTable(RalvaneExtremes(Frames, AOptions.Settings));
 }
 
-void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout) {
-  const std::string Table = BuildExtremesTable(ReadSourceFile(AOptions.Input), AOptions);
+} // namespace
+
+std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourceText,
+                                                         const TExportOptions& AOptions) {
+  // The letters are taken without keeping the source's lines, so a file of millions of short
+  // lines costs no more memory than its letters.
+  return DocumentOfLetters(SourceToWholeSequence(ASourceText), AOptions);
+}
+
+std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions) {
+  return ExtremesTableOfLetters(SourceToWholeSequence(ASourceText), AOptions);
+}
+
+void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  std::string Table;
+  std::uint64_t SourceBytes = 0;
+  try {
+    const std::string Source = ReadInput(AOptions);
+    SourceBytes = Source.size();
+    Table = ExtremesTableOfLetters(LettersOf(ChosenText(Source, AOptions), AOptions, AStderr),
+                                   AOptions);
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
   if (AOptions.Output == "-") {
     AStdout.write(Table.data(), static_cast<std::streamsize>(Table.size()));
     AStdout.flush();
@@ -60,12 +145,18 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout) {
   File.Commit();
 }
 
-void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout) {
+void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   std::unique_ptr<TvVectorialDocument> Document;
-  {
+  std::uint64_t SourceBytes = 0;
+  try {
     // The source text is released before writing: the document no longer refers to it.
-    const std::string Source = ReadSourceFile(AOptions.Input);
-    Document = BuildExportDocument(Source, AOptions);
+    const std::string Source = ReadInput(AOptions);
+    SourceBytes = Source.size();
+    Document =
+        DocumentOfLetters(LettersOf(ChosenText(Source, AOptions), AOptions, AStderr), AOptions);
+  } catch (const std::bad_alloc&) {
+    // Everything built so far is released by now, so the message has room.
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
   if (AOptions.Output == "-") {
     Document->WriteToStream(AStdout, vfSVG);
@@ -76,6 +167,26 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout) {
     return;
   }
   Document->WriteToFile(AOptions.Output, vfSVG);
+}
+
+void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
+  std::string List = "record\tletters\tstart\n";
+  std::uint64_t SourceBytes = 0;
+  try {
+    const std::string Source = ReadInput(AOptions);
+    SourceBytes = Source.size();
+    for (const TSourceRecord& Record : ListRecords(Source)) {
+      List += Record.Name + '\t' + std::to_string(Record.Letters) + '\t' +
+              std::to_string(Record.Start) + '\n';
+    }
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+  AStdout.write(List.data(), static_cast<std::streamsize>(List.size()));
+  AStdout.flush();
+  if (!AStdout) {
+    throw std::runtime_error("Unable to write to standard output");
+  }
 }
 
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
@@ -96,13 +207,16 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     return 0;
   case eaExport:
   case eaExtremes:
+  case eaListRecords:
     break;
   }
   try {
     if (Options.Action == eaExtremes) {
-      ExportExtremes(Options, AStdout);
+      ExportExtremes(Options, AStdout, AStderr);
+    } else if (Options.Action == eaListRecords) {
+      ExportRecordList(Options, AStdout);
     } else {
-      ExportChart(Options, AStdout);
+      ExportChart(Options, AStdout, AStderr);
     }
   } catch (const EvFileOpenError& Error) {
     // The window shows the bare message; here the reason helps a script's user.

@@ -25,21 +25,37 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
 std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions);
 
 // Reads AOptions.Input and writes its extremes table to AOptions.Output, or to AStdout when the
-// output is "-", with the same guarantees and messages as ExportChart.
-void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout);
+// output is "-", with the same guarantees, warning and messages as ExportChart.
+void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
 
-// Reads AOptions.Input, builds its document and writes it as SVG to AOptions.Output, or to
-// AStdout when the output is "-". Nothing opens the output before the document is complete,
-// and a file is replaced only once fully written, so a failed export leaves it as it was.
-// Throws std::runtime_error whose what() is the message for the user: "Unable to open file
-// "INPUT"" for an input that cannot be read, the vector writer's message for an output file
-// that cannot be written, "Unable to write to standard output" when AStdout fails.
-void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout);
+// Reads AOptions.Input (standard input for "-"; packed or not, see ReadSourceFile), takes the
+// record AOptions.Record chooses when it is set, builds the document and writes it as SVG to
+// AOptions.Output, or to AStdout when the output is "-". When the text gives no letters the
+// chart is still written, after a line on AStderr: Warning: no letters in "INPUT" (record R).
+// REASON, REASON being WhyNoLetters' sentence and the part in brackets there only with --record.
+// Nothing opens the output before the document is complete, and a file is replaced only once
+// fully written, so a failed export leaves it as it was. Throws std::runtime_error whose what()
+// is the message for the user: ReadSourceFile's errors for an input that cannot be read or
+// unpacked ("Unable to open file "INPUT"", ...); "INPUT" has no record R: its records are
+// numbered 1 to N (": it has no records" when it has none) for a number out of range, "INPUT"
+// has no record named "R" (--list-records lists its records) for an unknown name;
+// TNotEnoughMemoryError when memory runs out while reading or building (N then the size of the
+// text read); the vector writer's message for an output file that cannot be written, "Unable to
+// write to standard output" when AStdout fails. Standard input is named standard input,
+// unquoted.
+void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
 
-// The whole program on the arguments after its name: the chart (ExportChart), or with
-// --extremes the table (ExportExtremes); --help and --version print to AStdout; errors print
-// their message (and for a bad command line also the usage) to AStderr.
-// Returns the exit status: 0 on success, 1 when the input or output fails, 2 for a bad
-// command line. The SVG writer must be registered before the call.
+// Reads AOptions.Input and writes the list of its records (ListRecords) to AStdout: the line
+// record<TAB>letters<TAB>start, then one such line per record (name, letters, start), each
+// ended by LF. Throws as ExportChart does.
+void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout);
+
+// The whole program on the arguments after its name: the chart (ExportChart), with --extremes
+// the table (ExportExtremes), with --list-records the records (ExportRecordList); --help and
+// --version print to AStdout; errors and warnings print their message (and for a bad command
+// line also the usage) to AStderr.
+// Returns the exit status: 0 on success (also when a warning was printed), 1 when the input
+// cannot be read or lacks the record asked for, or the output fails, 2 for a bad command line.
+// The SVG writer must be registered before the call.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr);

@@ -52,7 +52,7 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
 
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
-       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames"}) {
+       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record"}) {
     if (AName == Name) {
       return true;
     }
@@ -77,6 +77,11 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
       throw TUsageError("--magnitude: " + Quoted(AValue) + " is neither natural nor equal");
     }
     AOptions.Settings.Magnitude = AValue == "natural" ? mgNatural : mgEqual;
+  } else if (AName == "--record") {
+    if (AValue.empty()) {
+      throw TUsageError("--record: empty value (give a record number or name)");
+    }
+    AOptions.Record = AValue;
   } else {
     AOptions.Settings.FramesShown = ParseFrames(AValue);
   }
@@ -101,12 +106,13 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     const std::size_t Equals = Arg.find('=');
     const std::string_view Name = Arg.substr(0, Equals);
     const bool Extremes = Name == "--extremes";
-    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes) {
+    const bool ListRecords = Name == "--list-records";
+    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes || ListRecords) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
       }
-      if (Extremes) {
-        Options.Action = eaExtremes;
+      if (Extremes || ListRecords) {
+        Options.Action = Extremes ? eaExtremes : eaListRecords;
         continue;
       }
       Options.Action = Name == "--version" ? eaVersion : eaHelp;
@@ -125,16 +131,22 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     ApplyValueOption(Name, Value, Options);
   }
-  // The table is small and often read at once, so its OUTPUT may be left out.
+  // The table is small and often read at once, so its OUTPUT may be left out; the record list
+  // always goes to standard output.
   const bool OutputOptional = Options.Action == eaExtremes;
-  if (Arguments.empty()) {
-    throw TUsageError(OutputOptional ? "missing INPUT" : "missing INPUT and OUTPUT");
+  const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
+  if (Options.Action == eaListRecords && !Options.Record.empty()) {
+    throw TUsageError("--record cannot be given with --list-records");
   }
-  if (Arguments.size() < 2 && !OutputOptional) {
+  if (Arguments.empty()) {
+    throw TUsageError(OutputOptional || MaxArguments == 1 ? "missing INPUT"
+                                                          : "missing INPUT and OUTPUT");
+  }
+  if (Arguments.size() < MaxArguments && !OutputOptional) {
     throw TUsageError("missing OUTPUT");
   }
-  if (Arguments.size() > 2) {
-    throw TUsageError("unexpected argument " + Quoted(Arguments[2]));
+  if (Arguments.size() > MaxArguments) {
+    throw TUsageError("unexpected argument " + Quoted(Arguments[MaxArguments]));
   }
   Options.Input = Arguments[0];
   Options.Output = Arguments.size() == 2 ? Arguments[1] : "-";
@@ -144,15 +156,24 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
 std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
-         "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank) to\n"
-         "OUTPUT as SVG: the file that File, Save writes after File, Open of INPUT in a freshly\n"
-         "started window with these settings. OUTPUT - writes to standard output.\n"
+         "       ralvane-export --list-records INPUT\n"
+         "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
+         "of them packed with gzip or bgzip) to OUTPUT as SVG: the file that File, Save writes\n"
+         "after File, Open of INPUT in a freshly started window with these settings. INPUT -\n"
+         "reads standard input, OUTPUT - writes to standard output. Of a GenBank file the first\n"
+         "record is read, of a FASTA file all records one after the other, unless --record\n"
+         "chooses one. A sequence without letters still gives a chart, with a warning.\n"
          "\n"
          "With --extremes it writes instead a tab-separated table of the chart's walks, one line\n"
          "per walk after a header line: the walk (frame 1, 2, 3 or whole), the letters walked,\n"
          "the end point, and the least and greatest x and y reached, in steps, each with the\n"
          "number of the letter (in the whole sequence, from 1) that first reached it, 0 for the\n"
          "start point. Without OUTPUT, or with -, the table goes to standard output.\n"
+         "\n"
+         "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
+         "after the header line record, letters, start: each record's name (FASTA: the first\n"
+         "word of its header; GenBank: its LOCUS name), its letters, and the number of its first\n"
+         "letter in all the records' letters joined (from 1). A plain-text file is one record.\n"
          "\n"
          "Options (a value may also follow an equals sign, as in --scale=2):\n"
          "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
@@ -163,13 +184,17 @@ std::string ExportUsage() {
          "  --magnitude natural|equal  step lengths (default natural)\n"
          "  --frames LIST              frames shown, as digits from 1, 2, 3 such as 13, or none\n"
          "                             (default 123)\n"
+         "  --record N|NAME            read only record N (from 1) or the first record named\n"
+         "                             NAME (a number is taken as N)\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
+         "  --list-records             list the records of INPUT instead\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "  --                         end of options; INPUT and OUTPUT follow\n"
          "\n"
-         "Exit status: 0 written, 1 INPUT unreadable or OUTPUT not written (OUTPUT is then left\n"
-         "as it was), 2 bad command line.\n";
+         "Exit status: 0 written, 1 INPUT unreadable, damaged, too large for the memory or\n"
+         "without the record asked for, or OUTPUT not written (OUTPUT is then left as it was),\n"
+         "2 bad command line.\n";
 }
 
 std::string ExportVersion() {

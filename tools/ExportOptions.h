@@ -15,8 +15,8 @@ enum TChartKind : std::uint8_t {
 };
 
 // What the command line asks for: the chart as SVG, the walk extremes table (--extremes), the
-// usage text or the version.
-enum TExportAction : std::uint8_t { eaExport, eaExtremes, eaHelp, eaVersion };
+// list of the input's records (--list-records), the usage text or the version.
+enum TExportAction : std::uint8_t { eaExport, eaExtremes, eaListRecords, eaHelp, eaVersion };
 
 // A parsed command line of ralvane-export. The defaults are the window's start-up settings.
 struct TExportOptions {
@@ -24,9 +24,12 @@ struct TExportOptions {
   TChartKind Chart = ckRalvane;
   std::int32_t Scale = 4;  // 1 to 100
   TChartSettings Settings; // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
-  std::string Input;       // sequence file name, used as given; set for eaExport and eaExtremes
+  std::string Input;       // sequence file name, used as given, "-" for standard input; set
+                           // for eaExport, eaExtremes and eaListRecords
   std::string Output;      // SVG or table file name as given, or "-" for standard output (also
                            // for an eaExtremes command line that gives no OUTPUT)
+  std::string Record;      // --record: a record's number (plain decimal digits, from 1) or its
+                           // name, as given; empty: the whole input read as usual
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -41,9 +44,10 @@ public:
 // earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
 // INPUT and OUTPUT, must be given, but for --extremes (which takes no value), where OUTPUT may
-// be left out. Throws TUsageError for an unknown option, a missing value or argument, a value
-// that is not a plain decimal number or lies outside its range, or a bad --chart, --magnitude
-// or --frames value.
+// be left out, and for --list-records (no value), which takes INPUT alone. Throws TUsageError
+// for an unknown option, a missing value or argument, a value that is not a plain decimal
+// number or lies outside its range, a bad --chart, --magnitude or --frames value, an empty
+// --record, or --record with --list-records.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

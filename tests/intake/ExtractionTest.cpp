@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -76,8 +77,49 @@ TEST(IntakeExtraction, OnePassLettersEqualTheLineByLineChain) {
   for (const std::string_view Source : Sources) {
     EXPECT_EQ(SourceToWholeSequence(Source), Seq2Mono(File2Seq(SplitSourceLines(Source))))
         << testing::PrintToString(std::string(Source));
+    EXPECT_EQ(CountLetters(Source), SourceToWholeSequence(Source).size())
+        << testing::PrintToString(std::string(Source));
   }
 }
+
+struct TWhyCase {
+  std::string Name;
+  std::string_view Text;
+  std::optional<std::string> Why;
+
+  friend void PrintTo(const TWhyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class IntakeWhyNoLetters : public testing::TestWithParam<TWhyCase> {};
+
+TEST_P(IntakeWhyNoLetters, NamesTheLikelyCause) {
+  EXPECT_EQ(WhyNoLetters(GetParam().Text), GetParam().Why);
+}
+
+const std::string TitleOnly = "Everything is on the first line, which a plain-text file uses as "
+                              "its title: put the sequence on the lines after it.";
+const std::string Generic = "There is no A, C, G, T or U in the lines that hold the sequence.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntakeWhyNoLetters,
+    testing::Values(
+        TWhyCase{"Letters", "title\nNNa", std::nullopt},
+        TWhyCase{"FastaLetters", ">x\nu", std::nullopt},
+        TWhyCase{"Empty", "", "The file is empty."},
+        TWhyCase{"Blank", " \r\n\t\n\n", "The file holds nothing but blanks and line breaks."},
+        TWhyCase{"GenBankNoOrigin", "LOCUS a\nFEATURES\n//\n",
+                 "The GenBank record has no sequence: it has no ORIGIN line."},
+        // ORIGIN in line 0 is no ORIGIN line.
+        TWhyCase{"GenBankOriginOnlyFirst", "LOCUS ORIGIN\n",
+                 "The GenBank record has no sequence: "
+                 "it has no ORIGIN line."},
+        TWhyCase{"GenBankEmptyOrigin", "LOCUS a\nORIGIN\n//\nLOCUS b\n",
+                 "The GenBank record has no sequence: no letters follow its ORIGIN line."},
+        TWhyCase{"SequenceAsTitle", "ACGTACGT", TitleOnly},
+        TWhyCase{"SequenceAsTitleThenBlanks", "ACGTACGT\r\n  \n\n", TitleOnly},
+        TWhyCase{"TextWithoutLetters", "title\nNNNN\n", Generic},
+        TWhyCase{"FastaHeadersOnly", ">acgt\n>ttt\n", Generic}),
+    [](const auto& Info) { return Info.param.Name; });
 
 struct TFileCase {
   std::string File;

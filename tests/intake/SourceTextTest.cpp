@@ -1,12 +1,16 @@
 #include "intake/SourceText.h"
+#include "tests/intake/GzipFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -53,9 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
 class IntakeReadSourceFile : public testing::Test {
 protected:
   void SetUp() override {
+    // A parameterised test's name holds a "/", which must not open a subfolder.
+    std::string Name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(Name.begin(), Name.end(), '/', '_');
     FFolder = std::filesystem::temp_directory_path() /
-              ("ralvane_intake_" + std::to_string(getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("ralvane_intake_" + std::to_string(getpid()) + "_" + Name);
     std::filesystem::create_directories(FFolder);
   }
   void TearDown() override { std::filesystem::remove_all(FFolder); }
@@ -95,6 +101,194 @@ TEST_F(IntakeReadSourceFile, UnreadableNamesFailWithTheUserMessage) {
       EXPECT_EQ(Error.what(), "Unable to open file \"" + Name + "\"");
     }
   }
+}
+
+// A text of ASize bytes in 60-letter lines, unlike itself from block to block.
+std::string SequenceText(std::size_t ASize) {
+  std::string Text;
+  Text.reserve(ASize);
+  std::uint32_t State = 12345;
+  while (Text.size() < ASize) {
+    State = State * 1103515245 + 12345;
+    Text.push_back((Text.size() + 1) % 61 == 0 ? '\n' : "ACGT"[(State >> 16) & 3]);
+  }
+  return Text;
+}
+
+// ASize bytes of any value, as hard to pack as can be, starting with "A" (no gzip magic or byte
+// order mark).
+std::string RandomBytes(std::size_t ASize) {
+  std::string Bytes(ASize, 'A');
+  std::uint64_t State = 88172645463325252u;
+  for (std::size_t I = 1; I < ASize; ++I) {
+    State ^= State << 13;
+    State ^= State >> 7;
+    State ^= State << 17;
+    Bytes[I] = static_cast<char>(State & 0xff);
+  }
+  return Bytes;
+}
+
+const std::string Sample = ">x\nACGT\nacgu\n";
+const std::string Large = SequenceText(300000);
+
+std::string Damaged(std::string ABytes, std::size_t AFromEnd) {
+  ABytes[ABytes.size() - AFromEnd] ^= 0x55;
+  return ABytes;
+}
+
+// Each case's bytes are written to a file and read back: either the text, or the message of the
+// error, {F} standing for the quoted file name.
+struct TReadCase {
+  std::string Name;
+  std::string Bytes;
+  std::string Text;
+  std::string Error;
+
+  friend void PrintTo(const TReadCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+const std::string Truncated = "{F} is not a complete gzip file (unexpected end of data)";
+const std::string BadCheck = "{F} is a damaged gzip file (data error: incorrect data check)";
+
+class IntakeReadCases : public IntakeReadSourceFile,
+                        public testing::WithParamInterface<TReadCase> {};
+
+TEST_P(IntakeReadCases, GivesTheTextOrTheMessage) {
+  const TReadCase& C = GetParam();
+  const std::string Path = Write("source", C.Bytes);
+  if (C.Error.empty()) {
+    EXPECT_EQ(ReadSourceFile(Path), C.Text);
+    return;
+  }
+  std::string Expected = C.Error;
+  Expected.replace(Expected.find("{F}"), 3, "\"" + Path + "\"");
+  try {
+    ReadSourceFile(Path);
+    ADD_FAILURE() << "no exception";
+  } catch (const TSourceContentError& Error) {
+    EXPECT_EQ(Error.what(), Expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntakeReadCases,
+    testing::Values(
+        TReadCase{"Gzip", GzipMember(Sample), Sample, ""},
+        TReadCase{"GzipOfNothing", GzipMember(""), "", ""},
+        TReadCase{"Members", GzipMember(">x\nAC") + GzipMember("") + GzipMember("GT\n"),
+                  ">x\nACGT\n", ""},
+        // bgzip's layout, listed and unpacked in batches by two threads; blocks of 1000 bytes
+        // make 301 of them.
+        TReadCase{"Bgzf", Bgzf(Large, 1000), Large, ""},
+        TReadCase{"BgzfLargeBlocks", Bgzf(Large), Large, ""},
+        TReadCase{"BgzfOfNothing", Bgzf(""), "", ""},
+        TReadCase{"ZeroPadding", GzipMember(Sample) + std::string(1000, '\0'), Sample, ""},
+        TReadCase{"BgzfZeroPadding", Bgzf(Large) + std::string(3, '\0'), Large, ""},
+        TReadCase{"TrailingGarbage", GzipMember(Sample) + "\0\0junk"s, "",
+                  "{F} is a damaged gzip file (bytes that are not gzip data follow its end)"},
+        TReadCase{"TrailingOneByte", GzipMember(Sample) + "\x1f", "",
+                  "{F} is a damaged gzip file (bytes that are not gzip data follow its end)"},
+        TReadCase{"MagicAlone", "\x1f\x8b", "", Truncated},
+        TReadCase{"CutInData", GzipMember(Large).substr(0, 5000), "", Truncated},
+        TReadCase{"CutInTrailer", GzipMember(Sample).substr(0, GzipMember(Sample).size() - 3), "",
+                  Truncated},
+        TReadCase{"BgzfLastBlockCut", Bgzf(Large).substr(0, Bgzf(Large).size() - 40), "",
+                  Truncated},
+        // The CRC of the member (the eighth byte from the end).
+        TReadCase{"WrongCheck", Damaged(GzipMember(Sample), 8), "", BadCheck},
+        // The CRC of the last data block of a BGZF file, ahead of its 28-byte end block.
+        TReadCase{"BgzfWrongCheck", Damaged(Bgzf(Large, 1000), 28 + 8), "", BadCheck},
+        TReadCase{"BadBlockType", "\x1f\x8b\x08\0\0\0\0\0\0\x03\x07"s + std::string(20, '\0'), "",
+                  "{F} is a damaged gzip file (data error: invalid block type)"},
+        TReadCase{"NotGzipMagic", "\x1f\x8c rest", "\x1f\x8c rest", ""},
+        TReadCase{"OneMagicByte", "\x1f", "\x1f", ""},
+        // Byte order marks.
+        TReadCase{"Utf8Mark", "\xef\xbb\xbf" + Sample, Sample, ""},
+        TReadCase{"Utf8MarkAlone", "\xef\xbb\xbf", "", ""},
+        TReadCase{"Utf8MarkPacked", GzipMember("\xef\xbb\xbf" + Sample), Sample, ""},
+        TReadCase{"Utf8MarkOnlyAtStart", "A\xef\xbb\xbf", "A\xef\xbb\xbf", ""},
+        TReadCase{"PartMark", "\xef\xbb", "\xef\xbb", ""},
+        TReadCase{"Utf16Le", "\xff\xfe>\0x\0", "",
+                  "{F} is UTF-16 text; Ralvane reads ASCII or UTF-8 text"},
+        TReadCase{"Utf16Be", "\xfe\xff\0>", "",
+                  "{F} is UTF-16 text; Ralvane reads ASCII or UTF-8 text"},
+        TReadCase{"Utf16Packed", GzipMember("\xff\xfe>\0x\0"s), "",
+                  "{F} is UTF-16 text; Ralvane reads ASCII or UTF-8 text"},
+        TReadCase{"Utf32Le", "\xff\xfe\0\0>\0\0\0"s, "",
+                  "{F} is UTF-32 text; Ralvane reads ASCII or UTF-8 text"}),
+    [](const auto& Info) { return Info.param.Name; });
+
+// The shared chromosome, bgzip's 983 members: the letters the file's README gives.
+TEST_F(IntakeReadSourceFile, UnpacksTheSharedBgzipFile) {
+  const std::string Path = RALVANE_DATA_DIR "/human_chr20.fa.gz";
+  if (!std::filesystem::exists(Path)) {
+    GTEST_SKIP() << Path << " is absent";
+  }
+  const std::string Text = ReadSourceFile(Path);
+  EXPECT_EQ(Text.size(), 64075950u);
+  EXPECT_TRUE(Text.starts_with(">20\n"));
+}
+
+// What the progress calls see and what a "stop" does, on each way of reading.
+TEST_F(IntakeReadSourceFile, ReportsProgressAndStopsWhenAsked) {
+  // Packed, random bytes stay as large, so every way of reading makes several calls.
+  const std::string Big = RandomBytes(3 * SourceReadBlock + 12345);
+  const std::pair<std::string, std::string> Files[] = {
+      {"plain", Big}, {"gzip", GzipMember(Big)}, {"bgzf", Bgzf(Big)}, {"empty", ""}};
+  for (const auto& [Name, Bytes] : Files) {
+    SCOPED_TRACE(Name);
+    const std::string Path = Write(Name, Bytes);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Calls;
+    TReadOptions Options;
+    Options.Progress = [&Calls](std::uint64_t AConsumed, std::uint64_t ATotal) {
+      Calls.emplace_back(AConsumed, ATotal);
+      return true;
+    };
+    EXPECT_EQ(ReadSourceFile(Path, Options), Name == "empty" ? "" : Big);
+    ASSERT_FALSE(Calls.empty());
+    EXPECT_EQ(Calls.back(),
+              std::make_pair(std::uint64_t{Bytes.size()}, std::uint64_t{Bytes.size()}));
+    for (std::size_t I = 1; I < Calls.size(); ++I) {
+      EXPECT_LT(Calls[I - 1].first, Calls[I].first);
+      EXPECT_LE(Calls[I].first - Calls[I - 1].first, 2 * SourceReadBlock);
+    }
+    EXPECT_EQ(Calls.size(), Bytes.size() / SourceReadBlock + (Bytes.size() % SourceReadBlock != 0) +
+                                (Bytes.empty() ? 1 : 0));
+
+    if (Calls.size() > 1) {
+      std::size_t Asked = 0;
+      Options.Progress = [&Asked](std::uint64_t, std::uint64_t) { return ++Asked < 2; };
+      try {
+        ReadSourceFile(Path, Options);
+        ADD_FAILURE() << "not cancelled";
+      } catch (const TReadCancelled& Error) {
+        EXPECT_EQ(Error.what(), "Opening \"" + Path + "\" was cancelled");
+      }
+      EXPECT_EQ(Asked, 2u);
+    }
+  }
+}
+
+// Standard input is read only when asked for; "-" is otherwise a file name like any other.
+TEST_F(IntakeReadSourceFile, DashIsAFileUnlessStandardInputIsAskedFor) {
+  try {
+    ReadSourceFile("-");
+    ADD_FAILURE() << "no exception";
+  } catch (const TOpenFileError& Error) {
+    EXPECT_STREQ(Error.what(), "Unable to open file \"-\"");
+  }
+}
+
+TEST(IntakeReadErrors, MessagesNameTheSource) {
+  EXPECT_STREQ(TNotEnoughMemoryError("chr1.fa.gz", 248'956'422).what(),
+               "Not enough memory to open \"chr1.fa.gz\" (249 MB of letters)");
+  EXPECT_STREQ(TNotEnoughMemoryError("-", 64'400'000, true).what(),
+               "Not enough memory to open standard input (64 MB of letters)");
+  EXPECT_STREQ(TNotEnoughMemoryError("a", 1000).what(),
+               "Not enough memory to open \"a\" (1 MB of letters)");
+  EXPECT_STREQ(TReadCancelled("-", true).what(), "Opening standard input was cancelled");
+  EXPECT_STREQ(TOpenFileError("-", true).what(), "Unable to read standard input");
 }
 
 } // namespace

@@ -68,6 +68,22 @@ TEST(ExportOptionsTest, ExtremesCommandLines) {
   EXPECT_EQ(Parse({"--extremes", "--help"}).Action, eaHelp);
 }
 
+// --record keeps its value as given (a number or a name); --list-records takes INPUT alone, and
+// "-" there is standard input.
+TEST(ExportOptionsTest, RecordCommandLines) {
+  TExportOptions Options = Parse({"--record", "007", "in", "out"});
+  EXPECT_EQ(Options.Action, eaExport);
+  EXPECT_EQ(Options.Record, "007");
+  Options = Parse({"-", "-", "--record=gi|2765658|emb|Z78533.1|CIZ78533", "--extremes"});
+  EXPECT_EQ(Options.Action, eaExtremes);
+  EXPECT_EQ(Options.Record, "gi|2765658|emb|Z78533.1|CIZ78533");
+  EXPECT_EQ(Options.Input, "-");
+  Options = Parse({"--list-records", "-"});
+  EXPECT_EQ(Options.Action, eaListRecords);
+  EXPECT_EQ(Options.Input, "-");
+  EXPECT_EQ(Options.Record, "");
+}
+
 // --help and --version win wherever they stand before an error, and need no file names.
 TEST(ExportOptionsTest, HelpAndVersion) {
   EXPECT_EQ(Parse({"--help"}).Action, eaHelp);
@@ -133,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--help=yes"}, "--help takes no value"},
         TBadCase{{"--extremes"}, "missing INPUT"},
         TBadCase{{"--extremes=no", "in"}, "--extremes takes no value"},
-        TBadCase{{"--extremes", "in", "out", "more"}, "unexpected argument \"more\""}));
+        TBadCase{{"--extremes", "in", "out", "more"}, "unexpected argument \"more\""},
+        TBadCase{{"--list-records"}, "missing INPUT"},
+        TBadCase{{"--list-records=x", "in"}, "--list-records takes no value"},
+        TBadCase{{"--record", "1", "in"}, "missing OUTPUT"},
+        TBadCase{{"in", "out", "--record"}, "--record: missing value"}));
 
 } // namespace

@@ -1,6 +1,10 @@
 // Runs the built ralvane-export as a separate process: exit status, standard streams and the
 // files it leaves behind.
 
+#include "intake/SourceRecord.h"
+#include "intake/SourceText.h"
+#include "tests/intake/GzipFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include <csignal>
+#include <optional>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,21 +65,42 @@ protected:
   void TearDown() override { fs::remove_all(FDir); }
 
   // Runs the exporter with AArgs, its standard output and error going to files (standard
-  // output to AStdout when given; Out is then empty).
-  TRun Run(const std::vector<std::string>& AArgs, const fs::path& AStdout = {}) {
+  // output to AStdout when given; Out is then empty). Standard input is empty, or a pipe that
+  // AStdin is written into. AAddressSpace, when not 0, limits the child's address space
+  // (RLIMIT_AS) to that many bytes.
+  TRun Run(const std::vector<std::string>& AArgs, const fs::path& AStdout = {},
+           const std::optional<std::string>& AStdin = std::nullopt,
+           std::uint64_t AAddressSpace = 0) {
     const fs::path Out = AStdout.empty() ? FDir / "stdout" : AStdout;
     const fs::path Err = FDir / "stderr";
+    int Pipe[2] = {-1, -1};
+    if (AStdin && ::pipe(Pipe) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return {};
+    }
+    // A child that stops reading early must not end the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     const pid_t Child = ::fork();
     if (Child == 0) {
+      std::signal(SIGPIPE, SIG_DFL);
       const int OutFd = ::open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int ErrFd = ::open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int InFd = ::open("/dev/null", O_RDONLY);
+      const int InFd = AStdin ? Pipe[0] : ::open("/dev/null", O_RDONLY);
       if (OutFd < 0 || ErrFd < 0 || InFd < 0) {
         ::_exit(127);
+      }
+      if (AStdin) {
+        ::close(Pipe[1]);
       }
       ::dup2(InFd, 0);
       ::dup2(OutFd, 1);
       ::dup2(ErrFd, 2);
+      if (AAddressSpace != 0) {
+        const rlimit Limit{AAddressSpace, AAddressSpace};
+        if (::setrlimit(RLIMIT_AS, &Limit) != 0) {
+          ::_exit(126);
+        }
+      }
       std::vector<char*> Argv{const_cast<char*>(RALVANE_EXPORT_EXE)};
       for (const std::string& Arg : AArgs) {
         Argv.push_back(const_cast<char*>(Arg.c_str()));
@@ -79,6 +108,17 @@ protected:
       Argv.push_back(nullptr);
       ::execv(RALVANE_EXPORT_EXE, Argv.data());
       ::_exit(127);
+    }
+    if (AStdin) {
+      ::close(Pipe[0]);
+      for (std::size_t At = 0; At < AStdin->size();) {
+        const ssize_t Wrote = ::write(Pipe[1], AStdin->data() + At, AStdin->size() - At);
+        if (Wrote <= 0) {
+          break; // the child has stopped reading
+        }
+        At += static_cast<std::size_t>(Wrote);
+      }
+      ::close(Pipe[1]);
     }
     TRun Result;
     int Status = 0;
@@ -202,7 +242,10 @@ TEST_P(ExtremesToolTest, WritesTheTable) {
   const TRun ToStdout = Run(Args);
   EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
   EXPECT_EQ(ToStdout.Out, Expected);
-  EXPECT_EQ(ToStdout.Err, "");
+  // A source without letters still gives the header, with a warning.
+  EXPECT_EQ(ToStdout.Err, C.Rows.empty() ? "Warning: no letters in \"" + Input.string() +
+                                               "\". The file is empty.\n"
+                                         : "");
 
   Args.push_back("-");
   EXPECT_EQ(Run(Args).Out, Expected);
@@ -343,7 +386,42 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "--extremes takes no value",
                      true},
-        TFailureCase{"ExtremesWithoutInput", {"--extremes"}, 2, "missing INPUT", true}),
+        TFailureCase{"ExtremesWithoutInput", {"--extremes"}, 2, "missing INPUT", true},
+        TFailureCase{"RecordNumberOutOfRange",
+                     {"--record", "2", "{IN}", "{DIR}/out.svg"},
+                     1,
+                     "\"{IN}\" has no record 2: its records are numbered 1 to 1",
+                     false},
+        TFailureCase{"RecordNumberZero",
+                     {"--extremes", "--record=0", "{IN}", "{DIR}/out.svg"},
+                     1,
+                     "\"{IN}\" has no record 0: its records are numbered 1 to 1",
+                     false},
+        TFailureCase{"RecordNameUnknown",
+                     {"--record", "y", "{IN}", "{DIR}/out.svg"},
+                     1,
+                     "\"{IN}\" has no record named \"y\" (--list-records lists its records)",
+                     false},
+        TFailureCase{"RecordEmpty",
+                     {"--record=", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--record: empty value (give a record number or name)",
+                     true},
+        TFailureCase{"ListRecordsTakesNoOutput",
+                     {"--list-records", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "unexpected argument \"{DIR}/out.svg\"",
+                     true},
+        TFailureCase{"ListRecordsWithRecord",
+                     {"--list-records", "--record", "1", "{IN}"},
+                     2,
+                     "--record cannot be given with --list-records",
+                     true},
+        TFailureCase{"ListRecordsMissingInput",
+                     {"--list-records", "{DIR}/absent.fa"},
+                     1,
+                     "Unable to open file \"{DIR}/absent.fa\"",
+                     false}),
     [](const testing::TestParamInfo<TFailureCase>& AInfo) { return AInfo.param.Name; });
 
 // An OUTPUT that cannot be written: a folder, or a name in a folder that does not exist.
@@ -390,11 +468,226 @@ TEST_F(ExportToolTest, HelpAndVersion) {
   TRun Result = Run({"--help"});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_TRUE(Result.Out.starts_with("Usage: ralvane-export [options] INPUT OUTPUT\n"));
-  EXPECT_NE(Result.Out.find("\n  --extremes "), std::string::npos);
+  for (const char* Option : {"\n  --extremes ", "\n  --record ", "\n  --list-records "}) {
+    EXPECT_NE(Result.Out.find(Option), std::string::npos) << Option;
+  }
   EXPECT_EQ(Result.Err, "");
   Result = Run({"--version"});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Result.Out, "ralvane-export " RALVANE_VERSION "\n");
+}
+
+enum TPacking { pkNone, pkGzip, pkBgzf };
+
+std::string Packed(const std::string& AText, TPacking APacking) {
+  switch (APacking) {
+  case pkGzip:
+    return GzipMember(AText);
+  case pkBgzf:
+    return Bgzf(AText, 4000);
+  case pkNone:
+    break;
+  }
+  return AText;
+}
+
+// The golden chart of the plasmid, whether its text comes packed or not, from a file or through
+// a pipe on standard input ("-").
+TEST_F(ExportToolTest, PackedAndStandardInputGiveTheSameChart) {
+  const std::string Golden = ReadBytes(DataDir / "NC_005816.svg");
+  const std::string Text = ReadBytes(DataDir / "NC_005816.gb");
+  ASSERT_FALSE(Golden.empty());
+  for (const TPacking Packing : {pkNone, pkGzip, pkBgzf}) {
+    SCOPED_TRACE(Packing);
+    const std::string Bytes = Packed(Text, Packing);
+    const fs::path Input = FDir / "plasmid.gb.gz";
+    WriteBytes(Input, Bytes);
+    TRun Result = Run({"--length=3000", Input.string(), "-"});
+    EXPECT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_TRUE(Result.Out == Golden) << "from a file";
+    Result = Run({"--length=3000", "-", "-"}, {}, Bytes);
+    EXPECT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_TRUE(Result.Out == Golden) << "from standard input";
+  }
+  // A damaged input through the pipe is named as standard input.
+  const TRun Cut = Run({"-", "-"}, {}, GzipMember(Text).substr(0, 3000));
+  EXPECT_EQ(Cut.Status, 1);
+  EXPECT_EQ(Cut.Out, "");
+  EXPECT_EQ(Cut.Err, "standard input is not a complete gzip file (unexpected end of data)\n");
+}
+
+// Packed input that cannot be unpacked: exit 1, the reader's message, no output file.
+TEST_F(ExportToolTest, DamagedPackedInput) {
+  const std::string Text = ReadBytes(DataDir / "acgt.fasta");
+  std::string WrongCheck = GzipMember(Text);
+  WrongCheck[WrongCheck.size() - 8] ^= 1;
+  const std::pair<std::string, std::string> Cases[] = {
+      {GzipMember(Text).substr(0, 12), "is not a complete gzip file (unexpected end of data)"},
+      {WrongCheck, "is a damaged gzip file (data error: incorrect data check)"},
+      {"\xff\xfe>\0", "is UTF-16 text; Ralvane reads ASCII or UTF-8 text"}};
+  for (const auto& [Bytes, Message] : Cases) {
+    const fs::path Input = FDir / "in.fa.gz";
+    WriteBytes(Input, Bytes);
+    const TRun Result = Run({Input.string(), (FDir / "out.svg").string()});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Err, "\"" + Input.string() + "\" " + Message + "\n");
+    EXPECT_FALSE(fs::exists(FDir / "out.svg"));
+  }
+}
+
+TEST_F(ExportToolTest, ListsRecords) {
+  const std::string Cor = ReadBytes(DataDir / "cor6_6.gb");
+  const std::string Expected = "record\tletters\tstart\n"
+                               "ATCOR66M\t513\t1\n"
+                               "ATKIN2\t880\t514\n"
+                               "BNAKINI\t441\t1394\n"
+                               "ARU237582\t204\t1835\n"
+                               "BRRBIF72\t282\t2039\n"
+                               "AF297471\t497\t2321\n";
+  TRun Result = Run({"--list-records", (DataDir / "cor6_6.gb").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, Expected);
+  Result = Run({"--list-records", "-"}, {}, GzipMember(Cor));
+  EXPECT_EQ(Result.Out, Expected);
+  // A plain text is one record, named by its title's first word; an empty one has none.
+  WriteBytes(FDir / "plain.txt", "Walk me\nACGT\nTT\n");
+  EXPECT_EQ(Run({"--list-records", (FDir / "plain.txt").string()}).Out,
+            "record\tletters\tstart\nWalk\t6\t1\n");
+  WriteBytes(FDir / "empty", "");
+  EXPECT_EQ(Run({"--list-records", (FDir / "empty").string()}).Out, "record\tletters\tstart\n");
+
+  const fs::path Chromosome = fs::path(RALVANE_DATA_DIR) / "human_chr20.fa.gz";
+  if (fs::exists(Chromosome)) {
+    EXPECT_EQ(Run({"--list-records", Chromosome.string()}).Out,
+              "record\tletters\tstart\n20\t59505520\t1\n");
+  }
+}
+
+struct TRecordCase {
+  const char* Name;
+  fs::path Input;
+  std::string Record; // as given to --record
+  std::size_t Index;  // the record it names, from 0
+};
+
+void PrintTo(const TRecordCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class RecordChoiceTest : public ExportToolTest, public testing::WithParamInterface<TRecordCase> {};
+
+// --record N and --record NAME write what the record's own text, alone in a file, gives.
+TEST_P(RecordChoiceTest, WritesTheRecordAlone) {
+  const TRecordCase& C = GetParam();
+  if (!fs::exists(C.Input)) {
+    GTEST_SKIP() << C.Input << " is absent";
+  }
+  const std::string Text = ReadBytes(C.Input);
+  const std::vector<TSourceRecord> Records = ListRecords(Text);
+  ASSERT_LT(C.Index, Records.size());
+  const fs::path Alone = FDir / "alone";
+  WriteBytes(Alone, std::string(RecordText(Text, Records[C.Index])));
+  for (const std::vector<std::string>& Options :
+       {std::vector<std::string>{"--chart", "selvane"}, std::vector<std::string>{"--extremes"}}) {
+    std::vector<std::string> Args = Options;
+    Args.push_back(Alone.string());
+    Args.push_back("-");
+    const TRun Expected = Run(Args);
+    ASSERT_EQ(Expected.Status, 0) << Expected.Err;
+    Args.insert(Args.begin(), {"--record", C.Record});
+    Args[Args.size() - 2] = C.Input.string();
+    const TRun Chosen = Run(Args);
+    EXPECT_EQ(Chosen.Status, 0) << Chosen.Err;
+    EXPECT_EQ(Chosen.Err, "");
+    EXPECT_TRUE(Chosen.Out == Expected.Out) << Options[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordChoiceTest,
+    testing::Values(TRecordCase{"GenBankThirdByNumber", DataDir / "cor6_6.gb", "3", 2},
+                    TRecordCase{"GenBankLastByName", DataDir / "cor6_6.gb", "AF297471", 5},
+                    TRecordCase{"FastaFortiethByNumber",
+                                fs::path(RALVANE_DATA_DIR) / "ls_orchid.fasta", "40", 39},
+                    TRecordCase{"FastaByName", fs::path(RALVANE_DATA_DIR) / "ls_orchid.fasta",
+                                "gi|2765564|emb|Z78439.1|PBZ78439", 93}),
+    [](const testing::TestParamInfo<TRecordCase>& AInfo) { return AInfo.param.Name; });
+
+struct TNoLettersCase {
+  const char* Name;
+  std::string Bytes;
+  std::vector<std::string> Options;
+  std::string Warning; // after "Warning: no letters in "INPUT""
+};
+
+void PrintTo(const TNoLettersCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class NoLettersTest : public ExportToolTest, public testing::WithParamInterface<TNoLettersCase> {};
+
+// A source without letters still gives a chart, exit status 0, and a warning with the cause.
+TEST_P(NoLettersTest, WritesTheChartAndWarns) {
+  const TNoLettersCase& C = GetParam();
+  const fs::path Input = FDir / "source";
+  const fs::path Output = FDir / "chart.svg";
+  WriteBytes(Input, C.Bytes);
+  std::vector<std::string> Args = C.Options;
+  Args.push_back(Input.string());
+  Args.push_back(Output.string());
+  const TRun Result = Run(Args);
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Err, "Warning: no letters in \"" + Input.string() + "\"" + C.Warning + "\n");
+  EXPECT_TRUE(ReadBytes(Output).ends_with("</svg>\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoLettersTest,
+    testing::Values(
+        TNoLettersCase{"Empty", "", {}, ". The file is empty."},
+        TNoLettersCase{"SequenceAsTitle",
+                       GzipMember("ACGTTGCA\n"),
+                       {},
+                       ". Everything is on the first line, which a plain-text file uses as its "
+                       "title: put the sequence on the lines after it."},
+        TNoLettersCase{"GenBankWithoutOrigin",
+                       "LOCUS a\nFEATURES\n//\n",
+                       {"--chart", "selvane"},
+                       ". The GenBank record has no sequence: it has no ORIGIN line."},
+        TNoLettersCase{"EmptyFastaRecord",
+                       ">a\nACGT\n>b\n>c\nGG\n",
+                       {"--record", "b"},
+                       " (record b). There is no A, C, G, T or U in the lines that hold the "
+                       "sequence."}),
+    [](const testing::TestParamInfo<TNoLettersCase>& AInfo) { return AInfo.param.Name; });
+
+// Memory running out while reading or walking the letters gives one message naming the input.
+// The address space is limited far below what the chromosome's 64 MB of text needs, and well
+// above what the program needs to start (about 12 MB).
+TEST_F(ExportToolTest, NotEnoughMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
+#endif
+#endif
+  const fs::path Chromosome = fs::path(RALVANE_DATA_DIR) / "human_chr20.fa.gz";
+  if (!fs::exists(Chromosome)) {
+    GTEST_SKIP() << Chromosome << " is absent";
+  }
+  const std::uint64_t Limit = std::uint64_t{40} << 20;
+  TRun Result = Run({Chromosome.string(), (FDir / "out.svg").string()}, {}, std::nullopt, Limit);
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err,
+            "Not enough memory to open \"" + Chromosome.string() + "\" (64 MB of letters)\n");
+  EXPECT_FALSE(fs::exists(FDir / "out.svg"));
+  // Through a pipe the size is not known beforehand: the text grows until it no longer can.
+  Result = Run({"--extremes", "-"}, {}, ReadBytes(Chromosome), Limit);
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_TRUE(Result.Err.starts_with("Not enough memory to open standard input (")) << Result.Err;
+  EXPECT_TRUE(Result.Err.ends_with(" MB of letters)\n")) << Result.Err;
 }
 
 } // namespace

@@ -91,6 +91,25 @@ void RenderPage(const TvVectorialPage& APage, TvDrawingSurface& ASurface,
   }
 }
 
+// A light grey cross at each tick, so that it shows on the walk without hiding it.
+void DrawTicks(QImage& AImage, const TViewTransform& AView,
+               const std::vector<std::pair<double, double>>& ATicks) {
+  if (ATicks.empty()) {
+    return;
+  }
+  QPainter Painter(&AImage);
+  Painter.setPen(QPen(QColor(150, 150, 150), 1));
+  for (const auto& [X, Y] : ATicks) {
+    const QPointF At(AView.PixelX(X), AView.PixelY(Y));
+    if (At.x() < -10 || At.y() < -10 || At.x() > AImage.width() + 10 ||
+        At.y() > AImage.height() + 10) {
+      continue;
+    }
+    Painter.drawLine(At + QPointF(-5, -5), At + QPointF(5, 5));
+    Painter.drawLine(At + QPointF(-5, 5), At + QPointF(5, -5));
+  }
+}
+
 // A small ring at each mark with its label beside it, kept inside the image. Marks that fall on
 // the same spot share one ring and one label.
 void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TChartMark>& AMarks) {
@@ -260,6 +279,7 @@ void TChartView::Render(const TChartPicture& APicture, int AXShift, int AYShift)
                  Saturated(static_cast<std::int64_t>(PaintBox->height()) - AYShift), Mul, -Mul);
     }
   }
+  DrawTicks(PaintBox->Canvas(), View, APicture.Ticks);
   DrawMarks(PaintBox->Canvas(), View, APicture.Marks);
   PaintBox->ShowCanvas();
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TButton;
@@ -32,6 +33,8 @@ struct TChartPicture {
   double PageScale = 1.0;
   std::vector<std::optional<TvColor>> EntityPens;
   std::vector<TChartMark> Marks;
+  // Page points marked with a light tick (where joined records begin), under the marks.
+  std::vector<std::pair<double, double>> Ticks;
 };
 
 // One chart page's picture: a paint box with a vertical scroll bar on its right and, below it,

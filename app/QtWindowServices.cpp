@@ -3,9 +3,15 @@
 #include "app/EventBoundary.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,4 +64,54 @@ QByteArray TQtWindowMemory::Geometry() const {
 
 void TQtWindowMemory::SetGeometry(const QByteArray& AGeometry) {
   QSettings().setValue(QStringLiteral("windowGeometry"), AGeometry);
+}
+
+std::optional<int> TQtFileDialogs::ChooseRecord(const QString& AFileName,
+                                                const std::vector<TSourceRecord>& ARecords,
+                                                bool AJoinable, int APreselected) {
+  const TEventBoundary::TModalScope Modal;
+  QDialog Dialog(QApplication::activeWindow());
+  Dialog.setWindowTitle(QStringLiteral("Records of %1").arg(AFileName));
+  auto* List = new QListWidget(&Dialog);
+  const QLocale English(QLocale::English);
+  const auto Letters = [&English](std::uint64_t ACount) {
+    return English.toString(static_cast<qulonglong>(ACount)) + QStringLiteral(" letters");
+  };
+  std::uint64_t All = 0;
+  for (const TSourceRecord& Record : ARecords) {
+    All += Record.Letters;
+  }
+  if (AJoinable) {
+    auto* Item = new QListWidgetItem(
+        QStringLiteral("All %1 records joined (%2)").arg(ARecords.size()).arg(Letters(All)), List);
+    Item->setData(Qt::UserRole, TFileDialogs::AllJoined);
+  }
+  for (std::size_t I = 0; I < ARecords.size(); ++I) {
+    const QString Name = QString::fromStdString(ARecords[I].Name);
+    auto* Item = new QListWidgetItem(
+        QStringLiteral("%1. %2 (%3)")
+            .arg(I + 1)
+            .arg(Name.isEmpty() ? QStringLiteral("(no name)") : Name, Letters(ARecords[I].Letters)),
+        List);
+    Item->setData(Qt::UserRole, static_cast<int>(I));
+  }
+  for (int Row = 0; Row < List->count(); ++Row) {
+    if (List->item(Row)->data(Qt::UserRole).toInt() == APreselected) {
+      List->setCurrentRow(Row);
+    }
+  }
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+  QObject::connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+  QObject::connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+  QObject::connect(List, &QListWidget::itemDoubleClicked, &Dialog, &QDialog::accept);
+  auto* Layout = new QVBoxLayout(&Dialog);
+  Layout->addWidget(
+      new QLabel(QStringLiteral("The file holds %1 records. Show:").arg(ARecords.size()), &Dialog));
+  Layout->addWidget(List);
+  Layout->addWidget(Buttons);
+  Dialog.resize(480, 360);
+  if (Dialog.exec() != QDialog::Accepted || List->currentItem() == nullptr) {
+    return std::nullopt;
+  }
+  return List->currentItem()->data(Qt::UserRole).toInt();
 }

@@ -7,6 +7,10 @@ class TQtFileDialogs : public TFileDialogs {
 public:
   std::optional<QString> OpenFileName(const QString& AFilter) override;
   std::optional<QString> SaveFileName(const QString& AFilter) override;
+  // A small list of the records (name and letters), the preselected one chosen.
+  std::optional<int> ChooseRecord(const QString& AFileName,
+                                  const std::vector<TSourceRecord>& ARecords, bool AJoinable,
+                                  int APreselected) override;
 };
 
 // QMessageBox with the critical icon and the buttons OK and Cancel, OK the default.

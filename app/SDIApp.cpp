@@ -11,12 +11,16 @@
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/Panel.h"
+#include "app/ProgressWait.h"
 #include "app/RadioButton.h"
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
 #include "app/surface/QImageSurface.h"
+#include "intake/Extraction.h"
+#include "intake/SequenceLineClassifier.h"
+#include "intake/SourceRecord.h"
 #include "vector/Path.h"
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
@@ -44,6 +48,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -155,23 +160,31 @@ std::int64_t PointOfLetter(std::int64_t ALetter, int AFrame, std::size_t AOffset
   return Index - static_cast<std::int64_t>(AOffset) + 1;
 }
 
-// The points of APath at the given indices (ascending or not), in one pass.
+// The points of APath at the given indices (in any order, repeats allowed), in one pass.
 std::vector<std::pair<double, double>> PointsAt(const TPath& APath,
                                                 const std::vector<std::int64_t>& AIndices) {
   std::vector<std::pair<double, double>> Result(AIndices.size());
-  const std::int64_t Last =
-      AIndices.empty() ? -1 : *std::max_element(AIndices.begin(), AIndices.end());
+  std::vector<std::size_t> Order(AIndices.size());
+  for (std::size_t I = 0; I < Order.size(); ++I) {
+    Order[I] = I;
+  }
+  std::sort(Order.begin(), Order.end(),
+            [&](std::size_t A, std::size_t B) { return AIndices[A] < AIndices[B]; });
+  auto Next = Order.begin();
   TPathReader Reader(APath);
   std::int64_t Index = 0;
-  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Index <= Last;
+  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Next != Order.end();
        Segment = Reader.Next(), ++Index) {
-    const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
-    if (Point == nullptr) {
-      continue;
+    while (Next != Order.end() && AIndices[*Next] < Index) {
+      ++Next; // an index before the first point, or one already passed
     }
-    for (std::size_t I = 0; I < AIndices.size(); ++I) {
-      if (AIndices[I] == Index) {
-        Result[I] = {Point->X, Point->Y};
+    const auto* Point = static_cast<const T2DSegment*>(nullptr);
+    for (; Next != Order.end() && AIndices[*Next] == Index; ++Next) {
+      if (Point == nullptr) {
+        Point = dynamic_cast<const T2DSegment*>(Segment);
+      }
+      if (Point != nullptr) {
+        Result[*Next] = {Point->X, Point->Y};
       }
     }
   }
@@ -210,6 +223,7 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
   setAutoFillBackground(true);
 
   CreateControls(*this);
+  FWait = std::make_unique<TProgressWait>(*this, *StatusWork, *StatusProgress, *StatusCancel);
   ConnectEvents();
 
   // The client area (everything below the menu bar) is 584 x 527; the window's top-left is
@@ -419,11 +433,27 @@ void TSDIAppForm::FileOpen1Execute(QObject*) {
 }
 
 void TSDIAppForm::OpenFile(const QString& APath) {
+  const std::string Name = QFile::encodeName(APath).toStdString();
+  const QString Shown = QFileInfo(APath).fileName();
+  // Reading and extracting run on a worker, the window painted meanwhile; either can be
+  // cancelled, which leaves everything as it was. Nothing changes before both are done.
+  std::optional<TOpenedSource> Opened = ReadSource(Name, Shown);
+  if (!Opened) {
+    return;
+  }
+  const std::shared_ptr<const TSequences> Made = ExtractOnWorker(Name, Shown, Opened->Text);
+  if (!Made) {
+    return;
+  }
+
   // The bytes become the memo's text in one step; the extraction keeps the bytes themselves,
   // so every ASCII byte reaches the working lines unchanged whatever the decoding shows.
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
   TSequenceStore& Store = FSession.Store();
-  Store.TakeSourceText(ReadSourceFile(QFile::encodeName(APath).toStdString()));
+  const std::optional<std::string> NoLetters =
+      Made->WholeSequence.empty() ? WhyNoLetters(*Opened->Text) : std::nullopt;
+  Store.TakeSourceText(std::move(*Opened->Text), Made);
+  FJoinStarts = std::move(Opened->JoinStarts);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
   FSession.ZeroPicRect();
@@ -438,10 +468,82 @@ void TSDIAppForm::OpenFile(const QString& APath) {
     Store.AcceptSourceEdits();
     FMemoPending = true;
   }
-  setWindowTitle(QFileInfo(APath).fileName() + QStringLiteral(" \u2014 Ralvane"));
+  setWindowTitle(Shown + QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
   ExtractSequences();
+  ShowInSection(*StatusNote,
+                NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
+                          : QString());
   DrawBothCharts();
+}
+
+std::optional<TSDIAppForm::TOpenedSource> TSDIAppForm::ReadSource(const std::string& AName,
+                                                                  const QString& AShown) {
+  TOpenedSource Opened;
+  std::vector<TSourceRecord> Records;
+  try {
+    std::tie(Opened.Text, Records) =
+        FWait->Run(QStringLiteral("Reading %1").arg(AShown), [AName](TWorkProgress& AProgress) {
+          TReadOptions Options;
+          Options.Progress = [&AProgress](std::uint64_t ADone, std::uint64_t ATotal) {
+            AProgress.Done = ADone;
+            AProgress.Total = ATotal;
+            return !AProgress.Cancelled;
+          };
+          auto Text = std::make_shared<std::string>(ReadSourceFile(AName, Options));
+          std::vector<TSourceRecord> Listed = ListRecords(*Text);
+          return std::make_pair(std::move(Text), std::move(Listed));
+        });
+  } catch (const TWaitCancelled&) {
+    return std::nullopt;
+  } catch (const TReadCancelled&) {
+    return std::nullopt;
+  }
+  if (Records.size() < 2) {
+    return Opened;
+  }
+  // A file of several records: the usual reading takes all of a FASTA file's records joined
+  // and the first of a GenBank file's; the user may choose another.
+  bool Fasta = false;
+  ForEachSourceLine(*Opened.Text, [&Fasta](std::string_view ALine) {
+    Fasta = FormatOfFirstLine(ALine) == sfFasta;
+    return false;
+  });
+  const int Usual = Fasta ? TFileDialogs::AllJoined : 0;
+  const std::optional<int> Choice = FServices.Dialogs->ChooseRecord(AShown, Records, Fasta, Usual);
+  if (!Choice) {
+    return std::nullopt;
+  }
+  if (*Choice == Usual) {
+    // The text stays whole, as the usual reading shows it; joined records are marked.
+    if (Fasta) {
+      for (std::size_t I = 1; I < Records.size(); ++I) {
+        Opened.JoinStarts.push_back(Records[I].Start);
+      }
+    }
+  } else if (*Choice >= 0 && static_cast<std::size_t>(*Choice) < Records.size()) {
+    Opened.Text = std::make_shared<std::string>(
+        RecordText(*Opened.Text, Records[static_cast<std::size_t>(*Choice)]));
+  }
+  return Opened;
+}
+
+std::shared_ptr<const TSequences>
+TSDIAppForm::ExtractOnWorker(const std::string& AName, const QString& AShown,
+                             const std::shared_ptr<std::string>& AText) {
+  try {
+    return FWait->Run(QStringLiteral("Extracting the letters of %1").arg(AShown),
+                      [AName, AText](TWorkProgress&) {
+                        try {
+                          return std::make_shared<const TSequences>(
+                              SequenceStringsOf(SourceToWholeSequence(*AText)));
+                        } catch (const std::bad_alloc&) {
+                          throw TNotEnoughMemoryError(AName, AText->size());
+                        }
+                      });
+  } catch (const TWaitCancelled&) {
+    return nullptr;
+  }
 }
 
 void TSDIAppForm::FileSave1Execute(QObject*) {
@@ -530,6 +632,9 @@ void TSDIAppForm::ExtractSequences() {
   }
   Store.MakeSequences();
   StatusSize->setText(QString::fromStdString(Store.Sequences()->SizeReport));
+  if (!Store.Sequences()->WholeSequence.empty()) {
+    ShowInSection(*StatusNote, QString());
+  }
 }
 
 void TSDIAppForm::DrawBothCharts() {
@@ -697,6 +802,7 @@ TChartPicture TSDIAppForm::RalvanePicture(const std::shared_ptr<const TWalkChart
   if (ViewExtremes1->isChecked()) {
     Picture.Marks = ExtremesOf(AChart, false).Marks;
   }
+  Picture.Ticks = JoinTicksOf(AChart, false);
   return Picture;
 }
 
@@ -708,6 +814,7 @@ TChartPicture TSDIAppForm::SelvanePicture(const std::shared_ptr<const TWalkChart
   if (ViewExtremes1->isChecked()) {
     Picture.Marks = ExtremesOf(AChart, true).Marks;
   }
+  Picture.Ticks = JoinTicksOf(AChart, true);
   return Picture;
 }
 
@@ -760,6 +867,47 @@ TSDIAppForm::ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AW
     }
   }
   return Kept;
+}
+
+const std::vector<std::pair<double, double>>&
+TSDIAppForm::JoinTicksOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole) {
+  TChartTicks& Kept = FTicks[AWhole ? 1 : 0];
+  const bool Same = !Kept.Chart.expired() && !Kept.Chart.owner_before(AChart) &&
+                    !AChart.owner_before(Kept.Chart) && Kept.Starts == FJoinStarts;
+  if (Same) {
+    return Kept.Points;
+  }
+  Kept = TChartTicks{AChart, FJoinStarts, {}};
+  // A record beginning at letter S of the whole sequence begins, in a walk, at the point before
+  // its first letter there: in frame f the first letter from S on that the frame holds.
+  const TChartWalks& Walks = AChart->Walks();
+  const std::array<int, 3> Entities = WalkEntities(*AChart);
+  for (std::size_t Walk = 0; Walk < Walks.size() && !FJoinStarts.empty(); ++Walk) {
+    const TPath* Path = Walks[Walk] ? WalkPath(*AChart, Entities[Walk]) : nullptr;
+    if (Path == nullptr) {
+      continue;
+    }
+    const auto Offset = static_cast<std::int64_t>(Walks[Walk]->Walked.Offset);
+    const auto Count = static_cast<std::int64_t>(Walks[Walk]->Walked.Count);
+    std::vector<std::int64_t> Indices;
+    for (const std::uint64_t Start : FJoinStarts) {
+      const auto Letter = static_cast<std::int64_t>(Start);
+      std::int64_t InString = Letter - 1;
+      if (!AWhole) {
+        const auto Frame = static_cast<std::int64_t>(Walk) + 1;
+        const std::int64_t First = Letter + ((Frame - Letter) % 3 + 3) % 3;
+        InString = (First - Frame) / 3;
+      }
+      const std::int64_t Point = InString - Offset;
+      if (Point >= 0 && Point <= Count) {
+        Indices.push_back(Point);
+      }
+    }
+    for (const auto& Point : PointsAt(*Path, Indices)) {
+      Kept.Points.push_back(Point);
+    }
+  }
+  return Kept.Points;
 }
 
 void TSDIAppForm::RepaintView(TChartView& AView) {

@@ -5,18 +5,23 @@
 #include "app/WindowServices.h"
 #include "charts/ChartSettings.h"
 #include "charts/WalkExtremes.h"
+#include "intake/SourceFilePatterns.h"
 #include "session/ChartSession.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class TAboutBox;
 class QPlainTextEdit;
 class TEditCommands;
+class TProgressWait;
 class TvVectorialDocument;
 
 // The main window: the controls of TSDIAppControls, wired to the event handlers below. Each
@@ -28,8 +33,8 @@ class TvVectorialDocument;
 class TSDIAppForm : public QMainWindow, public TSDIAppControls {
 public:
   // The open dialog's filters, in the form of one string per dialog.
-  static constexpr const char* OpenDialogFilter =
-      "All Files (*.*)|*.*|GenBank (.gbk, .gb)|*.gbk; *.gb|FASTA (.fasta)|*.fasta";
+  // The open dialog's filters name the compressed forms of each kind too.
+  static constexpr const char* OpenDialogFilter = SourceOpenDialogFilter;
   static constexpr const char* SaveDialogFilter = "SVG (*.svg)|*.svg|All Files (*.*)|*.*";
 
   // Builds every control with its initial values, places the window, then runs FormCreate.
@@ -157,6 +162,19 @@ private:
   void RememberRecentFile(const QString& APath);
   // Moves the window so that its frame lies wholly on the screen, where it fits.
   void KeepFrameOnScreen();
+  // A source read for File, Open: its text (the chosen record's alone, when the user chose one)
+  // and, when several FASTA records are shown joined, the number of the letter each record
+  // after the first begins with.
+  struct TOpenedSource {
+    std::shared_ptr<std::string> Text;
+    std::vector<std::uint64_t> JoinStarts;
+  };
+  // Reads the file on a worker and lets the user choose among its records; nothing when
+  // cancelled. Errors (a file that cannot be read, memory) reach the caller.
+  std::optional<TOpenedSource> ReadSource(const std::string& AName, const QString& AShown);
+  // The sequence strings of AText, made on a worker; null when cancelled.
+  std::shared_ptr<const TSequences> ExtractOnWorker(const std::string& AName, const QString& AShown,
+                                                    const std::shared_ptr<std::string>& AText);
   // The extremes of the walks of AChart, kept until another chart is asked for.
   struct TChartExtremes {
     std::weak_ptr<const TWalkChart> Chart;
@@ -164,6 +182,14 @@ private:
     std::vector<TChartMark> Marks;
   };
   const TChartExtremes& ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole);
+  // The page points where the joined records begin on the walks of AChart, kept likewise.
+  struct TChartTicks {
+    std::weak_ptr<const TWalkChart> Chart;
+    std::vector<std::uint64_t> Starts;
+    std::vector<std::pair<double, double>> Points;
+  };
+  const std::vector<std::pair<double, double>>&
+  JoinTicksOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole);
   void ShowWalks(const TDrawnChart& AChart, const std::array<std::string_view, 3>& AStrings,
                  const std::array<TWalkLabel*, 3>& ALabels, TChartView& AView);
 
@@ -183,7 +209,11 @@ private:
   int FSelvaneScale = 1;
   double FSelvaneZoom = 1;
   std::array<TChartExtremes, 2> FExtremes; // three-frame chart, whole-sequence chart
+  std::array<TChartTicks, 2> FTicks;
   QPlainTextEdit* FSummaryView = nullptr;
   std::vector<QString> FRecentFiles;
+  std::unique_ptr<TProgressWait> FWait;
+  // Where each record after the first begins, when several FASTA records are shown joined.
+  std::vector<std::uint64_t> FJoinStarts;
   std::vector<QAction*> FRecentEntries; // the menu entries and their separator
 };

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -118,6 +120,20 @@ void TSDIAppControls::CreateStatusBar(QMainWindow& AWindow) {
   // The hint and the read-out take room only while they have something to say.
   StatusHint->hide();
   StatusPointer->hide();
+  StatusNote = Section(0);
+  StatusNote->hide();
+  StatusWork = new QLabel(StatusBar);
+  StatusProgress = new QProgressBar(StatusBar);
+  StatusProgress->setFixedWidth(120);
+  StatusProgress->setMaximumHeight(StatusBarHeight - 6);
+  StatusCancel = new QPushButton(QStringLiteral("Cancel"), StatusBar);
+  StatusCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  StatusCancel->setToolTip(QStringLiteral("Stops the work (Esc)"));
+  StatusCancel->setMaximumHeight(StatusBarHeight - 4);
+  for (QWidget* Part : std::initializer_list<QWidget*>{StatusWork, StatusProgress, StatusCancel}) {
+    StatusBar->addPermanentWidget(Part);
+    Part->hide();
+  }
   StatusZoom = new QLabel(StatusBar);
   StatusBar->addPermanentWidget(StatusZoom);
 }

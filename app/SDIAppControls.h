@@ -7,6 +7,8 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class QToolButton;
 class TButton;
@@ -42,6 +44,13 @@ struct TSDIAppControls {
   QLabel* StatusHint = nullptr;
   QLabel* StatusPointer = nullptr;
   QLabel* StatusZoom = nullptr;
+  // Why a source gave no letters, while that is so.
+  QLabel* StatusNote = nullptr;
+  // Work that takes a while (reading a file): what it is, how far, and a way to stop it. Hidden
+  // until then.
+  QLabel* StatusWork = nullptr;
+  QProgressBar* StatusProgress = nullptr;
+  QPushButton* StatusCancel = nullptr;
   TPanel* Panel2 = nullptr;
   TPageControl* PageControl = nullptr;
   TTextField* EditZoom = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "intake/SourceRecord.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,19 @@ public:
   virtual ~TFileDialogs() = default;
   virtual std::optional<QString> OpenFileName(const QString& AFilter) = 0;
   virtual std::optional<QString> SaveFileName(const QString& AFilter) = 0;
+  // Which record of the file AFileName (of more than one) to show: an index into ARecords, or
+  // AllJoined for all of them joined (offered when AJoinable). APreselected is the choice the
+  // usual reading makes. An empty optional means the user cancelled. Without a dialog of its
+  // own, a service takes the preselected choice.
+  static constexpr int AllJoined = -1;
+  virtual std::optional<int> ChooseRecord(const QString& AFileName,
+                                          const std::vector<TSourceRecord>& ARecords,
+                                          bool AJoinable, int APreselected) {
+    (void)AFileName;
+    (void)ARecords;
+    (void)AJoinable;
+    return APreselected;
+  }
 };
 
 // A modal message box with an error icon and the buttons OK and Cancel. True for OK.

@@ -16,6 +16,13 @@ TWorkingLines TSequenceStore::WorkingLines() const {
   return File2Seq(SplitSourceLines(FSourceText));
 }
 
+void TSequenceStore::TakeSourceText(std::string ABytes, std::shared_ptr<const TSequences> AMade) {
+  TakeSourceText(std::move(ABytes));
+  FSequences = std::move(AMade);
+  FSequencesOfText = FTextRevision;
+  ++FRevision;
+}
+
 void TSequenceStore::MakeSequences() {
   if (FSequencesOfText == FTextRevision) {
     return;

@@ -25,6 +25,9 @@ public:
   // Takes ABytes as the source text, to stand for the editor's text as it is now; the next
   // MakeSequences extracts from it.
   void TakeSourceText(std::string ABytes);
+  // The same, with the strings AMade made from ABytes elsewhere (on a worker thread, as
+  // SequenceStringsOf(SourceToWholeSequence(ABytes))): MakeSequences then keeps them.
+  void TakeSourceText(std::string ABytes, std::shared_ptr<const TSequences> AMade);
   // Counts every change of the editor's text so far as taken: the editor now holds SourceText()
   // (after the editor was given the text that TakeSourceText took).
   void AcceptSourceEdits() noexcept { FTakenEdits = FSourceEdits; }

@@ -5,7 +5,8 @@
 // process, for the figures a user waits for: the first touch of every page counts.
 //
 // BM_OpenChromosome20: human chromosome 20 (64 MB of FASTA, 59.5 M letters), unpacked once
-// with zcat; skipped when the packed file is absent.
+// with zcat; skipped when the packed file is absent. BM_OpenChromosome20Packed: the same file as
+// it is kept, bgzip-packed (18 MB), unpacked while it is read.
 //
 // BM_OpenLineBreaks/MB: a file of nothing but line breaks, MB megabytes of them. Registered only
 // when RALVANE_BENCH_LINE_BREAKS_MB lists the sizes ("5,20"), since a large one can take
@@ -15,6 +16,8 @@
 #include "bench/app/BenchWindow.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,6 +68,17 @@ void BM_OpenChromosome20(benchmark::State& AState) {
   TimeOneOpen(AState, Chromosome20File());
 }
 BENCHMARK(BM_OpenChromosome20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenChromosome20Packed(benchmark::State& AState) {
+  const QString Packed = QStringLiteral(RALVANE_DATA_DIR "/human_chr20.fa.gz");
+  if (!QFile::exists(Packed)) {
+    AState.SkipWithError("human_chr20.fa.gz not found");
+    return;
+  }
+  AState.counters["FileMB"] = static_cast<double>(QFileInfo(Packed).size()) / 1e6;
+  TimeOneOpen(AState, Packed);
+}
+BENCHMARK(BM_OpenChromosome20Packed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A file of AMegabytes million line feeds in the benchmarks' temporary folder, made once.
 QString LineBreakFile(std::int64_t AMegabytes) {

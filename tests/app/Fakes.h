@@ -32,6 +32,22 @@ struct TFakeDialogs : TFileDialogs {
     Filters.push_back(AFilter);
     return Chosen;
   }
+  // The record chosen when a file has several: the preselected one while unset; a cancel when
+  // it holds an empty optional.
+  std::optional<std::optional<int>> Record;
+  struct TOffer {
+    QString FileName;
+    std::size_t Records;
+    bool Joinable;
+    int Preselected;
+  };
+  std::vector<TOffer> Offers;
+  std::optional<int> ChooseRecord(const QString& AFileName,
+                                  const std::vector<TSourceRecord>& ARecords, bool AJoinable,
+                                  int APreselected) override {
+    Offers.push_back(TOffer{AFileName, ARecords.size(), AJoinable, APreselected});
+    return Record ? *Record : std::optional<int>(APreselected);
+  }
 };
 
 // Records the programs it was asked to start, and their arguments, and answers with Result.

@@ -395,7 +395,10 @@ TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {
   Open(Path);
   ASSERT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
   EXPECT_EQ(Dialogs->Filters.back(),
-            "All Files (*.*) (*);;GenBank (.gbk, .gb) (*.gbk *.gb);;FASTA (.fasta) (*.fasta)")
+            "All Files (*.*) (*);;"
+            "GenBank (.gbk, .gb, also .gz) (*.gbk *.gb *.gbk.gz *.gb.gz);;"
+            "FASTA (.fasta, .fa, .fna, also .gz) (*.fasta *.fa *.fna *.fasta.gz *.fa.gz *.fna.gz);;"
+            "Compressed (.gz) (*.gz)")
       << "Qt takes the last group of each entry: every file, also those without a dot";
   EXPECT_EQ(Form->StatusSize->text().toStdString(), GetParam().Status);
   EXPECT_TRUE(Strings().WholeSequence.starts_with(GetParam().SequenceStart))

@@ -169,8 +169,9 @@ std::vector<std::pair<double, double>> PointsAt(const TPath& APath,
   for (std::size_t I = 0; I < Order.size(); ++I) {
     Order[I] = I;
   }
-  std::sort(Order.begin(), Order.end(),
-            [&](std::size_t A, std::size_t B) { return AIndices[A] < AIndices[B]; });
+  std::sort(Order.begin(), Order.end(), [&](std::size_t ALeft, std::size_t ARight) {
+    return AIndices[ALeft] < AIndices[ARight];
+  });
   auto Next = Order.begin();
   TPathReader Reader(APath);
   std::int64_t Index = 0;

@@ -1,6 +1,7 @@
 #include "tools/ChartExport.h"
 
 #include "charts/ChartAssembly.h"
+#include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
 #include "intake/SourceRecord.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -72,8 +74,7 @@ std::string LettersOf(std::string_view AText, const TExportOptions& AOptions,
   return Letters;
 }
 
-std::unique_ptr<TvVectorialDocument> DocumentOfLetters(const std::string& AWholeSequence,
-                                                       const TExportOptions& AOptions) {
+TWalkChart ChartOfLetters(const std::string& AWholeSequence, const TExportOptions& AOptions) {
   const std::string& WholeSequence = AWholeSequence;
 
   const TFrameStrings FrameStrings = DealFrames(WholeSequence);
@@ -87,14 +88,63 @@ std::unique_ptr<TvVectorialDocument> DocumentOfLetters(const std::string& AWhole
   TPicRect PicRect;
   if (AOptions.Chart == ckRalvane) {
     TraceBounds(WholeSequence, Settings, 0, 0, Scale, Scale, PicRect);
-    return DrawMetaRalvane(Frames, Settings, Scale, Scale, PicRect).TakeDocument();
+    return DrawMetaRalvane(Frames, Settings, Scale, Scale, PicRect);
   }
   for (std::size_t Frame = 0; Frame < Frames.size(); ++Frame) {
     if (Settings.FramesShown[Frame]) {
       TraceBounds(Frames[Frame], Settings, 0, 0, Scale, Scale, PicRect);
     }
   }
-  return DrawMetaSelvane(WholeSequence, Settings, Scale, Scale, PicRect).TakeDocument();
+  return DrawMetaSelvane(WholeSequence, Settings, Scale, Scale, PicRect);
+}
+
+std::unique_ptr<TvVectorialDocument> DocumentOfLetters(const std::string& AWholeSequence,
+                                                       const TExportOptions& AOptions) {
+  return ChartOfLetters(AWholeSequence, AOptions).TakeDocument();
+}
+
+void WalkDataOfLetters(std::ostream& AOut, const std::string& AWholeSequence,
+                       const TExportOptions& AOptions) {
+  if (AOptions.Chart == ckSelvane) {
+    WriteSelvaneWalkData(AOut, AWholeSequence, AOptions.Settings, AOptions.Every);
+    return;
+  }
+  const TFrameStrings FrameStrings = DealFrames(AWholeSequence);
+  const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
+  WriteRalvaneWalkData(AOut, Frames, AOptions.Settings, AOptions.Every);
+}
+
+// Flushes standard output after a whole file went to it; throws when it failed.
+void EndStandardOutput(std::ostream& AStdout) {
+  AStdout.flush();
+  if (!AStdout) {
+    throw std::runtime_error("Unable to write to standard output");
+  }
+}
+
+// Reads INPUT and streams the walk data table of its letters to OUTPUT.
+void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  std::uint64_t SourceBytes = 0;
+  try {
+    std::string Letters;
+    {
+      const std::string Source = ReadInput(AOptions);
+      SourceBytes = Source.size();
+      Letters = LettersOf(ChosenText(Source, AOptions), AOptions, AStderr);
+    }
+    // The table is a hundred megabytes for a genome: it goes out as it is made, and a file is
+    // replaced only once the whole table is on disk.
+    if (AOptions.Output == "-") {
+      WalkDataOfLetters(AStdout, Letters, AOptions);
+      EndStandardOutput(AStdout);
+      return;
+    }
+    TAtomicFile File(AOptions.Output);
+    WalkDataOfLetters(File.Stream(), Letters, AOptions);
+    File.Commit();
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
 }
 
 std::string ExtremesTableOfLetters(const std::string& AWholeSequence,
@@ -114,6 +164,15 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
   // The letters are taken without keeping the source's lines, so a file of millions of short
   // lines costs no more memory than its letters.
   return DocumentOfLetters(SourceToWholeSequence(ASourceText), AOptions);
+}
+
+TNoPngError::TNoPngError()
+    : std::runtime_error("This ralvane-export was built without Qt and writes no PNG images "
+                         "(build it with RALVANE_WITH_QT=ON)") {}
+
+void WriteExportWalkData(std::ostream& AOut, std::string_view ASourceText,
+                         const TExportOptions& AOptions) {
+  WalkDataOfLetters(AOut, SourceToWholeSequence(ASourceText), AOptions);
 }
 
 std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions) {
@@ -145,25 +204,34 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
   File.Commit();
 }
 
-void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
-  std::unique_ptr<TvVectorialDocument> Document;
+void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                 TPngExport APngExport) {
+  if (AOptions.Format == efTSV) {
+    ExportWalkData(AOptions, AStdout, AStderr);
+    return;
+  }
+  if (AOptions.Format == efPNG && APngExport == nullptr) {
+    throw TNoPngError();
+  }
+  std::optional<TWalkChart> Chart;
   std::uint64_t SourceBytes = 0;
   try {
-    // The source text is released before writing: the document no longer refers to it.
+    // The source text is released before writing: the chart no longer refers to it.
     const std::string Source = ReadInput(AOptions);
     SourceBytes = Source.size();
-    Document =
-        DocumentOfLetters(LettersOf(ChosenText(Source, AOptions), AOptions, AStderr), AOptions);
+    Chart = ChartOfLetters(LettersOf(ChosenText(Source, AOptions), AOptions, AStderr), AOptions);
   } catch (const std::bad_alloc&) {
     // Everything built so far is released by now, so the message has room.
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
+  if (AOptions.Format == efPNG) {
+    APngExport(*Chart, AOptions, AStdout);
+    return;
+  }
+  const std::unique_ptr<TvVectorialDocument> Document = Chart->TakeDocument();
   if (AOptions.Output == "-") {
     Document->WriteToStream(AStdout, vfSVG);
-    AStdout.flush();
-    if (!AStdout) {
-      throw std::runtime_error("Unable to write to standard output");
-    }
+    EndStandardOutput(AStdout);
     return;
   }
   Document->WriteToFile(AOptions.Output, vfSVG);
@@ -190,7 +258,7 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
 }
 
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
-                   std::ostream& AStderr) {
+                   std::ostream& AStderr, TPngExport APngExport) {
   TExportOptions Options;
   try {
     Options = ParseExportOptions(AArgs);
@@ -210,13 +278,17 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaListRecords:
     break;
   }
+  if (Options.Action == eaExport && Options.Format == efPNG && APngExport == nullptr) {
+    AStderr << TNoPngError().what() << '\n';
+    return 2;
+  }
   try {
     if (Options.Action == eaExtremes) {
       ExportExtremes(Options, AStdout, AStderr);
     } else if (Options.Action == eaListRecords) {
       ExportRecordList(Options, AStdout);
     } else {
-      ExportChart(Options, AStdout, AStderr);
+      ExportChart(Options, AStdout, AStderr, APngExport);
     }
   } catch (const EvFileOpenError& Error) {
     // The window shows the bare message; here the reason helps a script's user.

@@ -6,8 +6,23 @@
 #include <iosfwd>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+class TWalkChart;
+
+// Writes AChart as PNG (format efPNG) to AOptions.Output, or to AStdout when the output is "-",
+// replacing a file only once it is complete. ralvane-export built with Qt passes one to
+// RunChartExport; the core itself draws no pixels.
+using TPngExport = void (*)(const TWalkChart& AChart, const TExportOptions& AOptions,
+                            std::ostream& AStdout);
+
+// A PNG asked of an exporter without a TPngExport. what() is the message for the user.
+class TNoPngError : public std::runtime_error {
+public:
+  TNoPngError();
+};
 
 // The document that File, Save (for ckRalvane) writes, or the whole-sequence document (for
 // ckSelvane), in a freshly started window whose settings are AOptions' before File, Open of a
@@ -24,13 +39,22 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
 // std::bad_alloc.
 std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions);
 
+// The walk data table (WriteRalvaneWalkData or WriteSelvaneWalkData) of the chart
+// AOptions.Chart chooses, in the settings of AOptions and with a row after every
+// AOptions.Every-th letter, for a file holding ASourceText, written to AOut. The scale changes
+// nothing. Throws only std::bad_alloc; AOut's state tells whether it took everything.
+void WriteExportWalkData(std::ostream& AOut, std::string_view ASourceText,
+                         const TExportOptions& AOptions);
+
 // Reads AOptions.Input and writes its extremes table to AOptions.Output, or to AStdout when the
 // output is "-", with the same guarantees, warning and messages as ExportChart.
 void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
 
 // Reads AOptions.Input (standard input for "-"; packed or not, see ReadSourceFile), takes the
-// record AOptions.Record chooses when it is set, builds the document and writes it as SVG to
-// AOptions.Output, or to AStdout when the output is "-". When the text gives no letters the
+// record AOptions.Record chooses when it is set, builds the chart and writes it in
+// AOptions.Format to AOptions.Output, or to AStdout when the output is "-": SVG, the walk data
+// table (WriteExportWalkData, streamed), or PNG through APngExport (TNoPngError, before INPUT is
+// read, when there is none). When the text gives no letters the
 // chart is still written, after a line on AStderr: Warning: no letters in "INPUT" (record R).
 // REASON, REASON being WhyNoLetters' sentence and the part in brackets there only with --record.
 // Nothing opens the output before the document is complete, and a file is replaced only once
@@ -43,7 +67,8 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
 // text read); the vector writer's message for an output file that cannot be written, "Unable to
 // write to standard output" when AStdout fails. Standard input is named standard input,
 // unquoted.
-void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
+void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                 TPngExport APngExport = nullptr);
 
 // Reads AOptions.Input and writes the list of its records (ListRecords) to AStdout: the line
 // record<TAB>letters<TAB>start, then one such line per record (name, letters, start), each
@@ -55,7 +80,8 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout);
 // --version print to AStdout; errors and warnings print their message (and for a bad command
 // line also the usage) to AStderr.
 // Returns the exit status: 0 on success (also when a warning was printed), 1 when the input
-// cannot be read or lacks the record asked for, or the output fails, 2 for a bad command line.
+// cannot be read or lacks the record asked for, or the output fails, 2 for a bad command line
+// and for a PNG asked of a call without APngExport (TNoPngError's message, no usage).
 // The SVG writer must be registered before the call.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
-                   std::ostream& AStderr);
+                   std::ostream& AStderr, TPngExport APngExport = nullptr);

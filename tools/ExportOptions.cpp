@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -10,8 +12,8 @@ std::string Quoted(std::string_view AText) {
   return "\"" + std::string(AText) + "\"";
 }
 
-std::int32_t ParseNumber(std::string_view AOption, std::string_view AValue, std::int32_t AMin,
-                         std::int32_t AMax) {
+std::int64_t ParseNumber(std::string_view AOption, std::string_view AValue, std::int64_t AMin,
+                         std::int64_t AMax) {
   std::int64_t Value = 0;
   const auto [end, error] = std::from_chars(AValue.data(), AValue.data() + AValue.size(), Value);
   const std::string Range =
@@ -25,8 +27,53 @@ std::int32_t ParseNumber(std::string_view AOption, std::string_view AValue, std:
   if (Value < AMin || Value > AMax) {
     throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + Range);
   }
-  return static_cast<std::int32_t>(Value);
+  return Value;
 }
+
+std::int32_t ParseNumber(std::string_view AOption, std::string_view AValue, std::int32_t AMin,
+                         std::int32_t AMax) {
+  return static_cast<std::int32_t>(
+      ParseNumber(AOption, AValue, std::int64_t{AMin}, std::int64_t{AMax}));
+}
+
+// WIDTHxHEIGHT, each 1 to 10000 pixels.
+void ParseSize(std::string_view AValue, TExportOptions& AOptions) {
+  const std::size_t Times = AValue.find('x');
+  if (Times == std::string_view::npos) {
+    throw TUsageError("--size: " + Quoted(AValue) + " is not WIDTHxHEIGHT, such as 800x600");
+  }
+  AOptions.ImageWidth = ParseNumber("--size width", AValue.substr(0, Times), 1, 10000);
+  AOptions.ImageHeight = ParseNumber("--size height", AValue.substr(Times + 1), 1, 10000);
+}
+
+bool EndsWithNoCase(std::string_view AText, std::string_view AEnding) {
+  if (AText.size() < AEnding.size()) {
+    return false;
+  }
+  const std::string_view Tail = AText.substr(AText.size() - AEnding.size());
+  for (std::size_t I = 0; I < Tail.size(); ++I) {
+    const char C =
+        Tail[I] >= 'A' && Tail[I] <= 'Z' ? static_cast<char>(Tail[I] - 'A' + 'a') : Tail[I];
+    if (C != AEnding[I]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TExportFormat FormatOfName(std::string_view AOutput) {
+  if (EndsWithNoCase(AOutput, ".tsv")) {
+    return efTSV;
+  }
+  return EndsWithNoCase(AOutput, ".png") ? efPNG : efSVG;
+}
+
+// The options a chart's format takes, and which of them the command line gave.
+struct TFormatOptions {
+  bool Format = false;
+  bool Every = false;
+  bool Size = false;
+};
 
 std::array<bool, 3> ParseFrames(std::string_view AValue) {
   std::array<bool, 3> Shown{false, false, false};
@@ -51,8 +98,8 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
 }
 
 bool IsValueOption(std::string_view AName) {
-  for (const std::string_view Name :
-       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record"}) {
+  for (const std::string_view Name : {"--chart", "--scale", "--position", "--length", "--magnitude",
+                                      "--frames", "--record", "--format", "--every", "--size"}) {
     if (AName == Name) {
       return true;
     }
@@ -60,8 +107,22 @@ bool IsValueOption(std::string_view AName) {
   return false;
 }
 
-void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOptions& AOptions) {
-  if (AName == "--chart") {
+void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOptions& AOptions,
+                      TFormatOptions& AGiven) {
+  if (AName == "--format") {
+    if (AValue != "svg" && AValue != "tsv" && AValue != "png") {
+      throw TUsageError("--format: " + Quoted(AValue) + " is none of svg, tsv, png");
+    }
+    AOptions.Format = AValue == "svg" ? efSVG : AValue == "tsv" ? efTSV : efPNG;
+    AGiven.Format = true;
+  } else if (AName == "--every") {
+    AOptions.Every = static_cast<std::uint64_t>(
+        ParseNumber(AName, AValue, std::int64_t{1}, std::numeric_limits<std::int64_t>::max()));
+    AGiven.Every = true;
+  } else if (AName == "--size") {
+    ParseSize(AValue, AOptions);
+    AGiven.Size = true;
+  } else if (AName == "--chart") {
     if (AValue != "ralvane" && AValue != "selvane") {
       throw TUsageError("--chart: " + Quoted(AValue) + " is neither ralvane nor selvane");
     }
@@ -87,10 +148,35 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   }
 }
 
+// Settles the chart's format and refuses options that the command line's output does not take.
+void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
+  const std::pair<bool, const char*> FormatOptions[] = {
+      {AGiven.Format, "--format"}, {AGiven.Every, "--every"}, {AGiven.Size, "--size"}};
+  if (AOptions.Action != eaExport) {
+    for (const auto& [given, name] : FormatOptions) {
+      if (given) {
+        throw TUsageError(std::string(name) + " cannot be given with " +
+                          (AOptions.Action == eaExtremes ? "--extremes" : "--list-records"));
+      }
+    }
+    return;
+  }
+  if (!AGiven.Format) {
+    AOptions.Format = FormatOfName(AOptions.Output);
+  }
+  if (AGiven.Every && AOptions.Format != efTSV) {
+    throw TUsageError("--every applies to the tsv format only (--format tsv or OUTPUT.tsv)");
+  }
+  if (AGiven.Size && AOptions.Format != efPNG) {
+    throw TUsageError("--size applies to the png format only (--format png or OUTPUT.png)");
+  }
+}
+
 } // namespace
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;
+  TFormatOptions Given;
   std::vector<std::string_view> Arguments;
   bool OptionsEnded = false;
   for (std::size_t I = 0; I < ARgs.size(); ++I) {
@@ -129,7 +215,7 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     } else {
       throw TUsageError(std::string(Name) + ": missing value");
     }
-    ApplyValueOption(Name, Value, Options);
+    ApplyValueOption(Name, Value, Options, Given);
   }
   // The table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
@@ -150,6 +236,7 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   }
   Options.Input = Arguments[0];
   Options.Output = Arguments.size() == 2 ? Arguments[1] : "-";
+  CheckFormatOptions(Options, Given);
   return Options;
 }
 
@@ -158,11 +245,20 @@ std::string ExportUsage() {
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
-         "of them packed with gzip or bgzip) to OUTPUT as SVG: the file that File, Save writes\n"
-         "after File, Open of INPUT in a freshly started window with these settings. INPUT -\n"
-         "reads standard input, OUTPUT - writes to standard output. Of a GenBank file the first\n"
-         "record is read, of a FASTA file all records one after the other, unless --record\n"
-         "chooses one. A sequence without letters still gives a chart, with a warning.\n"
+         "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
+         "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
+         "standard input, OUTPUT - writes to standard output. Of a GenBank file the first record\n"
+         "is read, of a FASTA file all records one after the other, unless --record chooses one.\n"
+         "A sequence without letters still gives a chart, with a warning.\n"
+         "\n"
+         "Formats (--format, else told by OUTPUT's ending: .tsv, .png, anything else svg):\n"
+         "  svg  the chart as vector graphics, as File, Save writes it\n"
+         "  tsv  the points of the chart's walks, tab-separated after the header line\n"
+         "       walk, letter, x, y: for each walk (frame 1, 2, 3 or whole) its start (letter 0\n"
+         "       at 0, 0), then its point after every letter (after every N-th with --every N,\n"
+         "       and after the last), numbered in the whole sequence from 1, in steps\n"
+         "  png  the whole walk fitted into an image with a margin of 8 pixels, black on white,\n"
+         "       as View, Whole Walk shows it, with a legend of the frames for the ralvane chart\n"
          "\n"
          "With --extremes it writes instead a tab-separated table of the chart's walks, one line\n"
          "per walk after a header line: the walk (frame 1, 2, 3 or whole), the letters walked,\n"
@@ -186,6 +282,10 @@ std::string ExportUsage() {
          "                             (default 123)\n"
          "  --record N|NAME            read only record N (from 1) or the first record named\n"
          "                             NAME (a number is taken as N)\n"
+         "  --format svg|tsv|png       what OUTPUT gets (see Formats)\n"
+         "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
+         "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
+         "                             each (default 800x800)\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
          "  --help                     print this text and exit\n"
@@ -194,7 +294,7 @@ std::string ExportUsage() {
          "\n"
          "Exit status: 0 written, 1 INPUT unreadable, damaged, too large for the memory or\n"
          "without the record asked for, or OUTPUT not written (OUTPUT is then left as it was),\n"
-         "2 bad command line.\n";
+         "2 bad command line (also png from a build without Qt).\n";
 }
 
 std::string ExportVersion() {

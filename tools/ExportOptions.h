@@ -14,22 +14,34 @@ enum TChartKind : std::uint8_t {
   ckSelvane  // the whole-sequence chart
 };
 
-// What the command line asks for: the chart as SVG, the walk extremes table (--extremes), the
-// list of the input's records (--list-records), the usage text or the version.
+// What the command line asks for: the chart (as SVG, a walk data table or PNG, see
+// TExportFormat), the walk extremes table (--extremes), the list of the input's records
+// (--list-records), the usage text or the version.
 enum TExportAction : std::uint8_t { eaExport, eaExtremes, eaListRecords, eaHelp, eaVersion };
+
+// How eaExport writes the chart.
+enum TExportFormat : std::uint8_t {
+  efSVG, // the vector chart, as File, Save writes it
+  efTSV, // the points of the chart's walks as a table (WriteRalvaneWalkData)
+  efPNG  // the whole walk fitted into an image (WholeWalkImage); needs a build with Qt
+};
 
 // A parsed command line of ralvane-export. The defaults are the window's start-up settings.
 struct TExportOptions {
   TExportAction Action = eaExport;
   TChartKind Chart = ckRalvane;
-  std::int32_t Scale = 4;  // 1 to 100
-  TChartSettings Settings; // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
-  std::string Input;       // sequence file name, used as given, "-" for standard input; set
-                           // for eaExport, eaExtremes and eaListRecords
-  std::string Output;      // SVG or table file name as given, or "-" for standard output (also
-                           // for an eaExtremes command line that gives no OUTPUT)
-  std::string Record;      // --record: a record's number (plain decimal digits, from 1) or its
-                           // name, as given; empty: the whole input read as usual
+  std::int32_t Scale = 4;       // 1 to 100
+  TChartSettings Settings;      // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
+  std::string Input;            // sequence file name, used as given, "-" for standard input; set
+                                // for eaExport, eaExtremes and eaListRecords
+  std::string Output;           // SVG or table file name as given, or "-" for standard output (also
+                                // for an eaExtremes command line that gives no OUTPUT)
+  std::string Record;           // --record: a record's number (plain decimal digits, from 1) or its
+                                // name, as given; empty: the whole input read as usual
+  TExportFormat Format = efSVG; // --format, else told by OUTPUT's ending (.tsv, .png, any case)
+  std::uint64_t Every = 1;      // --every: a table row after every Every-th letter, 1 and up
+  std::int32_t ImageWidth = 800; // --size WxH of the PNG image, 1 to 10000 each
+  std::int32_t ImageHeight = 800;
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -44,10 +56,13 @@ public:
 // earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
 // INPUT and OUTPUT, must be given, but for --extremes (which takes no value), where OUTPUT may
-// be left out, and for --list-records (no value), which takes INPUT alone. Throws TUsageError
-// for an unknown option, a missing value or argument, a value that is not a plain decimal
-// number or lies outside its range, a bad --chart, --magnitude or --frames value, an empty
-// --record, or --record with --list-records.
+// be left out, and for --list-records (no value), which takes INPUT alone. Without --format the
+// chart's format follows OUTPUT's ending: ".tsv" a table, ".png" an image, anything else SVG.
+// Throws TUsageError for an unknown option, a missing value or argument, a value that is not a
+// plain decimal number or lies outside its range, a bad --chart, --magnitude, --frames, --format
+// or --size value, an empty --record, --record with --list-records, --format, --every or --size
+// with --extremes or --list-records, --every for a format other than tsv, or --size for one
+// other than png.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

@@ -1,8 +1,13 @@
-// ralvane-export: writes a walk chart of a sequence file as SVG. See ExportUsage for the
-// command line; the work is done by RunChartExport.
+// ralvane-export: writes a walk chart of a sequence file as SVG, a table of its walks' points or,
+// when built with Qt, a PNG image. See ExportUsage for the command line; the work is done by
+// RunChartExport.
 
 #include "tools/ChartExport.h"
 #include "vector/SVGVectorialWriter.h"
+
+#if RALVANE_EXPORT_PNG
+#include "tools/PngExport.h"
+#endif
 
 #include <iostream>
 #include <string_view>
@@ -13,5 +18,11 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   TvSVGVectorialWriter::Register();
   const std::vector<std::string_view> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
+#if RALVANE_EXPORT_PNG
+  // The image is drawn on a QImage with lines only (the legend's digits too), which needs no
+  // QGuiApplication, so PNG export works without a display or fonts.
+  return RunChartExport(Args, std::cout, std::cerr, &ExportChartPng);
+#else
   return RunChartExport(Args, std::cout, std::cerr);
+#endif
 }

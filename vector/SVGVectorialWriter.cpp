@@ -2,10 +2,13 @@
 
 #include "vector/VectorialDocument.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -156,6 +159,112 @@ bool IsWrittenSegmentType(TSegmentType AType) {
   return AType == st2DLine || AType == st2DLineWithPen || AType == st2DBezier || AType == stMoveTo;
 }
 
+// The box, in user units with y downwards, of what a page draws, and the widest pen it draws
+// with; points that are not finite numbers are left out.
+struct TDrawingBox {
+  double Left = std::numeric_limits<double>::infinity();
+  double Top = std::numeric_limits<double>::infinity();
+  double Right = -std::numeric_limits<double>::infinity();
+  double Bottom = -std::numeric_limits<double>::infinity();
+  std::int32_t WidestPen = 0;
+
+  bool Empty() const { return !(Left <= Right); }
+
+  void Include(double AX, double AY) {
+    if (std::isfinite(AX) && std::isfinite(AY)) {
+      Left = std::min(Left, AX);
+      Right = std::max(Right, AX);
+      Top = std::min(Top, AY);
+      Bottom = std::max(Bottom, AY);
+    }
+  }
+};
+
+// A page point in user units, as the writer converts it.
+void IncludePagePoint(TDrawingBox& ABox, const TvVectorialPage& APage, double AX, double AY) {
+  ABox.Include(ToSVGUnits(AX), ToSVGUnits(static_cast<long double>(APage.Height) - AY));
+}
+
+// The points of a path as WritePath writes them: compact points, or the chain's segments up to
+// the first that is not written, with the control points of curves (a curve lies within them).
+void IncludePath(TDrawingBox& ABox, const TPath& APath, const TvVectorialPage& APage) {
+  if (APath.Len <= 0) {
+    return; // written as empty data, which draws nothing
+  }
+  ABox.WidestPen = std::max(ABox.WidestPen, std::max(APath.Pen.Width, std::int32_t{1}));
+  if (APath.CompactPoints() != nullptr) {
+    double MinX = std::numeric_limits<double>::infinity();
+    double MinY = MinX;
+    double MaxX = -MinX;
+    double MaxY = -MinX;
+    APath.CalculateBoundingBox(MinX, MinY, MaxX, MaxY);
+    IncludePagePoint(ABox, APage, MinX, MinY);
+    IncludePagePoint(ABox, APage, MaxX, MaxY);
+    return;
+  }
+  const TPathSegment* Segment = APath.Points;
+  for (std::int32_t I = 0; I < APath.Len && Segment != nullptr; ++I, Segment = Segment->Next) {
+    double X = 0;
+    double Y = 0;
+    if (!IsWrittenSegmentType(Segment->SegmentType) || !Segment->GetEndPoint(X, Y)) {
+      break;
+    }
+    IncludePagePoint(ABox, APage, X, Y);
+    if (Segment->SegmentType == st2DBezier) {
+      if (const auto* Bezier = dynamic_cast<const T2DBezierSegment*>(Segment)) {
+        IncludePagePoint(ABox, APage, Bezier->X2, Bezier->Y2);
+        IncludePagePoint(ABox, APage, Bezier->X3, Bezier->Y3);
+      }
+    }
+  }
+}
+
+void IncludeCircle(TDrawingBox& ABox, const TvCircle& ACircle, const TvVectorialPage& APage) {
+  const double Radius = std::abs(static_cast<double>(ToSVGUnits(ACircle.Radius)));
+  const double Cx = ToSVGUnits(ACircle.X);
+  const double Cy = ToSVGUnits(static_cast<long double>(APage.Height) - ACircle.Y);
+  ABox.Include(Cx - Radius, Cy - Radius);
+  ABox.Include(Cx + Radius, Cy + Radius);
+  ABox.WidestPen = std::max(ABox.WidestPen, ACircle.Pen.Width);
+}
+
+// A text is written on one line from its anchor (the line breaks in it are white space to a
+// reader); its box is estimated from the font size: glyphs of 0.6 em on average, an ascent of
+// one em and a descent of a quarter.
+void IncludeText(TDrawingBox& ABox, const TvText& AText, const TvVectorialPage& APage) {
+  const std::int32_t Size = AText.Font.Size;
+  const double X = ToSVGUnits(AText.X) + Size * 0.5;
+  const double Y = ToSVGUnits(static_cast<long double>(APage.Height) - AText.Y) - Size * 6.0;
+  const double FontSize =
+      static_cast<double>(std::ceil(static_cast<long double>(Size) / FLOAT_MILIMETERS_PER_PIXEL));
+  std::size_t Characters = 0;
+  for (const std::string& Line : AText.Value) {
+    Characters += Line.size() + 1;
+  }
+  ABox.Include(X, Y - FontSize);
+  ABox.Include(X + 0.6 * FontSize * static_cast<double>(Characters), Y + 0.25 * FontSize);
+}
+
+TDrawingBox DrawingBox(const TvVectorialPage& APage) {
+  TDrawingBox Box;
+  const std::int32_t Count = APage.GetEntitiesCount();
+  for (std::int32_t I = 0; I < Count; ++I) {
+    const TvEntity* Entity = APage.GetEntity(static_cast<std::uint32_t>(I));
+    if (const auto* Path = dynamic_cast<const TPath*>(Entity)) {
+      IncludePath(Box, *Path, APage);
+    } else if (const auto* Text = dynamic_cast<const TvText*>(Entity)) {
+      IncludeText(Box, *Text, APage);
+    } else if (const auto* Circle = dynamic_cast<const TvCircle*>(Entity)) {
+      IncludeCircle(Box, *Circle, APage);
+    }
+  }
+  return Box;
+}
+
+double ToMillimetres(double AUserUnits) {
+  return static_cast<double>(static_cast<long double>(AUserUnits) * FLOAT_MILIMETERS_PER_PIXEL);
+}
+
 } // namespace
 
 std::string SVGNumber(double AValue) {
@@ -209,7 +318,7 @@ void TvSVGVectorialWriter::WriteDocument(TvLineSink& AStrings, const TvVectorial
   AStrings.AddLine(R"(  xmlns:svg="http://www.w3.org/2000/svg")");
   AStrings.AddLine(R"(  xmlns="http://www.w3.org/2000/svg")");
   AStrings.AddLine(R"(  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd")");
-  WriteDocumentSize(AStrings, AData);
+  WriteDocumentSize(AStrings, AData, Page);
   AStrings.AddLine(R"(  id="svg2")");
   AStrings.AddLine(R"(  version="1.1")");
   WriteDocumentName(AStrings, AData);
@@ -221,10 +330,28 @@ void TvSVGVectorialWriter::WriteDocument(TvLineSink& AStrings, const TvVectorial
   AStrings.AddLine("</svg>");
 }
 
-void TvSVGVectorialWriter::WriteDocumentSize(TvLineSink& AStrings,
-                                             const TvVectorialDocument& AData) const {
-  AStrings.AddLine("  width=\"" + SVGNumber(AData.Width) + "mm\"");
-  AStrings.AddLine("  height=\"" + SVGNumber(AData.Height) + "mm\"");
+void TvSVGVectorialWriter::WriteDocumentSize(TvLineSink& AStrings, const TvVectorialDocument& AData,
+                                             const TvVectorialPage* APage) const {
+  double Width = AData.Width;
+  double Height = AData.Height;
+  std::array<double, 4> ViewBox{0, 0, 0, 0};
+  if (Width != 0 || Height != 0) {
+    ViewBox[2] = ToSVGUnits(Width);
+    ViewBox[3] = ToSVGUnits(Height);
+  } else if (const TDrawingBox Box = APage != nullptr ? DrawingBox(*APage) : TDrawingBox{};
+             !Box.Empty()) {
+    // Half a pen would do for the strokes' sides and their miter joins at right angles; a whole
+    // one leaves a little white around the drawing too.
+    const double Margin = Box.WidestPen;
+    ViewBox = {Box.Left - Margin, Box.Top - Margin, Box.Right - Box.Left + 2 * Margin,
+               Box.Bottom - Box.Top + 2 * Margin};
+    Width = ToMillimetres(ViewBox[2]);
+    Height = ToMillimetres(ViewBox[3]);
+  }
+  AStrings.AddLine("  width=\"" + SVGNumber(Width) + "mm\"");
+  AStrings.AddLine("  height=\"" + SVGNumber(Height) + "mm\"");
+  AStrings.AddLine("  viewBox=\"" + SVGNumber(ViewBox[0]) + ' ' + SVGNumber(ViewBox[1]) + ' ' +
+                   SVGNumber(ViewBox[2]) + ' ' + SVGNumber(ViewBox[3]) + '"');
 }
 
 void TvSVGVectorialWriter::WriteDocumentName(TvLineSink& AStrings,

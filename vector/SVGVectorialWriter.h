@@ -22,6 +22,16 @@ std::string SVGNumber(double AValue);
 std::string ColorToRGBHexString(const TvColor& AColor);
 
 // Writes the first page of a document as SVG 1.1, one list entry per line.
+//
+// The svg element gives the document's size in millimetres (width, height) and, on the line
+// after height, the viewBox: the box of user units shown, one user unit being
+// FLOAT_MILIMETERS_PER_PIXEL millimetres, so a page point (x, y) lies at the user point
+// (x / 0.2822, (page Height - y) / 0.2822). A document with a size of its own (Width or Height
+// not 0) is written at that size, its viewBox from (0, 0). A document of size 0 x 0 takes the
+// size of its drawing: the box of every point the page's paths are written with (curves'
+// control points included), its circles and an estimate of its texts, widened on every side
+// by the widest pen (in user units, as the strokes are written), so that nothing drawn is
+// cut; a page that draws nothing gives 0 mm by 0 mm and the viewBox "0 0 0 0".
 class TvSVGVectorialWriter : public TvCustomVectorialWriter {
 public:
   static std::unique_ptr<TvCustomVectorialWriter> Create();
@@ -41,7 +51,8 @@ private:
   };
 
   void WriteDocument(TvLineSink& AStrings, const TvVectorialDocument& AData);
-  void WriteDocumentSize(TvLineSink& AStrings, const TvVectorialDocument& AData) const;
+  void WriteDocumentSize(TvLineSink& AStrings, const TvVectorialDocument& AData,
+                         const TvVectorialPage* APage) const;
   void WriteDocumentName(TvLineSink& AStrings, const TvVectorialDocument& AData) const;
   void WriteEntities(TvLineSink& AStrings, const TvVectorialPage& APage,
                      const TvVectorialDocument& AData) const;

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -214,6 +216,90 @@ TEST(ChartExportTest, EColiExtremesTable) {
   EXPECT_EQ(std::count(Frames.begin(), Frames.end(), '\n'), 4);
   EXPECT_NE(Frames.find("\n1\t1546559\t"), std::string::npos) << Frames;
   EXPECT_NE(Frames.find("\n3\t1546558\t"), std::string::npos) << Frames;
+}
+
+// A stream that keeps only the count of lines and the last line written to it: a genome's walk
+// data is a hundred megabytes.
+class TLineCounter : public std::streambuf {
+public:
+  std::int64_t Lines = 0;
+  std::string Last;
+
+protected:
+  std::streamsize xsputn(const char* AData, std::streamsize ACount) override {
+    for (std::streamsize I = 0; I < ACount; ++I) {
+      overflow(AData[I]);
+    }
+    return ACount;
+  }
+  int_type overflow(int_type ACh) override {
+    if (ACh == '\n') {
+      ++Lines;
+      FLine.swap(Last);
+      FLine.clear();
+    } else {
+      FLine.push_back(static_cast<char>(ACh));
+    }
+    return ACh;
+  }
+
+private:
+  std::string FLine;
+};
+
+// Every point of the E. coli walks: a line for each letter and each walk's start after the
+// header, the last ending where the extremes table says the walk ends.
+TEST(ChartExportTest, EColiWalkData) {
+  const std::string Text = UnpackedEColiGenome();
+  if (Text.empty()) {
+    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
+  }
+  struct TCase {
+    TChartKind Chart;
+    std::int64_t Walks;
+    std::string LastWalk;
+    std::string LastLetter; // frame 3's last is the sequence's last letter but one
+  };
+  for (const TCase& C :
+       {TCase{ckRalvane, 3, "3", "4639674"}, TCase{ckSelvane, 1, "whole", "4639675"}}) {
+    TExportOptions Options;
+    Options.Chart = C.Chart;
+    TLineCounter Counter;
+    std::ostream Out(&Counter);
+    WriteExportWalkData(Out, Text, Options);
+    ASSERT_TRUE(Out.good());
+    EXPECT_EQ(Counter.Lines, 4'639'675 + C.Walks + 1);
+    // The last row of the extremes table: walk, letters, end_x, end_y, ...
+    const std::string Table = BuildExtremesTable(Text, Options);
+    std::istringstream LastRow(Table.substr(Table.rfind('\n', Table.size() - 2) + 1));
+    std::string Walk;
+    std::int64_t Letters = 0, EndX = 0, EndY = 0;
+    LastRow >> Walk >> Letters >> EndX >> EndY;
+    EXPECT_EQ(Walk, C.LastWalk);
+    EXPECT_EQ(Counter.Last, C.LastWalk + "\t" + C.LastLetter + "\t" + std::to_string(EndX) + "\t" +
+                                std::to_string(EndY))
+        << "letters " << Letters;
+  }
+}
+
+// Without a PNG writer (a build without Qt) a PNG is refused before INPUT is read, and no
+// OUTPUT is made.
+TEST(ChartExportTest, PngNeedsAWriter) {
+  const std::string Output =
+      (std::filesystem::temp_directory_path() / ("ralvane-no-png-" + std::to_string(::getpid())))
+          .string() +
+      ".png";
+  for (const std::vector<std::string_view>& Args :
+       {std::vector<std::string_view>{"absent.fa", Output},
+        std::vector<std::string_view>{"--format", "png", "absent.fa", "-"}}) {
+    std::ostringstream Out;
+    std::ostringstream Err;
+    EXPECT_EQ(RunChartExport(Args, Out, Err), 2);
+    EXPECT_EQ(Out.str(), "");
+    EXPECT_EQ(Err.str(), "This ralvane-export was built without Qt and writes no PNG images "
+                         "(build it with RALVANE_WITH_QT=ON)\n");
+    EXPECT_FALSE(std::filesystem::exists(Output));
+  }
 }
 
 } // namespace

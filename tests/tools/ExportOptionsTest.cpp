@@ -22,6 +22,49 @@ TEST(ExportOptionsTest, DefaultsAreTheStartUpSettings) {
   EXPECT_EQ(Options.Settings.FramesShown, (std::array<bool, 3>{true, true, true}));
   EXPECT_EQ(Options.Input, "in.gb");
   EXPECT_EQ(Options.Output, "out.svg");
+  EXPECT_EQ(Options.Format, efSVG);
+  EXPECT_EQ(Options.Every, 1u);
+  EXPECT_EQ(Options.ImageWidth, 800);
+  EXPECT_EQ(Options.ImageHeight, 800);
+}
+
+// Without --format the chart's format follows OUTPUT's ending, in any case; --format wins over
+// the ending.
+TEST(ExportOptionsTest, FormatOfTheChart) {
+  struct TCase {
+    std::vector<std::string_view> Args;
+    TExportFormat Format;
+  };
+  const TCase Cases[] = {
+      {{"in", "out.svg"}, efSVG},
+      {{"in", "walks.tsv"}, efTSV},
+      {{"in", "WALKS.Tsv"}, efTSV},
+      {{"in", "chart.png"}, efPNG},
+      {{"in", "chart.PNG"}, efPNG},
+      {{"in", "chart.png.svg"}, efSVG},
+      {{"in", "tsv"}, efSVG},
+      {{"in", "-"}, efSVG},
+      {{"--format", "tsv", "in", "-"}, efTSV},
+      {{"--format=png", "in", "-"}, efPNG},
+      {{"--format", "svg", "in", "chart.png"}, efSVG},
+      {{"--format", "png", "--format", "tsv", "in", "out"}, efTSV},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(Parse(C.Args).Format, C.Format) << C.Args.back();
+  }
+}
+
+TEST(ExportOptionsTest, EveryAndSize) {
+  TExportOptions Options = Parse({"--every", "1000", "in", "out.tsv"});
+  EXPECT_EQ(Options.Every, 1000u);
+  Options = Parse({"--every=9223372036854775807", "--format", "tsv", "in", "-"});
+  EXPECT_EQ(Options.Every, 9223372036854775807u);
+  Options = Parse({"--size", "1x10000", "in", "out.png"});
+  EXPECT_EQ(Options.ImageWidth, 1);
+  EXPECT_EQ(Options.ImageHeight, 10000);
+  Options = Parse({"--size=640x480", "--format=png", "in", "-"});
+  EXPECT_EQ(Options.ImageWidth, 640);
+  EXPECT_EQ(Options.ImageHeight, 480);
 }
 
 // Both spellings of a value, every option at its range ends, the last of repeated options,
@@ -153,6 +196,33 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--list-records"}, "missing INPUT"},
         TBadCase{{"--list-records=x", "in"}, "--list-records takes no value"},
         TBadCase{{"--record", "1", "in"}, "missing OUTPUT"},
-        TBadCase{{"in", "out", "--record"}, "--record: missing value"}));
+        TBadCase{{"in", "out", "--record"}, "--record: missing value"},
+        TBadCase{{"--format", "gif", "in", "out"}, "--format: \"gif\" is none of svg, tsv, png"},
+        TBadCase{{"--format=TSV", "in", "out"}, "--format: \"TSV\" is none of svg, tsv, png"},
+        TBadCase{{"--every", "0", "in", "out.tsv"},
+                 "--every: 0 is out of range (1 to 9223372036854775807)"},
+        TBadCase{{"--every", "9223372036854775808", "in", "out.tsv"},
+                 "--every: 9223372036854775808 is out of range (1 to 9223372036854775807)"},
+        TBadCase{{"--every", "many", "in", "out.tsv"}, "--every: \"many\" is not a number"},
+        TBadCase{{"--every", "2", "in", "out.svg"},
+                 "--every applies to the tsv format only (--format tsv or OUTPUT.tsv)"},
+        TBadCase{{"--every", "2", "--format", "png", "in", "out.tsv"},
+                 "--every applies to the tsv format only (--format tsv or OUTPUT.tsv)"},
+        TBadCase{{"--size", "10x10", "in", "out.tsv"},
+                 "--size applies to the png format only (--format png or OUTPUT.png)"},
+        TBadCase{{"--size", "800", "in", "out.png"},
+                 "--size: \"800\" is not WIDTHxHEIGHT, such as 800x600"},
+        TBadCase{{"--size", "0x10", "in", "out.png"},
+                 "--size width: 0 is out of range (1 to 10000)"},
+        TBadCase{{"--size", "10x10001", "in", "out.png"},
+                 "--size height: 10001 is out of range (1 to 10000)"},
+        TBadCase{{"--size", "10X10", "in", "out.png"},
+                 "--size: \"10X10\" is not WIDTHxHEIGHT, such as 800x600"},
+        TBadCase{{"--size", "x10", "in", "out.png"}, "--size width: \"\" is not a number"},
+        TBadCase{{"--extremes", "--format", "tsv", "in"},
+                 "--format cannot be given with --extremes"},
+        TBadCase{{"--every", "3", "--extremes", "in"}, "--every cannot be given with --extremes"},
+        TBadCase{{"--list-records", "--size", "9x9", "in"},
+                 "--size cannot be given with --list-records"}));
 
 } // namespace

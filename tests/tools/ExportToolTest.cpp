@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -184,6 +185,86 @@ TEST_P(GoldenTest, WritesTheGoldenBytes) {
   EXPECT_TRUE(ToStdout.Out == Golden) << "standard output differs from " << C.Golden;
 }
 
+std::vector<std::string> CrLfLines(const std::string& AText) {
+  std::vector<std::string> Lines;
+  for (std::size_t At = 0; At < AText.size();) {
+    const std::size_t End = AText.find("\r\n", At);
+    Lines.push_back(AText.substr(At, End - At));
+    At = End == std::string::npos ? AText.size() : End + 2;
+  }
+  return Lines;
+}
+
+// The number between APrefix and ASuffix in ALine, which must have both.
+double NumberIn(const std::string& ALine, const std::string& APrefix, const std::string& ASuffix) {
+  EXPECT_TRUE(ALine.starts_with(APrefix) && ALine.ends_with(ASuffix)) << ALine;
+  return std::stod(ALine.substr(APrefix.size(), ALine.size() - APrefix.size() - ASuffix.size()));
+}
+
+// The header's size lines, 10 to 12 of the file (width, height, viewBox), are the only ones the
+// drawing's size changed: every other line is the chart as the exporter wrote it before, and the
+// size holds everything drawn. The paths' points (their relative moves summed up), widened by
+// the widest pen, lie within the viewBox, and width and height are the viewBox's in millimetres,
+// 0.2822 to the user unit.
+TEST_P(GoldenTest, HeaderSizesTheDrawingAndTheRestIsUnchanged) {
+  const TGoldenCase& C = GetParam();
+  std::vector<std::string> Golden = CrLfLines(ReadBytes(DataDir / C.Golden));
+  std::vector<std::string> Args = C.Options;
+  Args.push_back((DataDir / C.Input).string());
+  Args.push_back("-");
+  std::vector<std::string> Written = CrLfLines(Run(Args).Out);
+  ASSERT_GT(Written.size(), 13u);
+  ASSERT_GT(Golden.size(), 13u);
+  const std::vector<std::string> Size(Written.begin() + 10, Written.begin() + 13);
+  Golden.erase(Golden.begin() + 10, Golden.begin() + 13);
+  Written.erase(Written.begin() + 10, Written.begin() + 13);
+  EXPECT_TRUE(Written == Golden) << "beyond the size lines, the file differs from " << C.Golden;
+
+  const double WidthMm = NumberIn(Size[0], "  width=\"", "mm\"");
+  const double HeightMm = NumberIn(Size[1], "  height=\"", "mm\"");
+  std::istringstream ViewBoxText(Size[2].substr(Size[2].find('"') + 1));
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  ViewBoxText >> Left >> Top >> Width >> Height;
+  ASSERT_TRUE(ViewBoxText) << Size[2];
+  EXPECT_NEAR(WidthMm, Width * 0.2822, 1e-9 * WidthMm);
+  EXPECT_NEAR(HeightMm, Height * 0.2822, 1e-9 * HeightMm);
+
+  double MinX = 1e300, MaxX = -1e300, MinY = 1e300, MaxY = -1e300;
+  double WidestPen = 0;
+  for (const std::string& Line : Written) {
+    if (const std::size_t Pen = Line.find("stroke-width:"); Pen != std::string::npos) {
+      WidestPen = std::max(WidestPen, std::stod(Line.substr(Pen + 13)));
+    }
+    if (!Line.starts_with("    d=\"")) {
+      continue;
+    }
+    std::istringstream Data(Line.substr(7, Line.size() - 8));
+    double X = 0, Y = 0;
+    for (std::string Token; Data >> Token;) {
+      if (Token == "m" || Token == "l") {
+        continue;
+      }
+      const std::size_t Comma = Token.find(',');
+      ASSERT_NE(Comma, std::string::npos) << Token;
+      X += std::stod(Token.substr(0, Comma));
+      Y += std::stod(Token.substr(Comma + 1));
+      MinX = std::min(MinX, X);
+      MaxX = std::max(MaxX, X);
+      MinY = std::min(MinY, Y);
+      MaxY = std::max(MaxY, Y);
+    }
+  }
+  ASSERT_GT(WidestPen, 0);
+  const double Slack = 1e-9 * std::max(Width, Height);
+  EXPECT_LE(Left, MinX - WidestPen + Slack);
+  EXPECT_LE(Top, MinY - WidestPen + Slack);
+  EXPECT_GE(Left + Width, MaxX + WidestPen - Slack);
+  EXPECT_GE(Top + Height, MaxY + WidestPen - Slack);
+  // No more than the margin around the drawing.
+  EXPECT_NEAR(Width, MaxX - MinX + 2 * WidestPen, Slack);
+  EXPECT_NEAR(Height, MaxY - MinY + 2 * WidestPen, Slack);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoldenTest,
     testing::Values(
@@ -278,6 +359,75 @@ INSTANTIATE_TEST_SUITE_P(
                       {"2 3 -2 1 -2 14 0 0 0 0 1 8"}},
         TExtremesCase{"EmptyInputHeaderOnly", "", {"--extremes"}, {}}),
     [](const testing::TestParamInfo<TExtremesCase>& AInfo) { return AInfo.param.Name; });
+
+struct TWalkDataCase {
+  const char* Name;
+  const char* Input; // in the tools data folder; an empty file when empty
+  std::vector<std::string> Options;
+  const char* Output;            // a file name in the test folder; "-" for standard output
+  std::vector<std::string> Rows; // walk letter x y, single spaces between the columns
+};
+
+void PrintTo(const TWalkDataCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class WalkDataToolTest : public ExportToolTest,
+                         public testing::WithParamInterface<TWalkDataCase> {};
+
+// The table worked out by hand, to a file that it replaces or to standard output.
+TEST_P(WalkDataToolTest, WritesTheTable) {
+  const TWalkDataCase& C = GetParam();
+  std::string Expected = "walk\tletter\tx\ty\n";
+  for (std::string Row : C.Rows) {
+    std::replace(Row.begin(), Row.end(), ' ', '\t');
+    Expected += Row + "\n";
+  }
+  fs::path Input = DataDir / C.Input;
+  if (std::string_view(C.Input).empty()) {
+    Input = FDir / "empty";
+    WriteBytes(Input, "");
+  }
+  const bool ToStdout = std::string_view(C.Output) == "-";
+  const fs::path Output = FDir / C.Output;
+  if (!ToStdout) {
+    WriteBytes(Output, "older and longer content than the table, " + std::string(200, 'x'));
+  }
+  std::vector<std::string> Args = C.Options;
+  Args.push_back(Input.string());
+  Args.push_back(ToStdout ? "-" : Output.string());
+  const TRun Result = Run(Args);
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_EQ(ToStdout ? Result.Out : ReadBytes(Output), Expected);
+  EXPECT_EQ(Result.Err, C.Rows.empty() ? "Warning: no letters in \"" + Input.string() +
+                                             "\". The file is empty.\n"
+                                       : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkDataToolTest,
+    testing::Values(
+        // ACGT: frames AT, C, G (whole letters 1 4, 2, 3).
+        TWalkDataCase{
+            "AcgtFramesToStandardOutput",
+            "acgt.fasta",
+            {"--format", "tsv", "--scale", "9"},
+            "-",
+            {"1 0 0 0", "1 1 -1 0", "1 4 1 0", "2 0 0 0", "2 2 0 4", "3 0 0 0", "3 3 0 -3"}},
+        // The name tells the format; a row after letters 3 and 4 (the last).
+        TWalkDataCase{"AcgtWholeEveryThirdToAFile",
+                      "acgt.fasta",
+                      {"--chart=selvane", "--every=3"},
+                      "walks.TSV",
+                      {"whole 0 0 0", "whole 3 -1 1", "whole 4 1 1"}},
+        // Frame 2 of rna1 is AACAAGUUUGCCU; letters 3 to 5 are C A A, whole letters 8 11 14.
+        TWalkDataCase{"RnaFrameTwoWindowEqual",
+                      "rna1.seq",
+                      {"--frames", "2", "--position", "3", "--length", "2", "--magnitude", "equal"},
+                      "frame2.tsv",
+                      {"2 0 0 0", "2 8 0 1", "2 11 -1 1", "2 14 -2 1"}},
+        TWalkDataCase{"EmptyInputHeaderOnly", "", {"--format=tsv"}, "-", {}}),
+    [](const testing::TestParamInfo<TWalkDataCase>& AInfo) { return AInfo.param.Name; });
 
 struct TFailureCase {
   const char* Name;
@@ -421,7 +571,37 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--list-records", "{DIR}/absent.fa"},
                      1,
                      "Unable to open file \"{DIR}/absent.fa\"",
-                     false}),
+                     false},
+        TFailureCase{"WalkDataMissingInput",
+                     {"--format", "tsv", "{DIR}/absent.fa", "{DIR}/out.svg"},
+                     1,
+                     "Unable to open file \"{DIR}/absent.fa\"",
+                     false},
+        TFailureCase{"WalkDataRecordUnknown",
+                     {"--format=tsv", "--record", "y", "{IN}", "{DIR}/out.svg"},
+                     1,
+                     "\"{IN}\" has no record named \"y\" (--list-records lists its records)",
+                     false},
+        TFailureCase{"FormatUnknown",
+                     {"--format", "gif", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--format: \"gif\" is none of svg, tsv, png",
+                     true},
+        TFailureCase{"EveryForSvg",
+                     {"--every", "2", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--every applies to the tsv format only (--format tsv or OUTPUT.tsv)",
+                     true},
+        TFailureCase{"SizeForTsv",
+                     {"--format", "tsv", "--size", "9x9", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--size applies to the png format only (--format png or OUTPUT.png)",
+                     true},
+        TFailureCase{"FormatWithExtremes",
+                     {"--extremes", "--format", "tsv", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--format cannot be given with --extremes",
+                     true}),
     [](const testing::TestParamInfo<TFailureCase>& AInfo) { return AInfo.param.Name; });
 
 // An OUTPUT that cannot be written: a folder, or a name in a folder that does not exist.
@@ -468,7 +648,8 @@ TEST_F(ExportToolTest, HelpAndVersion) {
   TRun Result = Run({"--help"});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_TRUE(Result.Out.starts_with("Usage: ralvane-export [options] INPUT OUTPUT\n"));
-  for (const char* Option : {"\n  --extremes ", "\n  --record ", "\n  --list-records "}) {
+  for (const char* Option : {"\n  --extremes ", "\n  --record ", "\n  --list-records ",
+                             "\n  --format ", "\n  --every ", "\n  --size "}) {
     EXPECT_NE(Result.Out.find(Option), std::string::npos) << Option;
   }
   EXPECT_EQ(Result.Err, "");
@@ -677,7 +858,16 @@ TEST_F(ExportToolTest, NotEnoughMemory) {
   if (!fs::exists(Chromosome)) {
     GTEST_SKIP() << Chromosome << " is absent";
   }
-  const std::uint64_t Limit = std::uint64_t{40} << 20;
+  // 40 MB beyond what the exporter needs to start (its shared libraries, Qt's among them in a
+  // build that writes PNG), far less than the chromosome's letters.
+  std::uint64_t StartUp = 0;
+  for (std::uint64_t Megabytes = 8; Megabytes <= 1024 && StartUp == 0; Megabytes += 8) {
+    if (Run({"--version"}, {}, std::nullopt, Megabytes << 20).Status == 0) {
+      StartUp = Megabytes << 20;
+    }
+  }
+  ASSERT_NE(StartUp, 0u) << "the exporter does not start within 1 GB of address space";
+  const std::uint64_t Limit = StartUp + (std::uint64_t{40} << 20);
   TRun Result = Run({Chromosome.string(), (FDir / "out.svg").string()}, {}, std::nullopt, Limit);
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Err,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <locale>
 #include <sstream>
 
@@ -16,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-const std::vector<std::string> FrameHead = {
+// The lines before and after the size lines (width, height, viewBox) of every file.
+const std::vector<std::string> HeadBeforeSize = {
     R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)",
     "<!-- Created with Ralvane -->",
     "",
@@ -26,13 +28,23 @@ const std::vector<std::string> FrameHead = {
     R"(  xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#")",
     R"(  xmlns:svg="http://www.w3.org/2000/svg")",
     R"(  xmlns="http://www.w3.org/2000/svg")",
-    R"(  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd")",
-    R"(  width="0mm")",
-    R"(  height="0mm")",
-    R"(  id="svg2")",
-    R"(  version="1.1")",
-    R"(  sodipodi:docname="New document 1">)",
-    R"(  <g id="layer1">)"};
+    R"(  xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd")"};
+const std::vector<std::string> HeadAfterSize = {R"(  id="svg2")", R"(  version="1.1")",
+                                                R"(  sodipodi:docname="New document 1">)",
+                                                R"(  <g id="layer1">)"};
+constexpr std::size_t SizeLine = 10; // width; height and viewBox follow
+constexpr std::size_t HeadLines = 17;
+
+// The whole head of a file with these size lines.
+std::vector<std::string> Head(const std::string& AWidth, const std::string& AHeight,
+                              const std::string& AViewBox) {
+  std::vector<std::string> Lines = HeadBeforeSize;
+  Lines.push_back("  width=\"" + AWidth + "\"");
+  Lines.push_back("  height=\"" + AHeight + "\"");
+  Lines.push_back("  viewBox=\"" + AViewBox + "\"");
+  Lines.insert(Lines.end(), HeadAfterSize.begin(), HeadAfterSize.end());
+  return Lines;
+}
 
 const std::string SolidStyle1 = "    style=\"fill:none;stroke:#000000;stroke-width:1px;"
                                 "stroke-linecap:butt;stroke-linejoin:miter;stroke-opacity:1;\"";
@@ -75,14 +87,27 @@ protected:
     return Out.str();
   }
 
+  TvStringList Lines() const {
+    TvStringList Written;
+    TvSVGVectorialWriter().WriteToStrings(Written, Document);
+    return Written;
+  }
+
+  // The size lines: width, height and viewBox.
+  std::vector<std::string> SizeLines() const {
+    const TvStringList Written = Lines();
+    return {Written.begin() + SizeLine, Written.begin() + SizeLine + 3};
+  }
+
   // The entity lines of the written file, between the frame's head and its two last lines.
   std::vector<std::string> EntityLines() const {
-    TvStringList Lines;
-    TvSVGVectorialWriter().WriteToStrings(Lines, Document);
-    EXPECT_EQ(std::vector<std::string>(Lines.begin(), Lines.begin() + 16), FrameHead);
-    EXPECT_EQ(Lines[Lines.size() - 2], "  </g>");
-    EXPECT_EQ(Lines.back(), "</svg>");
-    return {Lines.begin() + 16, Lines.end() - 2};
+    const TvStringList Written = Lines();
+    const auto Head = Written.begin();
+    EXPECT_EQ(std::vector<std::string>(Head, Head + SizeLine), HeadBeforeSize);
+    EXPECT_EQ(std::vector<std::string>(Head + SizeLine + 3, Head + HeadLines), HeadAfterSize);
+    EXPECT_EQ(Written[Written.size() - 2], "  </g>");
+    EXPECT_EQ(Written.back(), "</svg>");
+    return {Head + HeadLines, Written.end() - 2};
   }
 
   std::string PathData(TPath* APath) const {
@@ -161,7 +186,7 @@ TEST(ColorText, HighBytesInUppercaseHex) {
 
 TEST_F(SVGWriterTest, EmptyPageGivesTheFrameAlone) {
   EXPECT_TRUE(EntityLines().empty());
-  std::vector<std::string> All = FrameHead;
+  std::vector<std::string> All = Head("0mm", "0mm", "0 0 0 0");
   All.push_back("  </g>");
   All.push_back("</svg>");
   EXPECT_EQ(Text(), Joined(All));
@@ -170,7 +195,9 @@ TEST_F(SVGWriterTest, EmptyPageGivesTheFrameAlone) {
 TEST_F(SVGWriterTest, TwoPathsAreWrittenLineForLine) {
   AddPath({{0, 0}, {1, 0}, {1, 1}, {2, 1}}, 1);
   AddPath({{0, 0}, {0, 2}}, 2);
-  std::vector<std::string> Expected = FrameHead;
+  // User x 0 to 2 / 0.2822, y -2 / 0.2822 to 0, and 2 (the wider pen) around.
+  std::vector<std::string> Expected =
+      Head("3.1288mm", "3.1288mm", "-2 -9.08717221828491 11.0871722182849 11.0871722182849");
   const std::vector<std::string> Entities = {
       "  <path",
       SolidStyle1,
@@ -219,7 +246,7 @@ TEST_F(SVGWriterTest, StreamingGivesTheSameBytesAsTheLineList) {
   Page->EndPath();
   TvStringList Lines;
   TvSVGVectorialWriter().WriteToStrings(Lines, Document);
-  EXPECT_GT(Lines.at(18).size(), 200000u);
+  EXPECT_GT(Lines.at(19).size(), 200000u);
   EXPECT_EQ(Text(), Joined(Lines));
 }
 
@@ -341,6 +368,86 @@ TEST_F(SVGWriterTest, DocumentSizeIsWrittenInMillimetres) {
   TvSVGVectorialWriter().WriteToStrings(Lines, Document);
   EXPECT_EQ(Lines[10], "  width=\"210mm\"");
   EXPECT_EQ(Lines[11], "  height=\"297.5mm\"");
+  EXPECT_EQ(Lines[12], "  viewBox=\"0 0 744.153082919915 1054.21686746988\"");
+  // Set, the size is kept whatever the page draws.
+  AddPath({{-500, 0}, {900, 900}}, 7);
+  EXPECT_EQ(SizeLines()[0], "  width=\"210mm\"");
+}
+
+// A document of size 0 x 0 is as large as its drawing, widened by its widest pen. Page
+// coordinates are chosen as multiples of 0.2822 (one user unit) where a round user box helps.
+TEST_F(SVGWriterTest, UnsizedDocumentTakesTheSizeOfItsDrawing) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Draw;
+    std::vector<std::string> Size; // width, height, viewBox lines
+  };
+  const auto Size = [](const std::string& AWidth, const std::string& AHeight,
+                       const std::string& AViewBox) {
+    return std::vector<std::string>{"  width=\"" + AWidth + "\"", "  height=\"" + AHeight + "\"",
+                                    "  viewBox=\"" + AViewBox + "\""};
+  };
+  const TCase Cases[] = {
+      {"widest pen around the box of all paths",
+       [this] {
+         AddPath({{0, 0}, {2.822, -5.644}}, 1);
+         AddPath({{0, 0}, {-0.2822, 0}}, 4);
+       },
+       Size("5.3618mm", "7.9016mm", "-5 -4 19 28")},
+      {"a pen thinner than 1 is written 1 wide",
+       [this] {
+         AddPath({{0, 0}, {2.822, 0}}, 0);
+       },
+       Size("3.3864mm", "0.5644mm", "-1 -1 12 2")},
+      {"compact points at whole coordinates",
+       [this] {
+         EXPECT_TRUE(AddPath({{0, 0}, {3, -1}, {-2, 4}}, 2)->IsCompact());
+       },
+       Size("6.1288mm", "6.1288mm",
+            "-9.08717221828491 -16.1743444365698 21.7179305457123 21.7179305457123")},
+      {"y flipped about the page height",
+       [this] {
+         Page->Height = 2.822;
+         AddPath({{0, 0}, {0, 2.822}});
+       },
+       Size("0.5644mm", "3.3864mm", "-1 -1 2 12")},
+      {"control points of a curve",
+       [this] {
+         TPath* Path = AddPath({{0, 0}});
+         auto* Bezier = Path->NewSegment<T2DBezierSegment>();
+         Bezier->X2 = 2.822;
+         Bezier->Y2 = 5.644;
+         Bezier->X3 = -2.822;
+         Path->AppendSegment(Bezier);
+       },
+       Size("6.2084mm", "6.2084mm", "-11 -21 22 22")},
+      {"segments after one that is not written",
+       [this] {
+         TPath* Path = AddPath({{0, 0}, {2.822, 0}});
+         Path->AppendSegment(Path->NewSegment<T3DSegment>());
+         auto* After = Path->NewSegment<T2DSegment>();
+         After->X = 100;
+         Path->AppendSegment(After);
+       },
+       Size("3.3864mm", "0.5644mm", "-1 -1 12 2")},
+      {"a circle and its pen",
+       [this] {
+         auto Circle = std::make_unique<TvCircle>(Page);
+         Circle->X = 2.822;
+         Circle->Radius = 1.411;
+         Circle->Pen.Width = 2;
+         Page->AddEntity(std::move(Circle));
+       },
+       Size("3.9508mm", "3.9508mm", "3 -7 14 14")},
+      {"a path without segments draws nothing",
+       [this] { Page->AddEntity(std::make_unique<TPath>(Page)); }, Size("0mm", "0mm", "0 0 0 0")},
+  };
+  for (const TCase& C : Cases) {
+    Page->Clear();
+    Page->Height = 0;
+    C.Draw();
+    EXPECT_EQ(SizeLines(), C.Size) << C.Name;
+  }
 }
 
 TEST(WriterRegistry, HoldsOneSVGWriterAndRefusesASecond) {
@@ -466,23 +573,24 @@ TEST_F(SVGFileTest, RealSVGConsumersAcceptTheOutput) {
   if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0) {
     GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
   }
-  // The charts leave the size at 0 mm, which renderers refuse to draw at its own size;
-  // xmllint checks such a file, rsvg-convert one with a size.
+  // Both a document sized by its drawing and one of a size of its own are read and drawn.
   AddPath({{0, 0}, {10, 0}, {10, 20}, {-5, 20}}, 2);
   const fs::path Unsized = Folder / "unsized.svg";
   Document.WriteToFile(Unsized.string(), vfSVG);
-  EXPECT_EQ(std::system(("xmllint --noout '" + Unsized.string() + "'").c_str()), 0);
+  const auto Check = [](const fs::path& ASvg) {
+    const std::string Quoted = "'" + ASvg.string() + "'";
+    EXPECT_EQ(std::system(("xmllint --noout " + Quoted).c_str()), 0) << ASvg;
+    const fs::path Png = fs::path(ASvg).replace_extension(".png");
+    EXPECT_EQ(std::system(("rsvg-convert -o '" + Png.string() + "' " + Quoted).c_str()), 0) << ASvg;
+    EXPECT_GT(fs::file_size(Png), 0u) << ASvg;
+  };
+  Check(Unsized);
   Document.Width = 40;
   Document.Height = 40;
   AddPath({{0, 0}, {-30, -30}}, 1)->Pen.Style = psDash;
   const fs::path Target = Folder / "chart.svg";
   Document.WriteToFile(Target.string(), vfSVG);
-  const std::string Quoted = "'" + Target.string() + "'";
-  EXPECT_EQ(std::system(("xmllint --noout " + Quoted).c_str()), 0);
-  EXPECT_EQ(
-      std::system(("rsvg-convert -o '" + (Folder / "chart.png").string() + "' " + Quoted).c_str()),
-      0);
-  EXPECT_GT(fs::file_size(Folder / "chart.png"), 0u);
+  Check(Target);
 }
 
 } // namespace

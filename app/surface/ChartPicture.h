@@ -1,0 +1,61 @@
+#pragma once
+
+#include "session/ViewTransform.h"
+#include "vector/VectorialTypes.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TWalkChart;
+
+// Pictures of a chart as images, for File, Export Image and ralvane-export's PNG: drawn by the
+// same RenderChartPage as the chart views, so an image holds the pixels a view of that size
+// shows for the same transform. Nothing here needs a QGuiApplication or a display: the legend
+// draws its digits as lines, not with a font.
+
+// The margin View, Whole Walk leaves around a chart, in pixels.
+inline constexpr int WholeWalkMarginPixels = 8;
+
+// A new image of ASize (QImage::Format_RGB32, as the views' canvases), white, with AChart's page
+// rendered at AView as a chart view paints it: the page point (x, y) at the pixel
+// (S * x - XShift, ASize.height() - YShift - S * y), S = AView.PixelsPerUnit(); AView.Height
+// is not used, the image's height standing for it. Entity k is drawn in AEntityPens[k] where that
+// is set (as RenderChartPage). A null image for an empty ASize or when its memory cannot be had.
+QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
+                      const std::vector<std::optional<TvColor>>& AEntityPens = {});
+
+// The view of View, Whole Walk in an image of ASize: AChart.AxesSpan() (the walks, the axes and
+// the origin) fitted with WholeWalkMarginPixels pixels free on every side, PageScale 1.
+TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize);
+
+// ChartViewImage at WholeWalkView, with the frame legend (DrawFrameLegend, black) when ALegend
+// is set; the legend belongs to the three-frame chart only, so the caller sets ALegend for it
+// alone.
+QImage WholeWalkImage(const TWalkChart& AChart, QSize ASize, bool ALegend,
+                      const std::vector<std::optional<TvColor>>& AEntityPens = {});
+
+// Draws the legend of AChart's frames onto AImage: a white box with a one-pixel border holding,
+// for each frame the chart walks (Walks()[k] set: frame k + 1), in frame order, its number and a
+// 24-pixel line of the walk's pen width, as the window's legend shows them, in AColours[k]. The
+// box, 44 pixels wide and 14 per frame plus 5 high, goes 4 pixels in from the corner of the image
+// where it covers the fewest drawn (not white) pixels, the top left first among equals. Nothing
+// is drawn for a chart without walks, nor on an image too small to hold the box; an image of
+// another format than QImage::Format_RGB32 is converted to it first.
+void DrawFrameLegend(QImage& AImage, const TWalkChart& AChart,
+                     const std::array<TvColor, 3>& AColours = {colBlack, colBlack, colBlack});
+
+// The image as a PNG file's bytes. Throws std::runtime_error "Unable to make a PNG image" for a
+// null image or when the encoder fails.
+QByteArray PngBytes(const QImage& AImage);
+
+// Writes the image as PNG to AFileName through TAtomicFile: an existing file is replaced only
+// once the new one is completely written. Throws PngBytes' error before the file is touched,
+// and TAtomicFile's (EvVectorialError, "Unable to open file "NAME"", ...) when it cannot be
+// written.
+void WriteImagePng(const QImage& AImage, const std::string& AFileName);

@@ -1,0 +1,217 @@
+#include "app/surface/ChartPicture.h"
+
+#include "app/surface/ChartImage.h"
+#include "charts/ChartAssembly.h"
+#include "vector/VectorialTypes.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The three-frame chart of a random sequence of ALetters letters, at scale 4.
+TWalkChart RandomChart(std::size_t ALetters, std::array<bool, 3> AShown = {true, true, true}) {
+  static std::array<std::string, 3> Frames;
+  std::mt19937 Random(11);
+  for (std::string& Frame : Frames) {
+    Frame.clear();
+  }
+  for (std::size_t I = 0; I < ALetters; ++I) {
+    Frames[I % 3].push_back("ACGT"[Random() % 4]);
+  }
+  TChartSettings Settings;
+  Settings.FramesShown = AShown;
+  return DrawMetaRalvane({Frames[0], Frames[1], Frames[2]}, Settings, 4, 4, TPicRect{});
+}
+
+bool IsWhite(QRgb APixel) {
+  return (APixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+QRect DrawnBox(const QImage& AImage) {
+  QRect Box;
+  for (int Y = 0; Y < AImage.height(); ++Y) {
+    for (int X = 0; X < AImage.width(); ++X) {
+      if (!IsWhite(AImage.pixel(X, Y))) {
+        Box = Box.united(QRect(X, Y, 1, 1));
+      }
+    }
+  }
+  return Box;
+}
+
+std::int32_t Clamped(std::int64_t AValue) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      AValue, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// What a chart view paints for AView in a box of ASize: its white canvas, and the page rendered
+// with the view's shifts and pixels per unit (TChartView::Render).
+QImage AsTheWindowPaints(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
+                         const std::vector<std::optional<TvColor>>& APens) {
+  QImage Canvas(ASize, QImage::Format_RGB32);
+  Canvas.fill(Qt::white);
+  RenderChartPage(Canvas, *AChart.Document().GetCurrentPageAsVectorial(), APens,
+                  Clamped(-AView.XShift), Clamped(ASize.height() - AView.YShift),
+                  AView.PixelsPerUnit());
+  return Canvas;
+}
+
+// The image of a view holds the pixels the window paints for it, at every kind of view.
+TEST(ChartPicture, SamePixelsAsTheWindowPaintsForTheSameView) {
+  const TWalkChart Chart = RandomChart(30000);
+  const QSize Size(459, 385);
+  const TViewTransform Whole = WholeWalkView(Chart, Size);
+  TViewTransform ActualSize;
+  ActualSize.Height = Size.height();
+  TViewTransform FarAway = ActualSize;
+  FarAway.XShift = -5'000'000'000;
+  FarAway.YShift = 7'000'000'000;
+  TViewTransform HalfPage = Whole;
+  HalfPage.PageScale = 0.5;
+  const std::vector<std::optional<TvColor>> Blue{TvColor{0, 0x7272, 0xB2B2, 0xFFFF}, std::nullopt,
+                                                 TvColor{0xE6E6, 0x9F9F, 0, 0xFFFF}};
+  const struct {
+    const char* Name;
+    TViewTransform View;
+    std::vector<std::optional<TvColor>> Pens;
+  } Cases[] = {
+      {"whole walk", Whole, {}},
+      {"whole walk in frame colours", Whole, Blue},
+      {"zoomed in about a point", Whole.ZoomedAbout(Whole.Zoom * 16, 200, 150), {}},
+      {"actual size", ActualSize, {}},
+      {"shifted beyond 32 bits", FarAway, {}},
+      {"a page scale of its own", HalfPage, {}},
+  };
+  for (const auto& C : Cases) {
+    const QImage Image = ChartViewImage(Chart, C.View, Size, C.Pens);
+    EXPECT_EQ(Image.format(), QImage::Format_RGB32) << C.Name;
+    EXPECT_TRUE(Image == AsTheWindowPaints(Chart, C.View, Size, C.Pens)) << C.Name;
+  }
+  EXPECT_FALSE(DrawnBox(ChartViewImage(Chart, Whole, Size)).isEmpty());
+  EXPECT_TRUE(ChartViewImage(Chart, Whole, QSize(0, 10)).isNull());
+}
+
+// Whole Walk fits the walks and axes between margins of 8 pixels: they reach the margin on the
+// two sides of the tighter direction, pens (here 1 pixel wide) included.
+TEST(ChartPicture, WholeWalkFillsTheImageButForTheMargin) {
+  const TWalkChart Chart = RandomChart(30000);
+  for (const QSize Size : {QSize(300, 900), QSize(900, 300), QSize(500, 500)}) {
+    const QImage Image = WholeWalkImage(Chart, Size, false);
+    ASSERT_EQ(Image.size(), Size);
+    const QRect Drawn = DrawnBox(Image);
+    const bool WidthLimits = Drawn.width() > Drawn.height() * Size.width() / Size.height();
+    const QString Name = QString("%1x%2").arg(Size.width()).arg(Size.height());
+    EXPECT_GE(Drawn.left(), WholeWalkMarginPixels - 1) << Name.toStdString();
+    EXPECT_GE(Drawn.top(), WholeWalkMarginPixels - 1) << Name.toStdString();
+    EXPECT_LE(Drawn.right(), Size.width() - WholeWalkMarginPixels) << Name.toStdString();
+    EXPECT_LE(Drawn.bottom(), Size.height() - WholeWalkMarginPixels) << Name.toStdString();
+    if (WidthLimits) {
+      EXPECT_LE(Drawn.left(), WholeWalkMarginPixels + 1) << Name.toStdString();
+      EXPECT_GE(Drawn.right(), Size.width() - WholeWalkMarginPixels - 2) << Name.toStdString();
+    } else {
+      EXPECT_LE(Drawn.top(), WholeWalkMarginPixels + 1) << Name.toStdString();
+      EXPECT_GE(Drawn.bottom(), Size.height() - WholeWalkMarginPixels - 2) << Name.toStdString();
+    }
+  }
+}
+
+// The legend goes to the corner that hides the least of the picture, draws a row for each frame
+// the chart walks, in the colours given, and nothing where it has no room or no frame.
+TEST(ChartPicture, FrameLegend) {
+  const TWalkChart Chart = RandomChart(300, {false, true, true});
+  QImage Image(200, 150, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  // Drawing in both top corners and the bottom right one: the bottom left stays free.
+  for (const QRect Block : {QRect(0, 0, 60, 60), QRect(140, 0, 60, 60), QRect(150, 120, 50, 30)}) {
+    for (int Y = Block.top(); Y <= Block.bottom(); ++Y) {
+      for (int X = Block.left(); X <= Block.right(); ++X) {
+        Image.setPixel(X, Y, qRgb(0, 0, 0));
+      }
+    }
+  }
+  const QImage Before = Image;
+  const TvColor Second{0xD5D5, 0x5E5E, 0, 0xFFFF};
+  const TvColor Third{0, 0x7272, 0xB2B2, 0xFFFF};
+  DrawFrameLegend(Image, Chart, {colBlack, Second, Third});
+  // Two rows: 5 + 14 + 9 + 5 pixels high, 44 wide, 4 pixels in from the bottom left corner.
+  const QRect Box(4, 150 - 4 - 33, 44, 33);
+  EXPECT_FALSE(DrawnBox(Image.copy(Box.adjusted(1, 1, -1, -1))).isEmpty());
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    for (int X = 0; X < Image.width(); ++X) {
+      if (!Box.contains(X, Y)) {
+        ASSERT_EQ(Image.pixel(X, Y), Before.pixel(X, Y)) << X << "," << Y;
+      }
+    }
+  }
+  EXPECT_EQ(Image.pixel(Box.topLeft()), qRgb(0, 0, 0));
+  EXPECT_EQ(Image.pixel(Box.bottomRight()), qRgb(0, 0, 0));
+  // The rows' lines, frame 2 in its pen width of 2 and frame 3 in 3, each in its colour.
+  EXPECT_EQ(Image.pixel(30, Box.top() + 9), qRgb(0xD5, 0x5E, 0));
+  EXPECT_EQ(Image.pixel(30, Box.top() + 23), qRgb(0, 0x72, 0xB2));
+  EXPECT_EQ(Image.pixel(30, Box.top() + 24), qRgb(0, 0x72, 0xB2));
+  EXPECT_TRUE(IsWhite(Image.pixel(30, Box.top() + 16)));
+
+  // No frame walked, or an image too small for the box: nothing is drawn.
+  QImage Small(40, 200, QImage::Format_RGB32);
+  Small.fill(Qt::white);
+  DrawFrameLegend(Small, Chart);
+  EXPECT_TRUE(DrawnBox(Small).isEmpty());
+  QImage Large(400, 400, QImage::Format_RGB32);
+  Large.fill(Qt::white);
+  DrawFrameLegend(Large, RandomChart(300, {false, false, false}));
+  EXPECT_TRUE(DrawnBox(Large).isEmpty());
+  // Among free corners the top left is taken.
+  DrawFrameLegend(Large, Chart);
+  EXPECT_EQ(DrawnBox(Large), QRect(4, 4, 44, 33));
+}
+
+class PngFileTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() / ("ralvane-png-" + std::to_string(::getpid()));
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+
+  fs::path FDir;
+};
+
+// The file holds the image, and a failure leaves an existing file alone.
+TEST_F(PngFileTest, WritesTheImageOrNothing) {
+  const QImage Image = WholeWalkImage(RandomChart(3000), QSize(120, 80), true);
+  const fs::path Target = FDir / "chart.png";
+  std::ofstream(Target) << "old";
+  WriteImagePng(Image, Target.string());
+  const QImage Read(QString::fromStdString(Target.string()));
+  EXPECT_TRUE(Read.convertToFormat(QImage::Format_RGB32) == Image);
+  EXPECT_TRUE(PngBytes(Image).startsWith("\x89PNG\r\n"));
+
+  try {
+    WriteImagePng(QImage(), Target.string());
+    FAIL() << "a null image was written";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), "Unable to make a PNG image");
+  }
+  try {
+    WriteImagePng(Image, FDir.string());
+    FAIL() << "a folder was written";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_EQ(Error.what(), "Unable to open file \"" + FDir.string() + "\"");
+  }
+  EXPECT_TRUE(QImage(QString::fromStdString(Target.string())) == Read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(FDir), {}), 1);
+}
+
+} // namespace

@@ -2,13 +2,13 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-
-#include <array>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -20,6 +20,24 @@ QLabel* MakeLabel(QWidget* AParent, const QString& AText, int ALeft, int ATop) {
 }
 
 } // namespace
+
+QIcon RalvaneIcon() {
+  QSvgRenderer Drawing(QStringLiteral(":/icons/ralvane.svg"));
+  QIcon Icon;
+  if (!Drawing.isValid()) {
+    return Icon;
+  }
+  for (const int Side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QImage Image(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    QPainter Painter(&Image);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Drawing.render(&Painter);
+    Painter.end();
+    Icon.addPixmap(QPixmap::fromImage(Image));
+  }
+  return Icon;
+}
 
 std::string FileVersionText(std::string_view ABuildVersion) {
   return ABuildVersion.empty() ? std::string("No build information available")
@@ -63,6 +81,7 @@ TAboutBox::TAboutBox(QWidget* AParent, const std::function<std::string()>& AGetV
 
   ProgramIcon = new QLabel(Panel1);
   ProgramIcon->setGeometry(6, 6, 65, 65);
+  ProgramIcon->setAlignment(Qt::AlignCenter);
   ProgramIcon->setPixmap(Emblem());
   ProductName = MakeLabel(Panel1, QStringLiteral("Product Name: Ralvane"), 86, 14);
   Version = MakeLabel(Panel1, QStringLiteral("Version"), 86, 38);
@@ -98,40 +117,5 @@ void TAboutBox::showEvent(QShowEvent* AEvent) {
 }
 
 QPixmap TAboutBox::Emblem() {
-  QPixmap Picture(65, 65);
-  Picture.fill(Qt::white);
-  QPainter Painter(&Picture);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  Painter.setPen(QPen(QColor(200, 200, 200), 1));
-  Painter.drawLine(8, 56, 60, 56);
-  Painter.drawLine(8, 4, 8, 56);
-
-  // A made-up stretch of sequence walked with the natural step lengths: A left 1, T right 2,
-  // C up 4, G down 3, dealt into three frames and drawn at two pixels per unit.
-  const char* Sequence = "ATGCTTCGATCCTGACTTGCACTTCTAGCCTTAGTCCATTGCTCATTCG";
-  const std::array<QColor, 3> Colours{QColor(200, 40, 40), QColor(40, 140, 40),
-                                      QColor(40, 70, 200)};
-  std::array<QPointF, 3> Pen{QPointF(10, 54), QPointF(10, 54), QPointF(10, 54)};
-  for (int I = 0; Sequence[I] != '\0'; ++I) {
-    const std::size_t Frame = static_cast<std::size_t>(I % 3);
-    QPointF Next = Pen[Frame];
-    switch (Sequence[I]) {
-    case 'A':
-      Next.rx() -= 2;
-      break;
-    case 'T':
-      Next.rx() += 4;
-      break;
-    case 'C':
-      Next.ry() -= 8;
-      break;
-    default:
-      Next.ry() += 6;
-      break;
-    }
-    Painter.setPen(QPen(Colours[Frame], 1.0 + static_cast<double>(Frame) * 0.5));
-    Painter.drawLine(Pen[Frame], Next);
-    Pen[Frame] = Next;
-  }
-  return Picture;
+  return RalvaneIcon().pixmap(QSize(64, 64));
 }

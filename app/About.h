@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 #include <string>
@@ -17,6 +18,11 @@ std::string FileVersionText(std::string_view ABuildVersion);
 
 // The version of the running executable, fixed when it was built. Read once and kept.
 std::string GetFileVersion();
+
+// The program's icon, drawn from the resource ":/icons/ralvane.svg" (the file installed as
+// share/icons/hicolor/scalable/apps/ralvane.svg) at the sizes from 16 to 256 pixels that
+// window frames, task bars and dialogs ask for. Needs a QGuiApplication.
+QIcon RalvaneIcon();
 
 // The About box: product name, version, copyright, dedication and the program's emblem. One
 // instance is created at start-up, hidden, and shown modally by Help, About each time.
@@ -38,7 +44,7 @@ public:
   QLabel* Copyright;
   QLabel* Comments;
 
-  // The 65 x 65 emblem: a short walk drawn in the three frame colours.
+  // The emblem in the 65 x 65 box at the top left: the program's icon at 64 x 64 pixels.
   static QPixmap Emblem();
 
 protected:

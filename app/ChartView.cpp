@@ -115,6 +115,18 @@ void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TC
 
 } // namespace
 
+void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView) {
+  if (APicture.Chart == nullptr || ACanvas.isNull()) {
+    return;
+  }
+  if (const TvVectorialPage* Page = APicture.Chart->GetCurrentPageAsVectorial()) {
+    RenderChartPage(ACanvas, *Page, APicture.EntityPens, Saturated(-AView.XShift),
+                    Saturated(AView.Height - AView.YShift), AView.PixelsPerUnit());
+  }
+  DrawTicks(ACanvas, AView, APicture.Ticks);
+  DrawMarks(ACanvas, AView, APicture.Marks);
+}
+
 TChartView::TChartView(QWidget* AParent) : TPanel(AParent) {
   setAutoFillBackground(false); // the picture covers the view
   PaintBox = new TPaintBox(this);
@@ -214,14 +226,7 @@ void TChartView::Render(const TChartPicture& APicture, int AXShift, int AYShift)
   TViewTransform View = Transform(APicture.PageScale);
   View.XShift = AXShift;
   View.YShift = AYShift;
-  const double Mul = View.PixelsPerUnit();
-  if (const TvVectorialPage* Page = APicture.Chart->GetCurrentPageAsVectorial()) {
-    RenderChartPage(PaintBox->Canvas(), *Page, APicture.EntityPens,
-                    Saturated(-static_cast<std::int64_t>(AXShift)),
-                    Saturated(static_cast<std::int64_t>(PaintBox->height()) - AYShift), Mul);
-  }
-  DrawTicks(PaintBox->Canvas(), View, APicture.Ticks);
-  DrawMarks(PaintBox->Canvas(), View, APicture.Marks);
+  PaintPicture(PaintBox->Canvas(), APicture, View);
   PaintBox->ShowCanvas();
 }
 

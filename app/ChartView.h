@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class QImage;
 class TButton;
 class TPaintBox;
 class TScrollBarControl;
@@ -36,6 +37,10 @@ struct TChartPicture {
   // Page points marked with a light tick (where joined records begin), under the marks.
   std::vector<std::pair<double, double>> Ticks;
 };
+
+// Paints APicture onto ACanvas with AView (whose Height should be the canvas's): the chart, then
+// the ticks and marks, over what the canvas holds. What a chart view shows, for any image.
+void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView);
 
 // One chart page's picture: a paint box with a vertical scroll bar on its right and, below it,
 // a horizontal scroll bar beside the "+" button that returns the view to the origin.

@@ -3,14 +3,18 @@
 #include "app/EventBoundary.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,4 +118,55 @@ std::optional<int> TQtFileDialogs::ChooseRecord(const QString& AFileName,
     return std::nullopt;
   }
   return List->currentItem()->data(Qt::UserRole).toInt();
+}
+
+std::optional<TImageExportChoice> TQtFileDialogs::ImageExportChoice(QSize AWindowSize) {
+  const TEventBoundary::TModalScope Modal;
+  QDialog Dialog(QApplication::activeWindow());
+  Dialog.setWindowTitle(QStringLiteral("Export Image"));
+  auto* View = new QRadioButton(QStringLiteral("The chart as the &view shows it"), &Dialog);
+  auto* Whole = new QRadioButton(QStringLiteral("The &whole walk, fitted"), &Dialog);
+  View->setChecked(true);
+  auto* WindowSize = new QRadioButton(QStringLiteral("The window's size (%1 x %2)")
+                                          .arg(AWindowSize.width())
+                                          .arg(AWindowSize.height()),
+                                      &Dialog);
+  auto* Typed = new QRadioButton(QStringLiteral("This &size:"), &Dialog);
+  WindowSize->setChecked(true);
+  auto* Width = new QSpinBox(&Dialog);
+  auto* Height = new QSpinBox(&Dialog);
+  for (QSpinBox* Box : {Width, Height}) {
+    Box->setRange(16, 16384);
+    Box->setSuffix(QStringLiteral(" px"));
+  }
+  Width->setValue(std::max(16, AWindowSize.width()));
+  Height->setValue(std::max(16, AWindowSize.height()));
+  auto* SizeRow = new QHBoxLayout;
+  SizeRow->addWidget(Typed);
+  SizeRow->addWidget(Width);
+  SizeRow->addWidget(new QLabel(QStringLiteral("x"), &Dialog));
+  SizeRow->addWidget(Height);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+  QObject::connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+  QObject::connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+  auto* Layout = new QVBoxLayout(&Dialog);
+  Layout->addWidget(View);
+  Layout->addWidget(Whole);
+  Layout->addSpacing(8);
+  Layout->addWidget(WindowSize);
+  Layout->addLayout(SizeRow);
+  Layout->addWidget(Buttons);
+  // The two pairs of choices are groups of their own.
+  auto* What = new QButtonGroup(&Dialog);
+  What->addButton(View);
+  What->addButton(Whole);
+  auto* How = new QButtonGroup(&Dialog);
+  How->addButton(WindowSize);
+  How->addButton(Typed);
+  if (Dialog.exec() != QDialog::Accepted) {
+    return std::nullopt;
+  }
+  return TImageExportChoice{Whole->isChecked(), Typed->isChecked()
+                                                    ? QSize(Width->value(), Height->value())
+                                                    : AWindowSize};
 }

@@ -11,6 +11,8 @@ public:
   std::optional<int> ChooseRecord(const QString& AFileName,
                                   const std::vector<TSourceRecord>& ARecords, bool AJoinable,
                                   int APreselected) override;
+  // The view or the whole walk; the window's size or one typed in.
+  std::optional<TImageExportChoice> ImageExportChoice(QSize AWindowSize) override;
 };
 
 // QMessageBox with the critical icon and the buttons OK and Cancel, OK the default.

@@ -7,6 +7,7 @@
 #include "app/Command.h"
 #include "app/EditCommands.h"
 #include "app/EventBoundary.h"
+// HELPGUIDE#include "app/HelpGuide.h"
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
@@ -18,14 +19,17 @@
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
 #include "app/surface/QImageSurface.h"
+#include "charts/WalkData.h"
 #include "intake/Extraction.h"
 #include "intake/SequenceLineClassifier.h"
 #include "intake/SourceRecord.h"
+#include "vector/AtomicFile.h"
 #include "vector/Path.h"
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
@@ -294,6 +298,9 @@ void TSDIAppForm::ConnectEvents() {
   FileSaveAs1->OnExecute = [this] { FileSave1Execute(FileSaveAs1); };
   FileExit1->OnExecute = [this] { FileExit1Execute(FileExit1); };
   HelpAbout1->OnExecute = [this] { HelpAbout1Execute(HelpAbout1); };
+  HelpGuide1->OnExecute = [this] { HelpGuide1Execute(HelpGuide1); };
+  FileExportImage1->OnExecute = [this] { FileExportImage1Execute(FileExportImage1); };
+  FileExportData1->OnExecute = [this] { FileExportData1Execute(FileExportData1); };
   ViewZoomIn1->OnExecute = [this] { ViewZoomIn1Execute(ViewZoomIn1); };
   ViewZoomOut1->OnExecute = [this] { ViewZoomOut1Execute(ViewZoomOut1); };
   ViewActualSize1->OnExecute = [this] { ViewActualSize1Execute(ViewActualSize1); };
@@ -828,26 +835,11 @@ TSDIAppForm::ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AW
   if (Same) {
     return Kept;
   }
-  // The rows of the walks the chart holds: each walk's letters are the ends of its strings up
-  // to where the walk stops, walked from its first letter to the end.
-  const TSequences& Strings = *FSession.Store().Sequences();
   const TChartWalks& Walks = AChart->Walks();
-  TChartSettings Settings;
-  Settings.Magnitude = AChart->Magnitude();
-  std::array<std::string_view, 3> Frames{};
-  for (std::size_t Walk = 0; Walk < Walks.size(); ++Walk) {
-    Settings.FramesShown[Walk] = Walks[Walk].has_value();
-    if (Walks[Walk]) {
-      const std::string_view Whole =
-          AWhole ? std::string_view(Strings.WholeSequence) : std::string_view(Strings.Frames[Walk]);
-      const TWalkWindow& Walked = Walks[Walk]->Walked;
-      Frames[Walk] = Whole.substr(0, std::min(Whole.size(), Walked.Offset + Walked.Count));
-      Settings.Position = static_cast<std::int32_t>(Walked.Offset + 1);
-    }
-  }
+  const TWalkedStrings Walked = WalkedStringsOf(*AChart, AWhole);
   Kept = TChartExtremes{AChart,
-                        AWhole ? SelvaneExtremes(Frames[0], Settings)
-                               : RalvaneExtremes(Frames, Settings),
+                        AWhole ? SelvaneExtremes(Walked.Strings[0], Walked.Settings)
+                               : RalvaneExtremes(Walked.Strings, Walked.Settings),
                         {}};
   // Each extreme is marked where its walk first reaches it, labelled with its letter.
   const std::array<int, 3> Entities = WalkEntities(*AChart);
@@ -910,6 +902,27 @@ TSDIAppForm::JoinTicksOf(const std::shared_ptr<const TWalkChart>& AChart, bool A
     }
   }
   return Kept.Points;
+}
+
+TSDIAppForm::TWalkedStrings TSDIAppForm::WalkedStringsOf(const TWalkChart& AChart,
+                                                         bool AWhole) const {
+  // Each walk's letters are the end of its string up to where the walk stops, walked from its
+  // first letter on.
+  const TSequences& Strings = *FSession.Store().Sequences();
+  const TChartWalks& Walks = AChart.Walks();
+  TWalkedStrings Result;
+  Result.Settings.Magnitude = AChart.Magnitude();
+  for (std::size_t Walk = 0; Walk < Walks.size(); ++Walk) {
+    Result.Settings.FramesShown[Walk] = Walks[Walk].has_value();
+    if (Walks[Walk]) {
+      const std::string_view Whole =
+          AWhole ? std::string_view(Strings.WholeSequence) : std::string_view(Strings.Frames[Walk]);
+      const TWalkWindow& Walked = Walks[Walk]->Walked;
+      Result.Strings[Walk] = Whole.substr(0, std::min(Whole.size(), Walked.Offset + Walked.Count));
+      Result.Settings.Position = static_cast<std::int32_t>(Walked.Offset + 1);
+    }
+  }
+  return Result;
 }
 
 void TSDIAppForm::RepaintView(TChartView& AView) {
@@ -1172,4 +1185,94 @@ void TSDIAppForm::dropEvent(QDropEvent* AEvent) {
     const TTraceScope Trace(FServices.Trace.get(), "FileDrop");
     OpenFile(Path);
   });
+}
+
+// --- Export and help
+
+std::shared_ptr<const TWalkChart> TSDIAppForm::ShownChart(bool& AWhole) {
+  TChartView* View = ShownView();
+  if (View == nullptr) {
+    return nullptr;
+  }
+  AWhole = View == PanelImageM;
+  std::shared_ptr<const TWalkChart> Chart = (AWhole ? FVecSelvane : FVecRalvane).lock();
+  if (!Chart) {
+    RepaintView(*View); // builds it
+    Chart = (AWhole ? FVecSelvane : FVecRalvane).lock();
+  }
+  return Chart;
+}
+
+void TSDIAppForm::FileExportImage1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "FileExportImage1Execute");
+  bool Whole = false;
+  const std::shared_ptr<const TWalkChart> Chart = ShownChart(Whole);
+  if (!Chart) {
+    return;
+  }
+  const TChartView& View = Whole ? *PanelImageM : *PanelImage;
+  const std::optional<TImageExportChoice> Choice =
+      FServices.Dialogs->ImageExportChoice(View.PaintBox->size());
+  if (!Choice || Choice->Size.isEmpty()) {
+    return;
+  }
+  const std::optional<QString> Chosen = FServices.Dialogs->SaveFileName(
+      QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")));
+  if (!Chosen) {
+    return;
+  }
+  const double PageScale = Whole ? FSelvaneZoom : 1.0;
+  const TChartPicture Picture = Whole ? SelvanePicture(Chart, PageScale) : RalvanePicture(Chart);
+  // The view as it stands, kept about its middle when the image has another size; or the whole
+  // page fitted as Whole Walk fits it.
+  TViewTransform Transform = View.Transform(PageScale);
+  const QSize Size = Choice->Size;
+  if (Choice->WholeWalk) {
+    Transform = Transform.Fitted(Chart->AxesSpan(), Size.width(), Size.height(), WholeWalkMargin);
+  } else {
+    Transform.XShift -= (Size.width() - View.PaintBox->width()) / 2;
+    Transform.YShift -= (Size.height() - View.PaintBox->height()) / 2;
+    Transform.YShift += Size.height() - View.PaintBox->height();
+    Transform.Height = Size.height();
+  }
+  QImage Image(Size, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  PaintPicture(Image, Picture, Transform);
+  QByteArray Png;
+  QBuffer Buffer(&Png);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Image.save(&Buffer, "PNG")) {
+    throw std::runtime_error("Unable to make a PNG image of " + std::to_string(Size.width()) +
+                             " x " + std::to_string(Size.height()) + " pixels");
+  }
+  TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
+  File.Stream().write(Png.constData(), Png.size());
+  File.Commit();
+}
+
+void TSDIAppForm::FileExportData1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "FileExportData1Execute");
+  bool Whole = false;
+  const std::shared_ptr<const TWalkChart> Chart = ShownChart(Whole);
+  if (!Chart) {
+    return;
+  }
+  const std::optional<QString> Chosen = FServices.Dialogs->SaveFileName(
+      QtFilter(QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")));
+  if (!Chosen) {
+    return;
+  }
+  const TWalkedStrings Walked = WalkedStringsOf(*Chart, Whole);
+  TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
+  if (Whole) {
+    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, 1);
+  } else {
+    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, 1);
+  }
+  File.Commit();
+}
+
+void TSDIAppForm::HelpGuide1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "HelpGuide1Execute");
+  // HELPGUIDE ShowHelpGuide(this);
 }

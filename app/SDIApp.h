@@ -65,6 +65,9 @@ public:
   void FileSave1Execute(QObject* Sender);
   void FileExit1Execute(QObject* Sender);
   void HelpAbout1Execute(QObject* Sender);
+  void HelpGuide1Execute(QObject* Sender);
+  void FileExportImage1Execute(QObject* Sender);
+  void FileExportData1Execute(QObject* Sender);
   void StandartDrawRalvane(QObject* Sender);
   void TabSheetRalvaneShow(QObject* Sender);
   void EditScaleChange(QObject* Sender);
@@ -182,6 +185,15 @@ private:
     std::vector<TChartMark> Marks;
   };
   const TChartExtremes& ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole);
+  // The strings and settings that walk exactly the walks of AChart: each string cut after its
+  // walk's last letter, Position its first letter.
+  struct TWalkedStrings {
+    std::array<std::string_view, 3> Strings{};
+    TChartSettings Settings;
+  };
+  TWalkedStrings WalkedStringsOf(const TWalkChart& AChart, bool AWhole) const;
+  // The latest chart of the page shown (built when there is none), or null on the Source page.
+  std::shared_ptr<const TWalkChart> ShownChart(bool& AWhole);
   // The page points where the joined records begin on the walks of AChart, kept likewise.
   struct TChartTicks {
     std::weak_ptr<const TWalkChart> Chart;

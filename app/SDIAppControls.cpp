@@ -154,6 +154,11 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
                    "Save|Save current file", "File");
   FileSaveAs1 = Make("Save &As...", QKeySequence(), -1,
                      "Save As|Save current file with different name", "File");
+  FileExportImage1 = Make("Export &Image...", QKeySequence(), -1,
+                          "Export Image|Writes the chart page shown as a PNG image", "File");
+  FileExportData1 =
+      Make("Export Walk &Data...", QKeySequence(), -1,
+           "Export Walk Data|Writes the points of the walks shown as a table", "File");
   FileExit1 = Make("E&xit", QKeySequence(), -1, "Exit|Exit application", "File");
   EditCut1 = Make("Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), TImageList::iiCut,
                   "Cut|Cuts the selection and puts it on the Clipboard", "Edit");
@@ -161,6 +166,8 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
                    "Copy|Copies the selection and puts it on the Clipboard", "Edit");
   EditPaste1 = Make("&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), TImageList::iiPaste,
                     "Paste|Inserts Clipboard contents", "Edit");
+  HelpGuide1 = Make("Ralvane &Help", QKeySequence(Qt::Key_F1), -1,
+                    "Ralvane Help|Explains the chart and how to use Ralvane", "Help");
   HelpAbout1 = Make("&About...", QKeySequence(), -1,
                     "About|Displays program information, version number, and copyright", "Help");
   ViewZoomIn1 = Make("Zoom &In", QKeySequence(QKeySequence::ZoomIn), TImageList::iiZoomIn,
@@ -203,6 +210,8 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   File1->addAction(FileOpen1);
   File1->addAction(FileSave1);
   File1->addAction(FileSaveAs1);
+  File1->addAction(FileExportImage1);
+  File1->addAction(FileExportData1);
   File1->addSeparator();
   File1->addAction(FileExit1);
   Edit1 = Menu("&Edit", "Edit commands");
@@ -220,6 +229,7 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   View1->addSeparator();
   View1->addAction(ViewFrameColours1);
   Help1 = Menu("&Help", "Help topics");
+  Help1->addAction(HelpGuide1);
   Help1->addAction(HelpAbout1);
 }
 

@@ -133,6 +133,8 @@ struct TSDIAppControls {
   TCommand* FileOpen1 = nullptr;
   TCommand* FileSave1 = nullptr;
   TCommand* FileSaveAs1 = nullptr;
+  TCommand* FileExportImage1 = nullptr;
+  TCommand* FileExportData1 = nullptr;
   TCommand* FileExit1 = nullptr;
   TCommand* EditCut1 = nullptr;
   TCommand* EditCopy1 = nullptr;
@@ -144,6 +146,7 @@ struct TSDIAppControls {
   TCommand* ViewExtremes1 = nullptr; // checkable
   TCommand* ViewSummary1 = nullptr;
   TCommand* ViewFrameColours1 = nullptr; // checkable
+  TCommand* HelpGuide1 = nullptr;
   TCommand* HelpAbout1 = nullptr;
 
 private:

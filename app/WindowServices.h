@@ -3,6 +3,7 @@
 #include "intake/SourceRecord.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,13 @@
 // The modal dialogs and the process start the main window needs, behind interfaces so that
 // tests can answer them without a modal window or a new process.
 
+// What File, Export Image writes: the chart page shown as the view shows it or its whole walk
+// fitted, at a size in pixels.
+struct TImageExportChoice {
+  bool WholeWalk = false;
+  QSize Size;
+};
+
 // The common file dialogs. Filter is in Qt's form ("Text (*.txt);;All (*)"), its first entry
 // the initial one. An empty optional means the user cancelled.
 class TFileDialogs {
@@ -28,6 +36,11 @@ public:
   // usual reading makes. An empty optional means the user cancelled. Without a dialog of its
   // own, a service takes the preselected choice.
   static constexpr int AllJoined = -1;
+  // How to export the chart page as an image, AWindowSize being the chart view's size (the
+  // choice at first). Without a dialog of its own, a service takes the view at that size.
+  virtual std::optional<TImageExportChoice> ImageExportChoice(QSize AWindowSize) {
+    return TImageExportChoice{false, AWindowSize};
+  }
   virtual std::optional<int> ChooseRecord(const QString& AFileName,
                                           const std::vector<TSourceRecord>& ARecords,
                                           bool AJoinable, int APreselected) {

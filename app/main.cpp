@@ -32,8 +32,10 @@ void OnTerminate(int) {
   [[maybe_unused]] const auto Written = write(GTerminatePipe[1], &Byte, 1);
 }
 
-// The command line after the program name; exits for --help, --version and a bad command line.
-TWindowArguments ReadArguments(int AArgc, char* AArgv[]) {
+// The command line after the program name. Answers --help and --version and exits; a bad
+// command line exits with status 2 unless AQtOptionsLeft, when it may still hold Qt's own
+// options (such as -platform) and is read again once Qt has taken them out.
+TWindowArguments ReadArguments(int AArgc, char* AArgv[], bool AQtOptionsLeft) {
   const std::vector<std::string_view> Arguments(AArgv + std::min(AArgc, 1), AArgv + AArgc);
   try {
     const TWindowArguments Result = ParseWindowArguments(Arguments);
@@ -44,6 +46,9 @@ TWindowArguments ReadArguments(int AArgc, char* AArgv[]) {
     }
     return Result;
   } catch (const TWindowUsageError& Error) {
+    if (AQtOptionsLeft) {
+      return {};
+    }
     std::cerr << "ralvane: " << Error.what() << "\n" << WindowUsage();
     std::exit(2);
   }
@@ -53,15 +58,19 @@ TWindowArguments ReadArguments(int AArgc, char* AArgv[]) {
 
 int main(int argc, char* argv[]) {
   // --help and --version need no display: they are answered before Qt starts.
-  ReadArguments(argc, argv);
+  ReadArguments(argc, argv, true);
   // File, Save finds the SVG writer by its format.
   TvSVGVectorialWriter::Register();
   QApplication Application(argc, argv);
   // The application title; it also titles the error report and names the remembered settings.
   QApplication::setApplicationName(QStringLiteral("Ralvane"));
   QApplication::setOrganizationName(QStringLiteral("Ralvane"));
+  // Every window's frame and the task bar show the program's icon; the desktop entry's name
+  // lets the desktop match the running program to its entry (and so to the same icon).
+  QApplication::setWindowIcon(RalvaneIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("ralvane"));
   // Qt has taken its own options (such as -platform) out of the command line by now.
-  const TWindowArguments Arguments = ReadArguments(argc, argv);
+  const TWindowArguments Arguments = ReadArguments(argc, argv, false);
 
   TQtMessageBox MessageBox;
   TErrorReport Report(MessageBox, [](int AExitCode) { std::_Exit(AExitCode); });

@@ -3,10 +3,12 @@
 # skipping every package that is already installed. Usage: deps.sh [build|test]
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth x11-utils)
+  # The install test: the desktop entry, the MIME package and the manual pages are checked.
+  packages+=(desktop-file-utils shared-mime-info groff-base man-db)
 fi
 
 missing=()

@@ -4,12 +4,16 @@
 #include "app/SDIApp.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,6 +34,51 @@ TEST(AboutBox, ShowsTheBuildVersionOrSaysThereIsNone) {
 
   const TAboutBox Unversioned(nullptr, [] { return FileVersionText(""); });
   EXPECT_EQ(Unversioned.Version->text(), "Version = No build information available");
+}
+
+TEST(ProgramIcon, IsTheThreeFrameWalkDrawingAtEverySize) {
+  const QIcon Icon = RalvaneIcon();
+  ASSERT_FALSE(Icon.isNull()) << "the icon is in the program's resources and draws";
+  for (const int Side : {16, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(Icon.availableSizes().contains(QSize(Side, Side))) << Side;
+  }
+  const QImage Image =
+      Icon.pixmap(QSize(128, 128)).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(Image.size(), QSize(128, 128));
+  EXPECT_EQ(Image.pixelColor(1, 1).alpha(), 0) << "the rounded corners are transparent";
+  EXPECT_EQ(Image.pixelColor(64, 64).alpha(), 255);
+  // The three walks in the frame colours, each drawn with a pen wider than the last.
+  struct TFrameInk {
+    QColor Colour;
+    int Pixels = 0;
+  };
+  std::array<TFrameInk, 3> Frames{TFrameInk{QColor(0x00, 0x72, 0xB2)},
+                                  TFrameInk{QColor(0xD5, 0x5E, 0x00)},
+                                  TFrameInk{QColor(0xE6, 0x9F, 0x00)}};
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    for (int X = 0; X < Image.width(); ++X) {
+      const QColor Pixel = Image.pixelColor(X, Y);
+      for (TFrameInk& Frame : Frames) {
+        if (std::abs(Pixel.red() - Frame.Colour.red()) +
+                std::abs(Pixel.green() - Frame.Colour.green()) +
+                std::abs(Pixel.blue() - Frame.Colour.blue()) <
+            24) {
+          ++Frame.Pixels;
+        }
+      }
+    }
+  }
+  EXPECT_GT(Frames[0].Pixels, 200);
+  EXPECT_GT(Frames[1].Pixels, Frames[0].Pixels);
+  EXPECT_GT(Frames[2].Pixels, Frames[1].Pixels);
+}
+
+TEST(AboutBox, ShowsTheProgramIcon) {
+  const TAboutBox About;
+  ASSERT_FALSE(About.ProgramIcon->pixmap().isNull());
+  EXPECT_EQ(About.ProgramIcon->pixmap().size(), QSize(64, 64));
+  EXPECT_EQ(About.ProgramIcon->pixmap().toImage(), RalvaneIcon().pixmap(QSize(64, 64)).toImage());
+  EXPECT_EQ(About.ProgramIcon->geometry(), QRect(6, 6, 65, 65));
 }
 
 TEST(AboutBox, HelpAboutShowsTheSameBoxModallyEachTime) {

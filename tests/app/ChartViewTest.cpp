@@ -4,6 +4,7 @@
 #include "app/ChartView.h"
 #include "Fakes.h"
 #include "app/Button.h"
+#include "app/CheckBox.h"
 #include "app/Command.h"
 #include "app/ErrorReport.h"
 #include "app/EventBoundary.h"
@@ -13,12 +14,14 @@
 #include "app/SDIApp.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
+#include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "vector/Entity.h"
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -29,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -362,6 +366,68 @@ TEST_F(ChartViewTest, TheVerticalBarReachesTheTopOfAClimbingWalk) {
     Dark += qGray(Canvas.pixel(X, 30)) < 128;
   }
   EXPECT_GT(Dark, 150);
+}
+
+TEST_F(ChartViewTest, ExportImageWritesThePixelsTheViewShows) {
+  Run(std::string(200, 'T') + std::string(300, 'C') + "GGGAAATTT");
+  Form->ViewZoomIn1->trigger();
+  Form->ViewExtremes1->trigger();
+  Dialogs->Chosen = Folder.filePath(QStringLiteral("view.png"));
+  Form->FileExportImage1->trigger();
+  const QImage View(Folder.filePath(QStringLiteral("view.png")));
+  ASSERT_FALSE(View.isNull());
+  EXPECT_EQ(View.convertToFormat(QImage::Format_RGB32), Form->PaintBox->Canvas());
+
+  // The whole walk at a size typed in: every corner of the page inside the image.
+  ShowPage(Form->TabSheetSelvane);
+  Dialogs->Image = std::optional<TImageExportChoice>(TImageExportChoice{true, QSize(300, 200)});
+  Dialogs->Chosen = Folder.filePath(QStringLiteral("whole.png"));
+  Form->FileExportImage1->trigger();
+  const QImage Whole(Folder.filePath(QStringLiteral("whole.png")));
+  ASSERT_EQ(Whole.size(), QSize(300, 200));
+  int Dark = 0;
+  for (int Y = 0; Y < Whole.height(); ++Y) {
+    for (int X = 0; X < Whole.width(); ++X) {
+      Dark += qGray(Whole.pixel(X, Y)) < 128;
+    }
+  }
+  EXPECT_GT(Dark, 150);
+  EXPECT_EQ(qGray(Whole.pixel(2, 2)), 255) << "the margin stays white";
+
+  // A cancelled dialog writes nothing.
+  Dialogs->Image = std::optional<TImageExportChoice>();
+  Dialogs->Chosen = Folder.filePath(QStringLiteral("none.png"));
+  Form->FileExportImage1->trigger();
+  EXPECT_FALSE(QFile::exists(Folder.filePath(QStringLiteral("none.png"))));
+}
+
+TEST_F(ChartViewTest, ExportWalkDataWritesThePointsOfTheWalksShown) {
+  Run("ACGTTGCAACGTAAC");
+  QTest::mouseClick(Form->CheckBox2, Qt::LeftButton);
+  Form->EditPosition->SetText("2");
+  Dialogs->Chosen = Folder.filePath(QStringLiteral("frames.tsv"));
+  Form->FileExportData1->trigger();
+  const TSequences& Strings = *Form->Session().Store().Sequences();
+  TChartSettings Settings;
+  Settings.FramesShown = {true, false, true};
+  Settings.Position = 2;
+  std::ostringstream Expected;
+  WriteRalvaneWalkData(Expected, {Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]},
+                       Settings, 1);
+  QFile Frames(Folder.filePath(QStringLiteral("frames.tsv")));
+  ASSERT_TRUE(Frames.open(QIODevice::ReadOnly));
+  const QByteArray Written = Frames.readAll();
+  EXPECT_EQ(Written.toStdString(), Expected.str());
+  EXPECT_TRUE(Written.startsWith("walk\tletter\tx\ty\n1\t0\t0\t0\n"));
+
+  ShowPage(Form->TabSheetSelvane);
+  Dialogs->Chosen = Folder.filePath(QStringLiteral("whole.tsv"));
+  Form->FileExportData1->trigger();
+  std::ostringstream WholeExpected;
+  WriteSelvaneWalkData(WholeExpected, Strings.WholeSequence, Settings, 1);
+  QFile Whole(Folder.filePath(QStringLiteral("whole.tsv")));
+  ASSERT_TRUE(Whole.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Whole.readAll().toStdString(), WholeExpected.str());
 }
 
 } // namespace

@@ -42,6 +42,11 @@ struct TFakeDialogs : TFileDialogs {
     int Preselected;
   };
   std::vector<TOffer> Offers;
+  // The answer of the image export dialog: the view at the window's size while unset.
+  std::optional<std::optional<TImageExportChoice>> Image;
+  std::optional<TImageExportChoice> ImageExportChoice(QSize AWindowSize) override {
+    return Image ? *Image : TFileDialogs::ImageExportChoice(AWindowSize);
+  }
   std::optional<int> ChooseRecord(const QString& AFileName,
                                   const std::vector<TSourceRecord>& ARecords, bool AJoinable,
                                   int APreselected) override {

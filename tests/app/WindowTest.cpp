@@ -230,6 +230,12 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
        "Edit"},
       {F.HelpAbout1, "&About...", QKeySequence(), -1, "About",
        "Displays program information, version number, and copyright", "Help"},
+      {F.FileExportImage1, "Export &Image...", QKeySequence(), -1, "Export Image",
+       "Writes the chart page shown as a PNG image", "File"},
+      {F.FileExportData1, "Export Walk &Data...", QKeySequence(), -1, "Export Walk Data",
+       "Writes the points of the walks shown as a table", "File"},
+      {F.HelpGuide1, "Ralvane &Help", QKeySequence("F1"), -1, "Ralvane Help",
+       "Explains the chart and how to use Ralvane", "Help"},
       {F.ViewZoomIn1, "Zoom &In", QKeySequence(QKeySequence::ZoomIn), 9, "Zoom In",
        "Shows the chart larger, about the middle of the view", "View"},
       {F.ViewZoomOut1, "Zoom &Out", QKeySequence(QKeySequence::ZoomOut), 10, "Zoom Out",
@@ -271,13 +277,15 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
   EXPECT_TRUE(F.ViewFrameColours1->isCheckable());
   EXPECT_FALSE(F.ViewFrameColours1->isChecked());
   const auto File = F.File1->actions();
-  ASSERT_EQ(File.size(), 6);
+  ASSERT_EQ(File.size(), 8);
   EXPECT_EQ(File[0], F.FileNew1);
   EXPECT_EQ(File[3], F.FileSaveAs1);
-  EXPECT_TRUE(File[4]->isSeparator());
-  EXPECT_EQ(File[5], F.FileExit1);
+  EXPECT_EQ(File[4], F.FileExportImage1);
+  EXPECT_EQ(File[5], F.FileExportData1);
+  EXPECT_TRUE(File[6]->isSeparator());
+  EXPECT_EQ(File[7], F.FileExit1);
   EXPECT_EQ(F.Edit1->actions(), (QList<QAction*>{F.EditCut1, F.EditCopy1, F.EditPaste1}));
-  EXPECT_EQ(F.Help1->actions(), QList<QAction*>{F.HelpAbout1});
+  EXPECT_EQ(F.Help1->actions(), (QList<QAction*>{F.HelpGuide1, F.HelpAbout1}));
   EXPECT_EQ(F.ToolButton9->defaultAction(), F.FileNew1);
   EXPECT_EQ(F.ToolButton1->defaultAction(), F.FileOpen1);
   EXPECT_EQ(F.ToolButton2->defaultAction(), F.FileSave1);
@@ -640,15 +648,15 @@ TEST_F(WindowTest, TitleNamesTheOpenFileAndTheFileMenuListsTheRecentOnes) {
   EXPECT_EQ(Form->RecentFiles(), Expected);
   EXPECT_EQ(Memory->Files, Expected);
   const QList<QAction*> File = Form->File1->actions();
-  ASSERT_EQ(File.size(), 6 + 4);
-  EXPECT_TRUE(File[4]->isSeparator());
-  EXPECT_EQ(File[5]->text(), "&1 cor6_6.gb");
-  EXPECT_EQ(File[7]->text(), "&3 NC_005816.gb");
-  EXPECT_TRUE(File[8]->isSeparator());
-  EXPECT_EQ(File[9], Form->FileExit1);
+  ASSERT_EQ(File.size(), 8 + 4);
+  EXPECT_TRUE(File[6]->isSeparator());
+  EXPECT_EQ(File[7]->text(), "&1 cor6_6.gb");
+  EXPECT_EQ(File[9]->text(), "&3 NC_005816.gb");
+  EXPECT_TRUE(File[10]->isSeparator());
+  EXPECT_EQ(File[11], Form->FileExit1);
 
   // Choosing an entry opens that file again.
-  File[7]->trigger();
+  File[9]->trigger();
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("NC_005816.gb \u2014 Ralvane"));
   EXPECT_EQ(Form->RecentFiles().front(), Expected[2]);
 

@@ -10,16 +10,28 @@ title=Ralvane
 if [ -n "$file" ]; then
   title="$(basename "$file") — Ralvane"
 fi
-# Settings the program remembers go to a folder of this run's own.
-XDG_CONFIG_HOME=$(mktemp -d)
-export XDG_CONFIG_HOME
-trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
-for tool in xvfb-run xauth xwininfo; do
+for tool in Xvfb xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool (bash scripts/deps.sh test)"; exit 1; }
 done
 unset QT_QPA_PLATFORM
+# Settings the program remembers go to a folder of this run's own.
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work"
+server=
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -s "$program" "$title" "$file" <<'INNER'
+# The server picks a free display itself and says which (-displayfd), so that runs side by side
+# cannot take the same one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+bash -s "$program" "$title" "$file" <<'INNER'
 set -u
 if [ -n "$3" ]; then "$1" "$3" & else "$1" & fi
 pid=$!

@@ -17,6 +17,33 @@ TExtraction ExtractSequence(std::string_view ASourceText) {
   return Result;
 }
 
+char* PackWholeSequence(std::string_view ASourceText, char* AOut) {
+  // PackNucleotides stores every byte at the write position before it knows whether to keep it,
+  // so without letters that one byte has taken the last byte looked at: it is put back.
+  const char* const Start = AOut;
+  const char Kept = ASourceText.empty() ? '\0' : *AOut;
+  char* Out = AOut;
+  TSequenceLineClassifier Classifier;
+  // The lines are read ahead of the writing: ForEachSourceLine looks only at bytes from the
+  // current line on, and each line is classified before its letters are packed.
+  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
+    switch (Classifier.Classify(ALine)) {
+    case lrSkip:
+      return true;
+    case lrSequence:
+      Out = PackNucleotides(ALine, Out);
+      return true;
+    case lrEnd:
+      break;
+    }
+    return false;
+  });
+  if (Out == Start && !ASourceText.empty()) {
+    *Out = Kept;
+  }
+  return Out;
+}
+
 std::string SourceToWholeSequence(std::string_view ASourceText) {
   // Room for every byte from the first sequence line on, as PackNucleotides needs, allocated once
   // that line is met. The buffer is left uninitialised: only the pages that letters are packed

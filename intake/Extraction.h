@@ -40,6 +40,15 @@ inline TExtraction ExtractSequence(const char* ASourceText) {
 // the line that ends the sequence. Never fails on any bytes but for std::bad_alloc.
 std::string SourceToWholeSequence(std::string_view ASourceText);
 
+// Writes the letters SourceToWholeSequence(ASourceText) gives from AOut on and returns their end,
+// in the same one pass. AOut needs room for the bytes from the first sequence line to the end of
+// the text (ASourceText.size() always suffices), of which those past the returned end are left
+// undefined. The letters may be packed in place: AOut may point at the text's first byte or at
+// any byte before it in the same buffer, since no letter is written ahead of the byte it is read
+// from; a caller owning the text then needs no memory beyond it. When there are no letters, no
+// byte of the text is changed. Never fails on any bytes.
+char* PackWholeSequence(std::string_view ASourceText, char* AOut);
+
 // The number of letters SourceToWholeSequence(ASourceText) holds, counted in one pass without
 // making them. Never fails.
 std::uint64_t CountLetters(std::string_view ASourceText);

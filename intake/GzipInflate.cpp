@@ -1,5 +1,7 @@
 #include "intake/GzipInflate.h"
 
+#include "intake/SourceTextBuilder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -125,24 +127,9 @@ private:
   std::size_t FEnd = 0;
 };
 
-// The text's size grows in steps of this many bytes within its capacity: resizing fills the new
-// bytes, so a step ahead of the unpacking touches little memory that will not be used.
-constexpr std::size_t GrowthStep = std::size_t{8} << 20;
-
 // Room after the expected size, so that an exact hint does not leave the inflater without room
-// to read the last member's trailer, which would cost a copy of the whole text.
+// to read the last member's trailer, which would cost a second block.
 constexpr std::size_t HintSlack = std::size_t{1} << 16;
-
-void MakeRoom(std::string& AText, std::uint64_t& ANeeded) {
-  if (AText.size() == AText.capacity()) {
-    const std::size_t Capacity = AText.capacity();
-    const std::size_t Wanted = std::max(Capacity + Capacity / 2, Capacity + SourceReadBlock);
-    ANeeded = Wanted;
-    AText.reserve(Wanted);
-  }
-  const std::size_t Size = std::min(AText.capacity(), AText.size() + GrowthStep);
-  AText.resize(Size);
-}
 
 std::string DataError(const std::string& AName, const char* AReason) {
   return AName + " is a damaged gzip file (data error: " + AReason + ")";
@@ -151,7 +138,7 @@ std::string DataError(const std::string& AName, const char* AReason) {
 // Reserves room for the unpacked text ahead of unpacking members one after the other: the size
 // the last member records when it is at least the file's size (one member, most likely), else
 // four times the file's size. Only a guess, so a reservation that fails is let go.
-void ReserveGuess(std::string& AText, const TSourceStream& AStream, std::uint64_t& ANeeded) {
+void ReserveGuess(TSourceTextBuilder& AText, const TSourceStream& AStream) {
   const std::uint64_t FileSize = AStream.Size();
   unsigned char Size[4];
   if (AStream.RegularFileDescriptor() < 0 || FileSize < 18 ||
@@ -159,14 +146,7 @@ void ReserveGuess(std::string& AText, const TSourceStream& AStream, std::uint64_
     return;
   }
   const std::uint64_t Last = LittleEndian(Size, 4);
-  const std::uint64_t Guess = (Last >= FileSize ? Last : 4 * FileSize) + HintSlack;
-  if (Guess < AText.max_size()) {
-    try {
-      ANeeded = Guess;
-      ReserveText(AText, static_cast<std::size_t>(Guess));
-    } catch (const std::bad_alloc&) {
-    }
-  }
+  AText.ReserveFirst((Last >= FileSize ? Last : 4 * FileSize) + HintSlack);
 }
 
 // Unpacks the members one after the other as they come, into a text that grows as needed.
@@ -176,26 +156,22 @@ std::string InflateMembers(TSourceStream& AStream, std::string_view APeeked,
   TInput Input(AStream, APeeked);
   TInflater Inflater;
   z_stream& Z = Inflater.Stream();
-  std::string Text;
-  ReserveGuess(Text, AStream, ANeeded);
-  std::size_t Used = 0;
+  TSourceTextBuilder Text(AStream, ANeeded);
+  ReserveGuess(Text, AStream);
   for (;;) {
     if (Input.Fill(1) == 0) {
       throw TSourceContentError(Name + " is not a complete gzip file (unexpected end of data)");
     }
-    if (Used == Text.size()) {
-      MakeRoom(Text, ANeeded);
-    }
+    const std::span<char> Room = Text.Room();
     const std::size_t In = Input.Available();
-    const std::size_t Out =
-        std::min<std::size_t>(Text.size() - Used, std::numeric_limits<uInt>::max());
+    const std::size_t Out = std::min<std::size_t>(Room.size(), std::numeric_limits<uInt>::max());
     Z.next_in = Input.Begin();
     Z.avail_in = static_cast<uInt>(In);
-    Z.next_out = reinterpret_cast<Bytef*>(Text.data() + Used);
+    Z.next_out = reinterpret_cast<Bytef*>(Room.data());
     Z.avail_out = static_cast<uInt>(Out);
     const int Result = inflate(&Z, Z_NO_FLUSH);
     Input.Consume(In - Z.avail_in);
-    Used += Out - Z.avail_out;
+    Text.Commit(Out - Z.avail_out);
     if (Result == Z_OK || Result == Z_BUF_ERROR) {
       continue; // more input or more room wanted
     }
@@ -226,8 +202,7 @@ std::string InflateMembers(TSourceStream& AStream, std::string_view APeeked,
     }
     break;
   }
-  Text.resize(Used);
-  return Text;
+  return Text.Finish();
 }
 
 // The packed bytes read in one go and unpacked together by the threads: about this many.
@@ -271,6 +246,9 @@ std::string InflateBgzf(TSourceStream& AStream, std::string_view APeeked,
   std::uint64_t Total = 0;
   for (const TBgzfBlock& Block : ABlocks) {
     Total += Block.Unpacked;
+  }
+  if (Total > AStream.MaxBytes()) {
+    throw TSourceTooLargeError(AStream.FileName(), AStream.MaxBytes(), AStream.StandardInput());
   }
   ANeeded = Total;
   if (Total >= std::string().max_size()) {

@@ -14,11 +14,13 @@ bool StartsGzip(std::string_view ABytes);
 // A regular file written by bgzip (BGZF: every member records its packed size) is listed first
 // by reads at offsets, then unpacked into a text allocated once, each batch of members shared
 // between the calling thread and one helper thread (when the machine has two cores or more);
-// other sources are unpacked member after member into a text that grows, with room reserved
-// from the size the last member records.
+// other sources are unpacked member after member into a TSourceTextBuilder, with a first block
+// reserved from the size the last member records.
 // Trailing zero bytes after a member are taken for padding and ignored. Before each allocation
 // of the text ANeeded is set to the size being asked for, so that a caller catching
 // std::bad_alloc can say how much was needed. Throws TSourceContentError for a stream that ends
 // inside a member, holds wrong data, or goes on after a member with bytes that are neither
-// another member nor padding; what TSourceStream::Read throws; std::bad_alloc.
+// another member nor padding; TSourceTooLargeError for unpacked data larger than
+// AStream.MaxBytes() (a BGZF file before unpacking, other data once past it); what
+// TSourceStream::Read throws; std::bad_alloc.
 std::string InflateGzip(TSourceStream& AStream, std::string_view APeeked, std::uint64_t& ANeeded);

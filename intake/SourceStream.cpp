@@ -1,6 +1,7 @@
 #include "intake/SourceStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #if defined(__linux__)
@@ -12,18 +13,24 @@
 TSourceStream::TSourceStream(const std::string& AFileName, const TReadOptions& AOptions)
     : FFileName(AFileName), FStandardInput(AOptions.DashIsStandardInput && AFileName == "-"),
       FShownName(ShownSourceName(AFileName, FStandardInput)),
-      FProgress(AOptions.Progress ? &AOptions.Progress : nullptr) {
+      FProgress(AOptions.Progress ? &AOptions.Progress : nullptr),
+      FMaxBytes(std::min(AOptions.MaxBytes != 0 ? AOptions.MaxBytes : SourceSizeLimit(),
+                         std::uint64_t{1} << 62)) {
   if (FStandardInput) {
     FFile = stdin;
   } else {
+    if (AFileName.empty()) {
+      throw TOpenFileError(AFileName, false, ENOENT);
+    }
     std::error_code Error;
     // A folder opens like a file on some systems and only fails on reading; reject it up front.
-    if (AFileName.empty() || std::filesystem::is_directory(AFileName, Error)) {
-      throw TOpenFileError(AFileName);
+    if (std::filesystem::is_directory(AFileName, Error)) {
+      throw TOpenFileError(AFileName, false, EISDIR);
     }
+    // Like cat, opening a FIFO waits here until something opens it for writing.
     FFile = std::fopen(AFileName.c_str(), "rb");
     if (FFile == nullptr) {
-      throw TOpenFileError(AFileName);
+      throw TOpenFileError(AFileName, false, errno);
     }
   }
   struct stat Status {};
@@ -49,7 +56,9 @@ std::size_t TSourceStream::Read(char* AOut, std::size_t ASize) {
   while (Done < ASize) {
     // No more than a block a call, so that progress is reported as the bytes come.
     const std::size_t Want = std::min(ASize - Done, SourceReadBlock);
+    errno = 0;
     const std::size_t Got = std::fread(AOut + Done, 1, Want, FFile);
+    const int ReadErrno = errno;
     Done += Got;
     FConsumed += Got;
     if (FConsumed >= FNextReport) {
@@ -58,7 +67,7 @@ std::size_t TSourceStream::Read(char* AOut, std::size_t ASize) {
     }
     if (Got < Want) {
       if (std::ferror(FFile)) {
-        throw TOpenFileError(FFileName, FStandardInput);
+        throw TOpenFileError(FFileName, FStandardInput, ReadErrno != 0 ? ReadErrno : EIO);
       }
       break;
     }

@@ -11,7 +11,8 @@
 class TSourceStream {
 public:
   // Opens AFileName, or takes standard input when AOptions.DashIsStandardInput and the name is
-  // "-". Throws TOpenFileError when the name is empty, is a folder or cannot be opened.
+  // "-". Throws TOpenFileError, with the system's reason, when the name is empty, is a folder or
+  // cannot be opened. Opening a FIFO waits for its writer.
   TSourceStream(const std::string& AFileName, const TReadOptions& AOptions);
   ~TSourceStream();
   TSourceStream(const TSourceStream&) = delete;
@@ -19,7 +20,8 @@ public:
 
   // Reads up to ASize bytes into AOut and returns how many it read, fewer only at the end of the
   // file (0 there). Reports progress whenever another SourceReadBlock bytes have been consumed.
-  // Throws TOpenFileError when reading fails, TReadCancelled when the callback says stop.
+  // Throws TOpenFileError, with the system's reason, when reading fails, TReadCancelled when the
+  // callback says stop.
   std::size_t Read(char* AOut, std::size_t ASize);
 
   // Reports the final progress (every byte consumed), unless already reported.
@@ -39,6 +41,14 @@ public:
   // How messages name the source (ShownSourceName).
   const std::string& ShownName() const { return FShownName; }
 
+  // The name as given, and whether it stands for standard input, for the errors' constructors.
+  const std::string& FileName() const { return FFileName; }
+  bool StandardInput() const { return FStandardInput; }
+
+  // The most bytes of text to take from the source: TReadOptions::MaxBytes, else
+  // SourceSizeLimit(); at most 2^62, so one more is always a number.
+  std::uint64_t MaxBytes() const { return FMaxBytes; }
+
 private:
   void Report();
 
@@ -48,6 +58,7 @@ private:
   const TReadProgress* FProgress = nullptr;
   std::FILE* FFile = nullptr;
   std::uint64_t FSize = 0;
+  std::uint64_t FMaxBytes = 0;
   int FRegularDescriptor = -1;
   std::uint64_t FConsumed = 0;
   std::uint64_t FNextReport = SourceReadBlock;

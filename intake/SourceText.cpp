@@ -2,9 +2,15 @@
 
 #include "intake/GzipInflate.h"
 #include "intake/SourceStream.h"
+#include "intake/SourceTextBuilder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include <unistd.h>
 
 TSourceLines SplitSourceLines(std::string_view AText) {
   TSourceLines Lines;
@@ -27,9 +33,14 @@ std::string ShownSourceName(const std::string& AFileName, bool AStandardInput) {
   return AStandardInput ? std::string("standard input") : "\"" + AFileName + "\"";
 }
 
-TOpenFileError::TOpenFileError(const std::string& AFileName, bool AStandardInput)
+TOpenFileError::TOpenFileError(const std::string& AFileName, bool AStandardInput, int AErrno)
     : std::runtime_error(AStandardInput ? std::string("Unable to read standard input")
-                                        : "Unable to open file \"" + AFileName + "\"") {}
+                                        : "Unable to open file \"" + AFileName + "\""),
+      FErrno(AErrno) {}
+
+std::string TOpenFileError::Reason() const {
+  return FErrno != 0 ? std::string(std::strerror(FErrno)) : std::string();
+}
 
 TReadCancelled::TReadCancelled(const std::string& AFileName, bool AStandardInput)
     : std::runtime_error("Opening " + ShownSourceName(AFileName, AStandardInput) +
@@ -62,38 +73,57 @@ std::size_t ByteOrderMarkSize(std::string_view AStart, const std::string& AShown
   return 0;
 }
 
+// Reads the rest of AStream into AText, which holds the text so far.
+void ReadToEnd(TSourceStream& AStream, TSourceTextBuilder& AText) {
+  for (;;) {
+    const std::span<char> Room = AText.Room();
+    const std::size_t Got = AStream.Read(Room.data(), Room.size());
+    AText.Commit(Got);
+    if (Got < Room.size()) {
+      return;
+    }
+  }
+}
+
 // The bytes of a file that is not packed, APeeked being those already read from its start.
 std::string ReadPlain(TSourceStream& AStream, std::string_view APeeked, std::uint64_t& ANeeded) {
   const std::size_t Skip = ByteOrderMarkSize(APeeked, AStream.ShownName());
-  std::string Text;
-  // The size the file reports is read in one go (in blocks, for the progress calls); pipes and
-  // devices report none, and a file may grow meanwhile, so whatever follows is read in blocks
-  // until the end.
+  const std::string_view Start = APeeked.substr(Skip);
+  TSourceTextBuilder Builder(AStream, ANeeded);
+  // The size a regular file reports is read in one go (in blocks, for the progress calls). Pipes,
+  // devices and the files of /proc report none, and a file may grow meanwhile, so whatever
+  // follows is read in blocks until the end.
   const std::uint64_t Reported = AStream.Size();
   const std::uint64_t Expected = Reported > Skip ? Reported - Skip : 0;
-  std::size_t Used = APeeked.size() - Skip;
-  ANeeded = std::max<std::uint64_t>(Expected, Used);
-  if (ANeeded >= Text.max_size()) {
-    throw std::bad_alloc();
+  if (Expected > AStream.MaxBytes()) {
+    throw TSourceTooLargeError(AStream.FileName(), AStream.MaxBytes(), AStream.StandardInput());
   }
-  ReserveText(Text, static_cast<std::size_t>(ANeeded));
-  Text.resize(static_cast<std::size_t>(ANeeded));
-  std::copy(APeeked.begin() + static_cast<std::ptrdiff_t>(Skip), APeeked.end(), Text.begin());
-  Used += AStream.Read(Text.data() + Used, Text.size() - Used);
+  if (Expected <= Start.size()) {
+    Builder.Append(Start.data(), Start.size());
+    ReadToEnd(AStream, Builder);
+    return Builder.Finish();
+  }
+  ANeeded = Expected;
+  std::string Text;
+  ReserveText(Text, static_cast<std::size_t>(Expected));
+  Text.resize(static_cast<std::size_t>(Expected));
+  std::copy(Start.begin(), Start.end(), Text.begin());
+  const std::size_t Used =
+      Start.size() + AStream.Read(Text.data() + Start.size(), Text.size() - Start.size());
   if (Used < Text.size()) {
     Text.resize(Used);
     return Text;
   }
-  for (;;) {
-    char Chunk[1 << 16];
-    const std::size_t Got = AStream.Read(Chunk, sizeof Chunk);
-    if (Got == 0) {
-      break;
-    }
-    ANeeded = Text.size() + std::uint64_t{Got};
-    Text.append(Chunk, Got);
+  // Usually nothing follows: a small read tells, without making room for more.
+  char Chunk[1 << 12];
+  const std::size_t Got = AStream.Read(Chunk, sizeof Chunk);
+  if (Got == 0) {
+    return Text;
   }
-  return Text;
+  Builder.Adopt(std::move(Text));
+  Builder.Append(Chunk, Got);
+  ReadToEnd(AStream, Builder);
+  return Builder.Finish();
 }
 
 std::string ReadSource(TSourceStream& AStream, std::uint64_t& ANeeded) {
@@ -117,6 +147,33 @@ std::string ReadSource(TSourceStream& AStream, std::uint64_t& ANeeded) {
 }
 
 } // namespace
+
+TSourceTooLargeError::TSourceTooLargeError(const std::string& AFileName, std::uint64_t AMaxBytes,
+                                           bool AStandardInput)
+    : std::runtime_error(ShownSourceName(AFileName, AStandardInput) +
+                         " is larger than Ralvane can hold in this machine's memory (over " +
+                         Megabytes(AMaxBytes) + " MB)") {}
+
+std::uint64_t SourceSizeLimit() {
+  // Unknown: no limit of its own, but one that leaves room to count past it.
+  std::uint64_t Limit = std::uint64_t{1} << 62;
+  const long Pages = sysconf(_SC_PHYS_PAGES);
+  const long PageSize = sysconf(_SC_PAGESIZE);
+  if (Pages > 0 && PageSize > 0) {
+    Limit = std::min(Limit,
+                     static_cast<std::uint64_t>(Pages) * static_cast<std::uint64_t>(PageSize) / 2);
+  }
+  if (const char* Lowered = std::getenv("RALVANE_MAX_SOURCE_MB"); Lowered != nullptr) {
+    const std::string_view Text(Lowered);
+    std::uint64_t Megabytes = 0;
+    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Megabytes);
+    if (!Text.empty() && error == std::errc() && end == Text.data() + Text.size() &&
+        Megabytes < Limit / 1'000'000) {
+      Limit = Megabytes * 1'000'000;
+    }
+  }
+  return Limit;
+}
 
 TNotEnoughMemoryError::TNotEnoughMemoryError(const std::string& AFileName, std::uint64_t ABytes,
                                              bool AStandardInput)

@@ -60,10 +60,17 @@ inline TSourceLines SplitSourceLines(const char* AText) {
 
 // Thrown when a source file cannot be read. what() is the message shown to the user:
 // Unable to open file "NAME", with the file name as given in place of NAME; for standard input,
-// Unable to read standard input.
+// Unable to read standard input. Reason() tells why, as the system puts it (strerror of AErrno,
+// such as "No such file or directory"), for callers that show more; empty when AErrno is 0.
 class TOpenFileError : public std::runtime_error {
 public:
-  explicit TOpenFileError(const std::string& AFileName, bool AStandardInput = false);
+  explicit TOpenFileError(const std::string& AFileName, bool AStandardInput = false,
+                          int AErrno = 0);
+  std::string Reason() const;
+  int Errno() const { return FErrno; }
+
+private:
+  int FErrno = 0;
 };
 
 // Thrown when a file was read but its bytes cannot be taken as a source text: a damaged or
@@ -93,6 +100,25 @@ public:
                         bool AStandardInput = false);
 };
 
+// Thrown when a source holds more bytes than Ralvane takes (TReadOptions::MaxBytes, by default
+// SourceSizeLimit()): a file larger than that, or a stream (a pipe, a device such as /dev/zero,
+// gzip data) that goes on past it. what() is the message shown to the user:
+// "NAME" is larger than Ralvane can hold in this machine's memory (over N MB), N being AMaxBytes
+// in megabytes of 10^6 bytes, rounded to the nearest, at least 1; standard input is named so,
+// unquoted.
+class TSourceTooLargeError : public std::runtime_error {
+public:
+  TSourceTooLargeError(const std::string& AFileName, std::uint64_t AMaxBytes,
+                       bool AStandardInput = false);
+};
+
+// The most bytes of source text ReadSourceFile takes by default: half the machine's physical
+// memory (sysconf's _SC_PHYS_PAGES times the page size), as the text, its letters and the charts
+// built from them all need room at once; unlimited where the system does not tell. The
+// environment variable RALVANE_MAX_SOURCE_MB, a plain decimal number of megabytes (10^6 bytes),
+// lowers it (tests use it to meet the limit without filling the memory); it never raises it.
+std::uint64_t SourceSizeLimit();
+
 // How the messages above name a source: the file name as given in double quotes, or the words
 // standard input (unquoted) when AStandardInput is true.
 std::string ShownSourceName(const std::string& AFileName, bool AStandardInput = false);
@@ -111,6 +137,8 @@ struct TReadOptions {
   // The file name "-" means standard input. Off (the default, the window's way), "-" is a file
   // of that name.
   bool DashIsStandardInput = false;
+  // The most bytes of source text taken (after unpacking); 0: SourceSizeLimit().
+  std::uint64_t MaxBytes = 0;
 };
 
 // The size in bytes of the blocks ReadSourceFile reads, and so the step of its progress calls.
@@ -126,7 +154,13 @@ inline constexpr std::size_t SourceReadBlock = std::size_t{1} << 20;
 //    on after its gzip data is more likely joined by mistake than padded;
 //  - any other file is taken byte for byte, unchanged;
 //  - then a UTF-8 byte order mark (EF BB BF) at the very start of the text is dropped.
-// Throws TOpenFileError when the file is missing, cannot be opened or read, or is a folder;
+// A source whose size is not known beforehand (a pipe, a device, a file in /proc, gzip data) is
+// read in blocks that are joined once at its end, so that it needs little more than its own size;
+// a FIFO is waited on until its writer opens it, as cat does.
+// Throws TOpenFileError when the file is missing, cannot be opened or read, or is a folder (with
+// the system's reason); TSourceTooLargeError when the text would be larger than
+// AOptions.MaxBytes (a regular file of known size before any of it is read, any other source once
+// it has gone past the limit);
 // TSourceContentError "NAME" is not a complete gzip file (unexpected end of data) for a gzip file
 // that ends early, "NAME" is a damaged gzip file (data error: REASON) when its data are wrong
 // (REASON is zlib's), and "NAME" is UTF-16 text; Ralvane reads ASCII or UTF-8 text (or UTF-32)

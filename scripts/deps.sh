@@ -7,6 +7,8 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev zl
           libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth x11-utils)
+  # The fuzz target of the SVG writer parses its output with libxml2.
+  packages+=(libxml2-dev)
   # The install test: the desktop entry, the MIME package and the manual pages are checked.
   packages+=(desktop-file-utils shared-mime-info groff-base man-db)
 fi

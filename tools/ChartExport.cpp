@@ -13,6 +13,10 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,40 @@ std::string ReadInput(const TExportOptions& AOptions) {
   return ReadSourceFile(AOptions.Input, Read);
 }
 
+// A regular file's device and inode, which every name and link of it shares.
+std::optional<std::pair<dev_t, ino_t>> RegularFile(int AStatResult, const struct stat& AStatus) {
+  if (AStatResult != 0 || !S_ISREG(AStatus.st_mode)) {
+    return std::nullopt;
+  }
+  return std::make_pair(AStatus.st_dev, AStatus.st_ino);
+}
+
+// The regular file a name leads to (through symbolic links), or that a descriptor is open on.
+std::optional<std::pair<dev_t, ino_t>> RegularFileOf(const std::string& AName, int ADescriptor) {
+  struct stat Status {};
+  if (ADescriptor >= 0) {
+    return RegularFile(::fstat(ADescriptor, &Status), Status);
+  }
+  return RegularFile(::stat(AName.c_str(), &Status), Status);
+}
+
+// Refuses a command line whose output would land on its input: the same regular file, whether
+// by the same name, a symbolic link or a hard link, or through standard input or output (which
+// AStdout is taken to be). Replacing it would lose the sequence.
+void RefuseOutputOverInput(const TExportOptions& AOptions) {
+  const bool InputIsStandard = ReadsStandardInput(AOptions);
+  const bool OutputIsStandard = AOptions.Action == eaListRecords || AOptions.Output == "-";
+  const auto Input = RegularFileOf(AOptions.Input, InputIsStandard ? STDIN_FILENO : -1);
+  if (!Input || *Input != RegularFileOf(AOptions.Output, OutputIsStandard ? STDOUT_FILENO : -1)) {
+    return;
+  }
+  throw std::runtime_error(
+      (OutputIsStandard ? std::string("standard output") : "OUTPUT \"" + AOptions.Output + "\"") +
+      " is the same file as " +
+      (InputIsStandard ? std::string("standard input") : "INPUT \"" + AOptions.Input + "\"") +
+      ": writing it would destroy the sequence");
+}
+
 // The part of ASource that --record chooses (the whole of it without --record). Throws
 // std::runtime_error naming INPUT when it has no such record.
 std::string_view ChosenText(std::string_view ASource, const TExportOptions& AOptions) {
@@ -46,7 +84,7 @@ std::string_view ChosenText(std::string_view ASource, const TExportOptions& AOpt
       return RecordText(ASource, Records[static_cast<std::size_t>(Number - 1)]);
     }
     throw std::runtime_error(
-        ShownInput(AOptions) + " has no record " + Wanted +
+        ShownInput(AOptions) + " has no record " + EchoedValue(Wanted) +
         (Records.empty() ? std::string(": it has no records")
                          : ": its records are numbered 1 to " + std::to_string(Records.size())));
   }
@@ -55,21 +93,31 @@ std::string_view ChosenText(std::string_view ASource, const TExportOptions& AOpt
       return RecordText(ASource, Record);
     }
   }
-  throw std::runtime_error(ShownInput(AOptions) + " has no record named \"" + Wanted +
+  throw std::runtime_error(ShownInput(AOptions) + " has no record named \"" + EchoedValue(Wanted) +
                            "\" (--list-records lists its records)");
 }
 
-// The letters of the text to walk; a warning on AStderr, with the likely cause, when there are
-// none (the chart or table is still written).
-std::string LettersOf(std::string_view AText, const TExportOptions& AOptions,
-                      std::ostream& AStderr) {
-  std::string Letters = SourceToWholeSequence(AText);
-  if (Letters.empty()) {
-    if (const std::optional<std::string> Why = WhyNoLetters(AText)) {
+// The letters of the text --record chooses in ASource, packed in place over ASource, whose
+// memory then holds them alone: a text of one huge line costs no second copy. A warning on
+// AStderr, with the likely cause, when there are none (the chart or table is still written).
+std::string TakeLetters(std::string&& ASource, const TExportOptions& AOptions,
+                        std::ostream& AStderr) {
+  const std::string_view Chosen = ChosenText(ASource, AOptions);
+  const std::size_t Count =
+      static_cast<std::size_t>(PackWholeSequence(Chosen, ASource.data()) - ASource.data());
+  if (Count == 0) {
+    // Packing nothing left the text as it was.
+    if (const std::optional<std::string> Why = WhyNoLetters(Chosen)) {
       AStderr << "Warning: no letters in " << ShownInput(AOptions)
-              << (AOptions.Record.empty() ? "" : " (record " + AOptions.Record + ")") << ". "
-              << *Why << '\n';
+              << (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")")
+              << ". " << *Why << '\n';
     }
+  }
+  std::string Letters = std::move(ASource);
+  Letters.resize(Count);
+  // A text mostly of other bytes (GenBank's numbers and blanks) gives its room back.
+  if (Count < Letters.capacity() / 2) {
+    Letters.shrink_to_fit();
   }
   return Letters;
 }
@@ -126,12 +174,9 @@ void EndStandardOutput(std::ostream& AStdout) {
 void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   std::uint64_t SourceBytes = 0;
   try {
-    std::string Letters;
-    {
-      const std::string Source = ReadInput(AOptions);
-      SourceBytes = Source.size();
-      Letters = LettersOf(ChosenText(Source, AOptions), AOptions, AStderr);
-    }
+    std::string Source = ReadInput(AOptions);
+    SourceBytes = Source.size();
+    const std::string Letters = TakeLetters(std::move(Source), AOptions, AStderr);
     // The table is a hundred megabytes for a genome: it goes out as it is made, and a file is
     // replaced only once the whole table is on disk.
     if (AOptions.Output == "-") {
@@ -180,28 +225,26 @@ std::string BuildExtremesTable(std::string_view ASourceText, const TExportOption
 }
 
 void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
-  std::string Table;
   std::uint64_t SourceBytes = 0;
   try {
-    const std::string Source = ReadInput(AOptions);
-    SourceBytes = Source.size();
-    Table = ExtremesTableOfLetters(LettersOf(ChosenText(Source, AOptions), AOptions, AStderr),
-                                   AOptions);
+    std::string Table;
+    {
+      std::string Source = ReadInput(AOptions);
+      SourceBytes = Source.size();
+      Table = ExtremesTableOfLetters(TakeLetters(std::move(Source), AOptions, AStderr), AOptions);
+    }
+    if (AOptions.Output == "-") {
+      AStdout.write(Table.data(), static_cast<std::streamsize>(Table.size()));
+      EndStandardOutput(AStdout);
+      return;
+    }
+    // As for the chart: the target is replaced only once the whole table is on disk.
+    TAtomicFile File(AOptions.Output);
+    File.Stream().write(Table.data(), static_cast<std::streamsize>(Table.size()));
+    File.Commit();
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
-  if (AOptions.Output == "-") {
-    AStdout.write(Table.data(), static_cast<std::streamsize>(Table.size()));
-    AStdout.flush();
-    if (!AStdout) {
-      throw std::runtime_error("Unable to write to standard output");
-    }
-    return;
-  }
-  // As for the chart: the target is replaced only once the whole table is on disk.
-  TAtomicFile File(AOptions.Output);
-  File.Stream().write(Table.data(), static_cast<std::streamsize>(Table.size()));
-  File.Commit();
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
@@ -213,47 +256,50 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
   if (AOptions.Format == efPNG && APngExport == nullptr) {
     throw TNoPngError();
   }
-  std::optional<TWalkChart> Chart;
   std::uint64_t SourceBytes = 0;
   try {
-    // The source text is released before writing: the chart no longer refers to it.
-    const std::string Source = ReadInput(AOptions);
-    SourceBytes = Source.size();
-    Chart = ChartOfLetters(LettersOf(ChosenText(Source, AOptions), AOptions, AStderr), AOptions);
+    std::optional<TWalkChart> Chart;
+    {
+      // The source text, holding the letters by then, is released before writing: the chart no
+      // longer refers to it.
+      std::string Source = ReadInput(AOptions);
+      SourceBytes = Source.size();
+      Chart = ChartOfLetters(TakeLetters(std::move(Source), AOptions, AStderr), AOptions);
+    }
+    if (AOptions.Format == efPNG) {
+      APngExport(*Chart, AOptions, AStdout);
+      return;
+    }
+    const std::unique_ptr<TvVectorialDocument> Document = Chart->TakeDocument();
+    Chart.reset();
+    if (AOptions.Output == "-") {
+      Document->WriteToStream(AStdout, vfSVG);
+      EndStandardOutput(AStdout);
+      return;
+    }
+    Document->WriteToFile(AOptions.Output, vfSVG);
   } catch (const std::bad_alloc&) {
     // Everything built so far is released by now, so the message has room.
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
-  if (AOptions.Format == efPNG) {
-    APngExport(*Chart, AOptions, AStdout);
-    return;
-  }
-  const std::unique_ptr<TvVectorialDocument> Document = Chart->TakeDocument();
-  if (AOptions.Output == "-") {
-    Document->WriteToStream(AStdout, vfSVG);
-    EndStandardOutput(AStdout);
-    return;
-  }
-  Document->WriteToFile(AOptions.Output, vfSVG);
 }
 
 void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
-  std::string List = "record\tletters\tstart\n";
   std::uint64_t SourceBytes = 0;
   try {
-    const std::string Source = ReadInput(AOptions);
-    SourceBytes = Source.size();
-    for (const TSourceRecord& Record : ListRecords(Source)) {
-      List += Record.Name + '\t' + std::to_string(Record.Letters) + '\t' +
-              std::to_string(Record.Start) + '\n';
+    std::string List = "record\tletters\tstart\n";
+    {
+      const std::string Source = ReadInput(AOptions);
+      SourceBytes = Source.size();
+      for (const TSourceRecord& Record : ListRecords(Source)) {
+        List += Record.Name + '\t' + std::to_string(Record.Letters) + '\t' +
+                std::to_string(Record.Start) + '\n';
+      }
     }
+    AStdout.write(List.data(), static_cast<std::streamsize>(List.size()));
+    EndStandardOutput(AStdout);
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
-  }
-  AStdout.write(List.data(), static_cast<std::streamsize>(List.size()));
-  AStdout.flush();
-  if (!AStdout) {
-    throw std::runtime_error("Unable to write to standard output");
   }
 }
 
@@ -265,13 +311,21 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   } catch (const TUsageError& Error) {
     AStderr << Error.what() << '\n' << ExportUsage();
     return 2;
+  } catch (const std::bad_alloc&) {
+    AStderr << "Not enough memory to read the command line\n";
+    return 1;
   }
   switch (Options.Action) {
   case eaHelp:
-    AStdout << ExportUsage();
-    return 0;
   case eaVersion:
-    AStdout << ExportVersion() << '\n';
+    // Like any other output, a usage text that does not arrive (a full device, a closed pipe)
+    // is an error.
+    AStdout << (Options.Action == eaHelp ? ExportUsage() : ExportVersion() + '\n');
+    AStdout.flush();
+    if (!AStdout) {
+      AStderr << "Unable to write to standard output\n";
+      return 1;
+    }
     return 0;
   case eaExport:
   case eaExtremes:
@@ -283,6 +337,7 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     return 2;
   }
   try {
+    RefuseOutputOverInput(Options);
     if (Options.Action == eaExtremes) {
       ExportExtremes(Options, AStdout, AStderr);
     } else if (Options.Action == eaListRecords) {
@@ -293,6 +348,14 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   } catch (const EvFileOpenError& Error) {
     // The window shows the bare message; here the reason helps a script's user.
     AStderr << Error.what() << ": " << Error.Reason() << '\n';
+    return 1;
+  } catch (const TOpenFileError& Error) {
+    // The same for an input.
+    AStderr << Error.what() << (Error.Reason().empty() ? "" : ": " + Error.Reason()) << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Every step that holds the input's text says how large it was; nothing else is large.
+    AStderr << "Not enough memory to open " << ShownInput(Options) << '\n';
     return 1;
   } catch (const std::exception& Error) {
     AStderr << Error.what() << '\n';

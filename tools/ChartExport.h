@@ -63,10 +63,11 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
 // unpacked ("Unable to open file "INPUT"", ...); "INPUT" has no record R: its records are
 // numbered 1 to N (": it has no records" when it has none) for a number out of range, "INPUT"
 // has no record named "R" (--list-records lists its records) for an unknown name;
-// TNotEnoughMemoryError when memory runs out while reading or building (N then the size of the
-// text read); the vector writer's message for an output file that cannot be written, "Unable to
-// write to standard output" when AStdout fails. Standard input is named standard input,
-// unquoted.
+// TSourceTooLargeError for a text larger than SourceSizeLimit() (an endless device such as
+// /dev/zero among them); TNotEnoughMemoryError when memory runs out while reading, building or
+// writing (N then the size of the text read); the vector writer's message for an output file that
+// cannot be written, "Unable to write to standard output" when AStdout fails. Standard input is
+// named standard input, unquoted.
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
                  TPngExport APngExport = nullptr);
 
@@ -78,10 +79,17 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout);
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
 // the table (ExportExtremes), with --list-records the records (ExportRecordList); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
-// line also the usage) to AStderr.
+// line also the usage) to AStderr. A file that cannot be opened, input or output, is reported
+// with the system's reason after a colon (Unable to open file "x": No such file or directory).
+// Before reading, a command line whose output is the input file itself (by name, symbolic or hard
+// link, or through standard input and output, AStdout being taken for the process's standard
+// output) is refused with: OUTPUT "O" is the same file as INPUT "I": writing it would destroy
+// the sequence ("standard output", "standard input" in place of those that are).
 // Returns the exit status: 0 on success (also when a warning was printed), 1 when the input
-// cannot be read or lacks the record asked for, or the output fails, 2 for a bad command line
-// and for a PNG asked of a call without APngExport (TNoPngError's message, no usage).
+// cannot be read, is too large or lacks the record asked for, the output fails or is the input,
+// or --help or --version cannot write their text (Unable to write to standard output), 2 for a
+// bad command line and for a PNG asked of a call without APngExport (TNoPngError's message, no
+// usage).
 // The SVG writer must be registered before the call.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr, TPngExport APngExport = nullptr);

@@ -9,7 +9,7 @@
 namespace {
 
 std::string Quoted(std::string_view AText) {
-  return "\"" + std::string(AText) + "\"";
+  return "\"" + EchoedValue(AText) + "\"";
 }
 
 std::int64_t ParseNumber(std::string_view AOption, std::string_view AValue, std::int64_t AMin,
@@ -19,13 +19,13 @@ std::int64_t ParseNumber(std::string_view AOption, std::string_view AValue, std:
   const std::string Range =
       " is out of range (" + std::to_string(AMin) + " to " + std::to_string(AMax) + ")";
   if (error == std::errc::result_out_of_range && end == AValue.data() + AValue.size()) {
-    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + Range);
+    throw TUsageError(std::string(AOption) + ": " + EchoedValue(AValue) + Range);
   }
   if (AValue.empty() || error != std::errc() || end != AValue.data() + AValue.size()) {
     throw TUsageError(std::string(AOption) + ": " + Quoted(AValue) + " is not a number");
   }
   if (Value < AMin || Value > AMax) {
-    throw TUsageError(std::string(AOption) + ": " + std::string(AValue) + Range);
+    throw TUsageError(std::string(AOption) + ": " + EchoedValue(AValue) + Range);
   }
   return Value;
 }
@@ -173,6 +173,19 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 }
 
 } // namespace
+
+std::string EchoedValue(std::string_view AValue) {
+  constexpr std::size_t Longest = 80;
+  if (AValue.size() <= Longest) {
+    return std::string(AValue);
+  }
+  // Back to the start of a UTF-8 character, so that the cut leaves whole characters.
+  std::size_t Cut = Longest;
+  while (Cut > Longest - 3 && (static_cast<unsigned char>(AValue[Cut]) & 0xc0) == 0x80) {
+    --Cut;
+  }
+  return std::string(AValue.substr(0, Cut)) + "...";
+}
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;

@@ -2,13 +2,18 @@
 
 #include "vector/VectorialTypes.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +34,100 @@ mode_t NewFileMode() {
   const mode_t Mask = ::umask(0);
   ::umask(Mask);
   return 0666 & ~Mask;
+}
+
+// What follows the hidden target name in a temporary file's name; mkstemp fills the Xs.
+constexpr std::string_view TempSuffix = ".ralvane-";
+constexpr std::size_t TempRandom = 6;
+
+// The start of the names of ATarget's temporary files in AFolder: "." and the target's name, cut
+// short (at the start of a UTF-8 character) so that a whole name fits the folder's longest.
+std::string TempPrefix(const std::filesystem::path& AFolder, const std::string& ATargetName) {
+  long NameMax = ::pathconf(AFolder.c_str(), _PC_NAME_MAX);
+  if (NameMax <= 0) {
+    NameMax = NAME_MAX;
+  }
+  const std::size_t Extra = 1 + TempSuffix.size() + TempRandom;
+  std::size_t Keep = std::min(ATargetName.size(), static_cast<std::size_t>(NameMax) > Extra
+                                                      ? static_cast<std::size_t>(NameMax) - Extra
+                                                      : std::size_t{0});
+  while (Keep > 0 && Keep < ATargetName.size() &&
+         (static_cast<unsigned char>(ATargetName[Keep]) & 0xc0) == 0x80) {
+    --Keep;
+  }
+  return "." + ATargetName.substr(0, Keep) + std::string(TempSuffix);
+}
+
+// Locks a descriptor for as long as it stays open; ANonBlocking: fails at once when held.
+bool Lock(int AFd, bool ANonBlocking) {
+  for (;;) {
+    if (::flock(AFd, LOCK_EX | (ANonBlocking ? LOCK_NB : 0)) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+// True when APath names the very file open on AFd.
+bool NamesFile(const std::string& APath, int AFd) {
+  struct stat Named {};
+  struct stat Open {};
+  return ::lstat(APath.c_str(), &Named) == 0 && ::fstat(AFd, &Open) == 0 &&
+         Named.st_dev == Open.st_dev && Named.st_ino == Open.st_ino;
+}
+
+// Removes the temporary files of earlier writes of the same target that were left behind (the
+// writer was killed): those of this user that no running writer holds locked.
+void RemoveLeftovers(const std::filesystem::path& AFolder, const std::string& APrefix) {
+  DIR* Folder = ::opendir(AFolder.c_str());
+  if (Folder == nullptr) {
+    return;
+  }
+  while (const dirent* Entry = ::readdir(Folder)) {
+    const std::string_view Name(Entry->d_name);
+    if (Name.size() != APrefix.size() + TempRandom || !Name.starts_with(APrefix)) {
+      continue;
+    }
+    const std::string Path = (AFolder / std::string(Name)).string();
+    int Fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) {
+      Fd = ::open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (Fd < 0) {
+      continue;
+    }
+    struct stat Status {};
+    if (::fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_uid == ::geteuid() &&
+        Lock(Fd, true) && NamesFile(Path, Fd)) {
+      ::unlink(Path.c_str());
+    }
+    ::close(Fd);
+  }
+  ::closedir(Folder);
+}
+
+// Creates and locks a new temporary file named APrefix plus six random characters in AFolder;
+// returns its descriptor and sets APath, or returns -1 with errno set.
+int CreateTemporary(const std::filesystem::path& AFolder, const std::string& APrefix,
+                    std::string& APath) {
+  for (int Attempt = 0; Attempt < 100; ++Attempt) {
+    std::string Pattern = (AFolder / (APrefix + std::string(TempRandom, 'X'))).string();
+    const int Fd = ::mkostemp(Pattern.data(), O_CLOEXEC);
+    if (Fd < 0) {
+      return -1;
+    }
+    // Between its creation and the lock another writer's RemoveLeftovers may have taken the new
+    // file for a leftover; then it is made again.
+    if (Lock(Fd, false) && NamesFile(Pattern, Fd)) {
+      APath = Pattern;
+      return Fd;
+    }
+    ::close(Fd);
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 } // namespace
@@ -118,38 +217,46 @@ TAtomicFile::TAtomicFile(std::string AFileName)
   if (Exists && ::access(FTargetPath.c_str(), W_OK) != 0) {
     throw EvFileOpenError(FFileName, errno);
   }
-  if (Exists && !S_ISREG(Existing.st_mode)) {
-    // A device or a pipe has no content to protect and cannot be replaced: write to it.
+  const auto WriteInPlace = [this] {
     FFd = ::open(FTargetPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (FFd < 0) {
       throw EvFileOpenError(FFileName, errno);
     }
     FBuffer = std::make_unique<TFdBuffer>(FFd);
     FStream.rdbuf(FBuffer.get());
+  };
+  if (Exists && !S_ISREG(Existing.st_mode)) {
+    // A device or a pipe has no content to protect and cannot be replaced: write to it.
+    WriteInPlace();
     return;
   }
   const std::filesystem::path Target(FTargetPath);
+  // Beside the target, so the final rename stays within one file system.
   const std::filesystem::path Folder = Target.has_parent_path() ? Target.parent_path() : ".";
-  // A hidden name beside the target, so the final rename stays within one file system.
-  std::string TempName = ".";
-  TempName.append(Target.filename().string()).append(".XXXXXX");
-  std::string Pattern = (Folder / TempName).string();
-  FFd = ::mkstemp(Pattern.data());
+  const std::string Prefix = TempPrefix(Folder, Target.filename().string());
+  RemoveLeftovers(Folder, Prefix);
+  FFd = CreateTemporary(Folder, Prefix, FTempPath);
   if (FFd < 0) {
-    throw EvFileOpenError(FFileName, errno);
+    const int Error = errno;
+    if ((Error == EACCES || Error == EPERM) && Exists) {
+      // The folder takes no new file, but the file itself may be written.
+      WriteInPlace();
+      return;
+    }
+    throw EvFileOpenError(FFileName, Error);
   }
-  FTempPath = Pattern;
   ::fchmod(FFd, Exists ? (Existing.st_mode & 07777) : NewFileMode());
   FBuffer = std::make_unique<TFdBuffer>(FFd);
   FStream.rdbuf(FBuffer.get());
 }
 
 TAtomicFile::~TAtomicFile() {
-  if (FFd >= 0) {
-    ::close(FFd);
-  }
+  // The temporary file is removed while still locked, so no one else takes it meanwhile.
   if (!FCommitted && !FTempPath.empty()) {
     ::unlink(FTempPath.c_str());
+  }
+  if (FFd >= 0) {
+    ::close(FFd);
   }
 }
 
@@ -162,17 +269,35 @@ void TAtomicFile::Commit() {
   if (!FStream) {
     FailWrite(FBuffer->LastErrno() != 0 ? FBuffer->LastErrno() : EIO);
   }
-  const bool Replacing = !FTempPath.empty();
-  if (Replacing && ::fsync(FFd) != 0) {
+  struct stat Status {};
+  const bool Regular = ::fstat(FFd, &Status) == 0 && S_ISREG(Status.st_mode);
+  if (Regular && ::fsync(FFd) != 0) {
     FailWrite(errno);
   }
-  const int Fd = FFd;
-  FFd = -1;
-  if (::close(Fd) != 0) {
-    FailWrite(errno);
+  if (FTempPath.empty()) {
+    const int Fd = FFd;
+    FFd = -1;
+    if (::close(Fd) != 0) {
+      FailWrite(errno);
+    }
+    FCommitted = true;
+    return;
   }
-  if (Replacing && ::rename(FTempPath.c_str(), FTargetPath.c_str()) != 0) {
+  // Renamed while still open, so the lock holds until the temporary name is gone.
+  if (::rename(FTempPath.c_str(), FTargetPath.c_str()) != 0) {
     FailWrite(errno);
   }
   FCommitted = true;
+  const int Fd = FFd;
+  FFd = -1;
+  // The data are on disk already (fsync), so closing has nothing left to report.
+  ::close(Fd);
+  // And the new name too, once the folder is.
+  const std::filesystem::path Target(FTargetPath);
+  const int Folder = ::open(Target.has_parent_path() ? Target.parent_path().c_str() : ".",
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Folder >= 0) {
+    ::fsync(Folder);
+    ::close(Folder);
+  }
 }

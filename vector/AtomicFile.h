@@ -24,10 +24,24 @@ private:
 // temporary file and leaves the target as it was. A symbolic link is followed, so the file
 // it points to is replaced; an existing file keeps its permissions. A target that exists and
 // is not a regular file (a device, a pipe) is written directly.
+//
+// The temporary file is named after the target, hidden and recognisable:
+// ".<target's name>.ralvane-XXXXXX", the target's name shortened (at a character's start) so that
+// the whole stays within the folder's longest file name. A process killed while writing leaves
+// it behind, the target untouched; the next TAtomicFile of the same target removes such
+// leftovers. Each writer holds a lock (flock) on its own temporary file until it is renamed or
+// removed, and only files that no process holds are removed, so two writers of one target never
+// take each other's file.
+//
+// A folder that admits no new file (no write permission) cannot take the temporary file: then a
+// target that exists and can be written is written in place, as Qt's QSaveFile does with its
+// direct-write fallback. Its old content is gone from the start, and a write that fails part-way
+// leaves it incomplete; WritesInPlace tells.
 class TAtomicFile {
 public:
-  // Throws EvVectorialError "Unable to open file "<AFileName>"" when the target is a folder,
-  // is read-only, or its folder does not admit a new file.
+  // Throws EvFileOpenError "Unable to open file "<AFileName>"" (with the system's reason) when
+  // the target is a folder, is read-only, or its folder does not admit a new file and the target
+  // does not exist or cannot be written in place.
   explicit TAtomicFile(std::string AFileName);
   TAtomicFile(const TAtomicFile&) = delete;
   TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -35,8 +49,13 @@ public:
 
   std::ostream& Stream() { return FStream; }
 
-  // Flushes, closes and moves the new file over the target. Throws EvVectorialError
-  // "Unable to write file "<name>": <reason>" when any step fails; the target is then unchanged.
+  // True when the target is written directly: a device or a pipe, or a regular file whose
+  // folder admits no temporary file.
+  bool WritesInPlace() const { return FTempPath.empty(); }
+
+  // Flushes, syncs to disk, and moves the new file over the target (for a target written in
+  // place: flushes, syncs and closes it). Throws EvVectorialError "Unable to write file
+  // "<name>": <reason>" when any step fails; the target is then unchanged unless WritesInPlace.
   void Commit();
 
 private:
@@ -46,7 +65,7 @@ private:
 
   std::string FFileName;   // as given, for messages
   std::string FTargetPath; // the link's target when the name is a symbolic link
-  std::string FTempPath;
+  std::string FTempPath;   // empty when writing in place
   int FFd = -1;
   std::unique_ptr<TFdBuffer> FBuffer;
   std::ostream FStream;

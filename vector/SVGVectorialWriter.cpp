@@ -15,8 +15,17 @@ namespace {
 
 // Appends SVGNumber(AValue) to AText without a temporary string.
 void AppendSVGNumber(std::string& AText, double AValue) {
-  if (AValue == 0) {
+  // SVG has no words for these: NaN is written as 0, infinity as the largest number.
+  if (AValue == 0 || std::isnan(AValue)) {
     AText += '0';
+    return;
+  }
+  // The largest 15-digit number that reads back finite. Above it, rounding to 15 digits can give
+  // 1.79769313486232E308, beyond the largest double, which readers take for infinity; every such
+  // number is written as this one, less than a unit of its last digit away.
+  constexpr double LargestWritten = 1.79769313486231e308;
+  if (std::fabs(AValue) > LargestWritten) {
+    AText += AValue < 0 ? "-1.79769313486231E308" : "1.79769313486231E308";
     return;
   }
   char Scientific[40];
@@ -24,10 +33,6 @@ void AppendSVGNumber(std::string& AText, double AValue) {
                                     std::chars_format::scientific, 14);
   const std::string_view Text(Scientific, static_cast<std::size_t>(Result.ptr - Scientific));
   const std::size_t EPos = Text.find('e');
-  if (EPos == std::string_view::npos) { // inf or nan
-    AText += Text;
-    return;
-  }
   std::string_view Mantissa = Text.substr(0, EPos);
   if (Mantissa.front() == '-') {
     AText += '-';

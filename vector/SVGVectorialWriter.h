@@ -16,6 +16,12 @@ inline constexpr long double FLOAT_MILIMETERS_PER_PIXEL = 0.2822L;
 // significant digits, positional for decimal exponents -5 to 14, else d.dddE[-]x; trailing
 // zeros dropped; "0" for zero. Examples: 3.5435861091424523 -> "3.54358610914245",
 // 0.0000015 -> "1.5E-6", 1e15 -> "1E15".
+// Every number written reads back (strtod, from_chars) finite and within half a unit of its 15th
+// digit, but for these: numbers above 1.79769313486231E308 in size, which would round up past the
+// largest double (to infinity for a reader), are written as 1.79769313486231E308 with their sign
+// (less than a unit of the last digit off), and so are the infinities; NaN is written as "0", as
+// SVG has no word for either. Denormal numbers keep 15 digits too (4.94065645841247E-324 for the
+// smallest), and none reads back as 0.
 std::string SVGNumber(double AValue);
 
 // Six uppercase hexadecimal digits of the high bytes of red, green and blue ("FF8000").

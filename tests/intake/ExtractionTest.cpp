@@ -75,10 +75,24 @@ TEST(IntakeExtraction, OnePassLettersEqualTheLineByLineChain) {
       "\xff\xfe\nA\0C\r\0\r\n\x80G"sv,
   };
   for (const std::string_view Source : Sources) {
-    EXPECT_EQ(SourceToWholeSequence(Source), Seq2Mono(File2Seq(SplitSourceLines(Source))))
+    const std::string Letters = SourceToWholeSequence(Source);
+    EXPECT_EQ(Letters, Seq2Mono(File2Seq(SplitSourceLines(Source))))
         << testing::PrintToString(std::string(Source));
-    EXPECT_EQ(CountLetters(Source), SourceToWholeSequence(Source).size())
-        << testing::PrintToString(std::string(Source));
+    EXPECT_EQ(CountLetters(Source), Letters.size()) << testing::PrintToString(std::string(Source));
+
+    // Packed in place: over the text itself, and from the start of a buffer in which the text
+    // follows other bytes (a record after others). Without letters the text stays as it was.
+    for (const std::string_view Before : {""sv, "ac\ngt\n"sv}) {
+      std::string Buffer = std::string(Before) + std::string(Source);
+      const std::string_view Text = std::string_view(Buffer).substr(Before.size());
+      const char* End = PackWholeSequence(Text, Buffer.data());
+      EXPECT_EQ(std::string_view(Buffer.data(), static_cast<std::size_t>(End - Buffer.data())),
+                Letters)
+          << testing::PrintToString(std::string(Source));
+      if (Letters.empty()) {
+        EXPECT_EQ(Text, Source) << testing::PrintToString(std::string(Source));
+      }
+    }
   }
 }
 

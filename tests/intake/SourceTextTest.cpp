@@ -13,6 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::literals;
@@ -88,17 +96,23 @@ TEST_F(IntakeReadSourceFile, ReturnsEveryByteUnchanged) {
   EXPECT_EQ(ReadSourceFile(Write("empty.txt", "")), "");
 }
 
+// The message is the window's; the reason, for callers that show more, is the system's.
 TEST_F(IntakeReadSourceFile, UnreadableNamesFailWithTheUserMessage) {
   const std::string Missing = (FFolder / "no such file.gb").string();
   const std::string Folder = FFolder.string();
-  for (const std::string& Name : {Missing, Folder, std::string()}) {
+  const std::pair<std::string, std::string> Cases[] = {{Missing, "No such file or directory"},
+                                                       {Folder, "Is a directory"},
+                                                       {"", "No such file or directory"}};
+  for (const auto& [Name, Reason] : Cases) {
     SCOPED_TRACE(Name);
     try {
       ReadSourceFile(Name);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& Error) {
-      EXPECT_NE(dynamic_cast<const TOpenFileError*>(&Error), nullptr);
+      const auto* OpenError = dynamic_cast<const TOpenFileError*>(&Error);
+      ASSERT_NE(OpenError, nullptr);
       EXPECT_EQ(Error.what(), "Unable to open file \"" + Name + "\"");
+      EXPECT_EQ(OpenError->Reason(), Reason);
     }
   }
 }
@@ -270,6 +284,140 @@ TEST_F(IntakeReadSourceFile, ReportsProgressAndStopsWhenAsked) {
   }
 }
 
+// A text of exactly the limit is read; one byte more is refused, however it comes: a plain file
+// (whose size is known, so that none of it is read), gzip data of unknown unpacked size, a bgzip
+// file (whose blocks tell the size), or a FIFO.
+TEST_F(IntakeReadSourceFile, RefusesATextLargerThanTheLimit) {
+  // A FIFO's reader that stops early must not end the test through its writer.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string Text = SequenceText(3 * SourceReadBlock + 777);
+  const std::string Bomb = std::string(20'000'000, 'A');
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    std::uint64_t MaxBytes;
+    bool Fifo;
+  };
+  const TCase Cases[] = {
+      {"plain", Text, Text.size(), false},
+      {"gzip", GzipMember(Text), Text.size(), false},
+      {"members", GzipMember(Text.substr(0, 1000)) + GzipMember(Text.substr(1000)), Text.size(),
+       false},
+      {"bgzf", Bgzf(Text, 5000), Text.size(), false},
+      {"fifo", Text, Text.size(), true},
+      {"gzip fifo", GzipMember(Text), Text.size(), true},
+      // Twenty megabytes packed into a few kilobytes: refused after a megabyte.
+      {"gzip bomb", GzipMember(Bomb), Bomb.size(), false},
+  };
+  for (const TCase& C : Cases) {
+    for (const bool Over : {false, true}) {
+      SCOPED_TRACE(std::string(C.Name) + (Over ? " over" : " at the limit"));
+      const std::string Path = (FFolder / "source").string();
+      std::filesystem::remove(Path);
+      std::thread Writer;
+      if (C.Fifo) {
+        ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+        Writer = std::thread([&Path, &C] {
+          // Opening waits for the reader; a reader that stops early makes the writes fail.
+          std::ofstream(Path, std::ios::binary)
+              .write(C.Bytes.data(), static_cast<std::streamsize>(C.Bytes.size()));
+        });
+      } else {
+        Write("source", C.Bytes);
+      }
+      TReadOptions Options;
+      Options.MaxBytes =
+          Over ? (C.Name == std::string("gzip bomb") ? 1'000'000 : C.MaxBytes - 1) : C.MaxBytes;
+      std::uint64_t Consumed = 0;
+      Options.Progress = [&Consumed](std::uint64_t AConsumed, std::uint64_t) {
+        Consumed = AConsumed;
+        return true;
+      };
+      try {
+        const std::string Read = ReadSourceFile(Path, Options);
+        EXPECT_FALSE(Over) << "not refused";
+        EXPECT_TRUE(Read == (C.Name == std::string("gzip bomb") ? Bomb : Text));
+      } catch (const TSourceTooLargeError& Error) {
+        EXPECT_TRUE(Over);
+        EXPECT_EQ(Error.what(), "\"" + Path + "\" is larger than Ralvane can hold in this " +
+                                    "machine's memory (over " +
+                                    (C.Name == std::string("gzip bomb") ? "1" : "3") + " MB)");
+        if (C.Name == std::string("plain")) {
+          EXPECT_EQ(Consumed, 0u) << "read before it was refused";
+        }
+      }
+      if (Writer.joinable()) {
+        Writer.join();
+      }
+    }
+  }
+}
+
+// An endless device stops at the limit, with the same message.
+TEST_F(IntakeReadSourceFile, EndlessDeviceStopsAtTheLimit) {
+  if (!std::filesystem::exists("/dev/zero")) {
+    GTEST_SKIP() << "no /dev/zero";
+  }
+  TReadOptions Options;
+  Options.MaxBytes = 5'000'000;
+  try {
+    ReadSourceFile("/dev/zero", Options);
+    ADD_FAILURE() << "no exception";
+  } catch (const TSourceTooLargeError& Error) {
+    EXPECT_STREQ(Error.what(), "\"/dev/zero\" is larger than Ralvane can hold in this machine's "
+                               "memory (over 5 MB)");
+  }
+}
+
+// The default limit is half the physical memory; RALVANE_MAX_SOURCE_MB may only lower it.
+TEST(IntakeSourceSizeLimit, HalfThePhysicalMemoryUnlessLowered) {
+  const char* Saved = std::getenv("RALVANE_MAX_SOURCE_MB");
+  const std::optional<std::string> Kept = Saved ? std::optional<std::string>(Saved) : std::nullopt;
+  ::unsetenv("RALVANE_MAX_SOURCE_MB");
+  const std::uint64_t Half = static_cast<std::uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+                             static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) / 2;
+  EXPECT_EQ(SourceSizeLimit(), Half);
+  const std::pair<const char*, std::uint64_t> Cases[] = {
+      {"64", 64'000'000}, {"0", 0},   {"99999999999999", Half},
+      {"12x", Half},      {"", Half}, {"-5", Half}};
+  for (const auto& [Value, Limit] : Cases) {
+    ::setenv("RALVANE_MAX_SOURCE_MB", Value, 1);
+    EXPECT_EQ(SourceSizeLimit(), Limit) << Value;
+  }
+  if (Kept) {
+    ::setenv("RALVANE_MAX_SOURCE_MB", Kept->c_str(), 1);
+  } else {
+    ::unsetenv("RALVANE_MAX_SOURCE_MB");
+  }
+}
+
+// Sources that report no size, or a wrong one, are read whole: the files of /proc (compared with
+// what a plain stream reads), and a FIFO holding several blocks, plain or packed, whose reader
+// waits for the writer to open it.
+TEST_F(IntakeReadSourceFile, ReadsSourcesOfUnknownSize) {
+  for (const char* Proc : {"/proc/self/cmdline", "/proc/self/environ", "/proc/version"}) {
+    if (!std::filesystem::exists(Proc)) {
+      continue;
+    }
+    std::ifstream In(Proc, std::ios::binary);
+    const std::string Expected{std::istreambuf_iterator<char>(In), {}};
+    EXPECT_FALSE(Expected.empty()) << Proc;
+    EXPECT_EQ(ReadSourceFile(Proc), Expected) << Proc;
+  }
+  const std::string Text = SequenceText(5 * SourceReadBlock + 4321);
+  for (const std::string& Bytes : {Text, GzipMember(Text)}) {
+    const std::string Path = (FFolder / "fifo").string();
+    std::filesystem::remove(Path);
+    ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+    std::thread Writer([&Path, &Bytes] {
+      std::ofstream(Path, std::ios::binary)
+          .write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    });
+    EXPECT_TRUE(ReadSourceFile(Path) == Text);
+    Writer.join();
+  }
+}
+
 // Standard input is read only when asked for; "-" is otherwise a file name like any other.
 TEST_F(IntakeReadSourceFile, DashIsAFileUnlessStandardInputIsAskedFor) {
   try {
@@ -289,6 +437,11 @@ TEST(IntakeReadErrors, MessagesNameTheSource) {
                "Not enough memory to open \"a\" (1 MB of letters)");
   EXPECT_STREQ(TReadCancelled("-", true).what(), "Opening standard input was cancelled");
   EXPECT_STREQ(TOpenFileError("-", true).what(), "Unable to read standard input");
+  EXPECT_EQ(TOpenFileError("-", true, EBADF).Reason(), "Bad file descriptor");
+  EXPECT_EQ(TOpenFileError("a").Reason(), "");
+  EXPECT_STREQ(TSourceTooLargeError("-", 12'637'500'000, true).what(),
+               "standard input is larger than Ralvane can hold in this machine's memory "
+               "(over 12638 MB)");
 }
 
 } // namespace

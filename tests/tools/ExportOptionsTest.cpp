@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -224,5 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--every", "3", "--extremes", "in"}, "--every cannot be given with --extremes"},
         TBadCase{{"--list-records", "--size", "9x9", "in"},
                  "--size cannot be given with --list-records"}));
+
+// Values are echoed whole up to 80 bytes; longer ones are cut there, or just before a UTF-8
+// character that the cut would split, and marked with "...".
+TEST(ExportOptionsTest, EchoedValues) {
+  const std::string Eighty(80, 'v');
+  const std::string Euros = "\xe2\x82\xac";
+  std::string ManyEuros;
+  for (int I = 0; I < 40; ++I) {
+    ManyEuros += Euros;
+  }
+  const std::pair<std::string, std::string> Cases[] = {
+      {"", ""},
+      {Eighty, Eighty},
+      {Eighty + "w", Eighty + "..."},
+      {std::string(130'000, 'v'), Eighty + "..."},
+      // 26 euro signs are 78 bytes; the 27th would be cut after its second byte.
+      {ManyEuros, ManyEuros.substr(0, 78) + "..."},
+      {std::string(79, 'v') + "\xc3\xa9", std::string(79, 'v') + "..."},
+      {std::string(80, 'v') + "\xc3\xa9", Eighty + "..."},
+  };
+  for (const auto& [Value, Echo] : Cases) {
+    EXPECT_EQ(EchoedValue(Value), Echo) << Value.size();
+  }
+}
 
 } // namespace

@@ -16,12 +16,17 @@
 #include <string_view>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +70,17 @@ protected:
   }
   void TearDown() override { fs::remove_all(FDir); }
 
+  // How Run runs the exporter, beyond its arguments.
+  struct TRunOptions {
+    fs::path Stdout;                  // standard output's file, appended to; empty: a new one
+    std::optional<std::string> Stdin; // written into a pipe; else StdinFile
+    fs::path StdinFile = "/dev/null"; // opened for reading
+    std::uint64_t AddressSpace = 0;   // RLIMIT_AS of the child when not 0
+    std::vector<std::string> Env;     // NAME=VALUE set in the child
+    bool Unprivileged = false;        // as the user nobody, when the test runs as root
+    fs::path WorkingDir;              // the child's current folder, when given
+  };
+
   // Runs the exporter with AArgs, its standard output and error going to files (standard
   // output to AStdout when given; Out is then empty). Standard input is empty, or a pipe that
   // AStdin is written into. AAddressSpace, when not 0, limits the child's address space
@@ -72,21 +88,37 @@ protected:
   TRun Run(const std::vector<std::string>& AArgs, const fs::path& AStdout = {},
            const std::optional<std::string>& AStdin = std::nullopt,
            std::uint64_t AAddressSpace = 0) {
-    const fs::path Out = AStdout.empty() ? FDir / "stdout" : AStdout;
+    TRunOptions Options;
+    Options.Stdout = AStdout;
+    Options.Stdin = AStdin;
+    Options.AddressSpace = AAddressSpace;
+    return Run(AArgs, Options);
+  }
+
+  TRun Run(const std::vector<std::string>& AArgs, const TRunOptions& AOptions) {
+    const pid_t Child = Start(AArgs, AOptions);
+    return Finish(Child, AOptions);
+  }
+
+  // Starts the exporter as Run does, and returns at once with its process id (-1 on failure).
+  pid_t Start(const std::vector<std::string>& AArgs, const TRunOptions& AOptions) {
+    const fs::path Out = AOptions.Stdout.empty() ? FDir / "stdout" : AOptions.Stdout;
     const fs::path Err = FDir / "stderr";
+    const std::optional<std::string>& AStdin = AOptions.Stdin;
     int Pipe[2] = {-1, -1};
     if (AStdin && ::pipe(Pipe) != 0) {
       ADD_FAILURE() << "no pipe";
-      return {};
+      return -1;
     }
     // A child that stops reading early must not end the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     const pid_t Child = ::fork();
     if (Child == 0) {
       std::signal(SIGPIPE, SIG_DFL);
-      const int OutFd = ::open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int OutFd = ::open(
+          Out.c_str(), O_WRONLY | O_CREAT | (AOptions.Stdout.empty() ? O_TRUNC : O_APPEND), 0644);
       const int ErrFd = ::open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int InFd = AStdin ? Pipe[0] : ::open("/dev/null", O_RDONLY);
+      const int InFd = AStdin ? Pipe[0] : ::open(AOptions.StdinFile.c_str(), O_RDONLY);
       if (OutFd < 0 || ErrFd < 0 || InFd < 0) {
         ::_exit(127);
       }
@@ -96,11 +128,21 @@ protected:
       ::dup2(InFd, 0);
       ::dup2(OutFd, 1);
       ::dup2(ErrFd, 2);
-      if (AAddressSpace != 0) {
-        const rlimit Limit{AAddressSpace, AAddressSpace};
+      if (AOptions.AddressSpace != 0) {
+        const rlimit Limit{AOptions.AddressSpace, AOptions.AddressSpace};
         if (::setrlimit(RLIMIT_AS, &Limit) != 0) {
           ::_exit(126);
         }
+      }
+      if (!AOptions.WorkingDir.empty() && ::chdir(AOptions.WorkingDir.c_str()) != 0) {
+        ::_exit(124);
+      }
+      for (const std::string& Variable : AOptions.Env) {
+        ::putenv(const_cast<char*>(Variable.c_str()));
+      }
+      if (AOptions.Unprivileged && ::geteuid() == 0 &&
+          (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(125);
       }
       std::vector<char*> Argv{const_cast<char*>(RALVANE_EXPORT_EXE)};
       for (const std::string& Arg : AArgs) {
@@ -121,18 +163,34 @@ protected:
       }
       ::close(Pipe[1]);
     }
+    return Child;
+  }
+
+  // Waits for a child that Start started and collects what it wrote.
+  TRun Finish(pid_t AChild, const TRunOptions& AOptions) {
     TRun Result;
     int Status = 0;
-    if (Child > 0 && ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status)) {
+    if (AChild > 0 && ::waitpid(AChild, &Status, 0) == AChild && WIFEXITED(Status)) {
       Result.Status = WEXITSTATUS(Status);
     }
-    if (AStdout.empty()) {
-      Result.Out = ReadBytes(Out);
-      fs::remove(Out);
+    if (AOptions.Stdout.empty()) {
+      Result.Out = ReadBytes(FDir / "stdout");
+      fs::remove(FDir / "stdout");
     }
-    Result.Err = ReadBytes(Err);
-    fs::remove(Err);
+    Result.Err = ReadBytes(FDir / "stderr");
+    fs::remove(FDir / "stderr");
     return Result;
+  }
+
+  // The address space the exporter needs to start (its shared libraries, Qt's among them in a
+  // build that writes PNG), to within 8 MB; 0 when it does not start within 1 GB.
+  std::uint64_t StartUpAddressSpace() {
+    for (std::uint64_t Megabytes = 8; Megabytes <= 1024; Megabytes += 8) {
+      if (Run({"--version"}, {}, std::nullopt, Megabytes << 20).Status == 0) {
+        return Megabytes << 20;
+      }
+    }
+    return 0;
   }
 
   // The names in the test folder, to see that a failed run left nothing behind.
@@ -496,10 +554,13 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"MissingInput",
                      {"{DIR}/absent.fa", "{DIR}/out.svg"},
                      1,
-                     "Unable to open file \"{DIR}/absent.fa\"",
+                     "Unable to open file \"{DIR}/absent.fa\": No such file or directory",
                      false},
-        TFailureCase{
-            "FolderAsInput", {"{DIR}", "{DIR}/out.svg"}, 1, "Unable to open file \"{DIR}\"", false},
+        TFailureCase{"FolderAsInput",
+                     {"{DIR}", "{DIR}/out.svg"},
+                     1,
+                     "Unable to open file \"{DIR}\": Is a directory",
+                     false},
         TFailureCase{"UnknownOption",
                      {"--colour", "red", "{IN}", "{DIR}/out.svg"},
                      2,
@@ -524,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"ExtremesMissingInput",
                      {"--extremes", "{DIR}/absent.fa", "{DIR}/out.svg"},
                      1,
-                     "Unable to open file \"{DIR}/absent.fa\"",
+                     "Unable to open file \"{DIR}/absent.fa\": No such file or directory",
                      false},
         TFailureCase{"ExtremesToAFolder",
                      {"--extremes", "{IN}", "{DIR}"},
@@ -558,9 +619,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "--record: empty value (give a record number or name)",
                      true},
         TFailureCase{"ListRecordsTakesNoOutput",
-                     {"--list-records", "{IN}", "{DIR}/out.svg"},
+                     {"--list-records", "{IN}", "out.svg"},
                      2,
-                     "unexpected argument \"{DIR}/out.svg\"",
+                     "unexpected argument \"out.svg\"",
                      true},
         TFailureCase{"ListRecordsWithRecord",
                      {"--list-records", "--record", "1", "{IN}"},
@@ -570,12 +631,12 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"ListRecordsMissingInput",
                      {"--list-records", "{DIR}/absent.fa"},
                      1,
-                     "Unable to open file \"{DIR}/absent.fa\"",
+                     "Unable to open file \"{DIR}/absent.fa\": No such file or directory",
                      false},
         TFailureCase{"WalkDataMissingInput",
                      {"--format", "tsv", "{DIR}/absent.fa", "{DIR}/out.svg"},
                      1,
-                     "Unable to open file \"{DIR}/absent.fa\"",
+                     "Unable to open file \"{DIR}/absent.fa\": No such file or directory",
                      false},
         TFailureCase{"WalkDataRecordUnknown",
                      {"--format=tsv", "--record", "y", "{IN}", "{DIR}/out.svg"},
@@ -860,12 +921,7 @@ TEST_F(ExportToolTest, NotEnoughMemory) {
   }
   // 40 MB beyond what the exporter needs to start (its shared libraries, Qt's among them in a
   // build that writes PNG), far less than the chromosome's letters.
-  std::uint64_t StartUp = 0;
-  for (std::uint64_t Megabytes = 8; Megabytes <= 1024 && StartUp == 0; Megabytes += 8) {
-    if (Run({"--version"}, {}, std::nullopt, Megabytes << 20).Status == 0) {
-      StartUp = Megabytes << 20;
-    }
-  }
+  const std::uint64_t StartUp = StartUpAddressSpace();
   ASSERT_NE(StartUp, 0u) << "the exporter does not start within 1 GB of address space";
   const std::uint64_t Limit = StartUp + (std::uint64_t{40} << 20);
   TRun Result = Run({Chromosome.string(), (FDir / "out.svg").string()}, {}, std::nullopt, Limit);
@@ -878,6 +934,552 @@ TEST_F(ExportToolTest, NotEnoughMemory) {
   EXPECT_EQ(Result.Status, 1);
   EXPECT_TRUE(Result.Err.starts_with("Not enough memory to open standard input (")) << Result.Err;
   EXPECT_TRUE(Result.Err.ends_with(" MB of letters)\n")) << Result.Err;
+}
+
+// AddressSanitizer reserves far more address space than any limit allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// A FASTA file of one record with ALetters random letters, in lines of 60 (one line when
+// AOneLine).
+std::string RandomFasta(std::size_t ALetters, bool AOneLine = false) {
+  std::string Text = ">random\n";
+  Text.reserve(Text.size() + ALetters + ALetters / 60 + 1);
+  std::uint32_t State = 2463534242u;
+  for (std::size_t I = 0; I < ALetters; ++I) {
+    State ^= State << 13;
+    State ^= State >> 17;
+    State ^= State << 5;
+    Text.push_back("ACGT"[State & 3]);
+    if (!AOneLine && I % 60 == 59) {
+      Text.push_back('\n');
+    }
+  }
+  Text.push_back('\n');
+  return Text;
+}
+
+struct TSameFileCase {
+  const char* Name;
+  // {IN} the input, {SYM} a symbolic link to it, {HARD} a hard link, {DIR} the folder with "/."
+  std::vector<std::string> Args;
+  bool StdinIsInput;   // standard input reads the input file
+  bool StdoutIsInput;  // standard output is appended to the input file
+  std::string Message; // {IN}, {SYM}, {HARD} as above
+};
+
+void PrintTo(const TSameFileCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class SameFileTest : public ExportToolTest, public testing::WithParamInterface<TSameFileCase> {};
+
+// An output that is the input file, by any name or stream, is refused before anything is read or
+// written: exit status 1, the sequence untouched, nothing left beside it.
+TEST_P(SameFileTest, RefusesToWriteOverTheInput) {
+  const TSameFileCase& C = GetParam();
+  const fs::path Input = FDir / "in.fa";
+  const std::string Sequence = ReadBytes(DataDir / "NC_005816.gb");
+  WriteBytes(Input, Sequence);
+  fs::create_symlink(Input, FDir / "sym.fa");
+  fs::create_hard_link(Input, FDir / "hard.fa");
+  const auto Expand = [this](std::string AText) {
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{IN}", "in.fa"},
+                                     {"{SYM}", "sym.fa"},
+                                     {"{HARD}", "hard.fa"},
+                                     {"{DIR}", "."}}) {
+      for (std::size_t At; (At = AText.find(key)) != std::string::npos;) {
+        AText.replace(At, key.size(), (FDir / value).string());
+      }
+    }
+    return AText;
+  };
+  std::vector<std::string> Args;
+  for (const std::string& Arg : C.Args) {
+    Args.push_back(Expand(Arg));
+  }
+  TRunOptions Options;
+  if (C.StdinIsInput) {
+    Options.StdinFile = Input;
+  }
+  if (C.StdoutIsInput) {
+    Options.Stdout = Input;
+  }
+  const TRun Result = Run(Args, Options);
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, Expand(C.Message) + "\n");
+  EXPECT_TRUE(ReadBytes(Input) == Sequence) << "the input was changed";
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"hard.fa", "in.fa", "sym.fa"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameFileTest,
+    testing::Values(
+        TSameFileCase{"SameName",
+                      {"{IN}", "{IN}"},
+                      false,
+                      false,
+                      "OUTPUT \"{IN}\" is the same file as INPUT \"{IN}\": writing it would "
+                      "destroy the sequence"},
+        TSameFileCase{"SymbolicLink",
+                      {"{IN}", "{SYM}"},
+                      false,
+                      false,
+                      "OUTPUT \"{SYM}\" is the same file as INPUT \"{IN}\": writing it would "
+                      "destroy the sequence"},
+        TSameFileCase{"HardLinkTable",
+                      {"--format", "tsv", "{SYM}", "{HARD}"},
+                      false,
+                      false,
+                      "OUTPUT \"{HARD}\" is the same file as INPUT \"{SYM}\": writing it would "
+                      "destroy the sequence"},
+        TSameFileCase{"ExtremesThroughAnotherPath",
+                      {"--extremes", "{HARD}", "{DIR}/in.fa"},
+                      false,
+                      false,
+                      "OUTPUT \"{DIR}/in.fa\" is the same file as INPUT \"{HARD}\": writing it "
+                      "would destroy the sequence"},
+        TSameFileCase{"StandardInput",
+                      {"-", "{HARD}"},
+                      true,
+                      false,
+                      "OUTPUT \"{HARD}\" is the same file as standard input: writing it would "
+                      "destroy the sequence"},
+        TSameFileCase{"StandardOutput",
+                      {"--chart", "selvane", "{IN}", "-"},
+                      false,
+                      true,
+                      "standard output is the same file as INPUT \"{IN}\": writing it would "
+                      "destroy the sequence"},
+        TSameFileCase{"RecordListToTheInput",
+                      {"--list-records", "-"},
+                      true,
+                      true,
+                      "standard output is the same file as standard input: writing it would "
+                      "destroy the sequence"}),
+    [](const testing::TestParamInfo<TSameFileCase>& AInfo) { return AInfo.param.Name; });
+
+// An endless input stops at the size limit (here lowered for the test) with a message naming it,
+// whatever is asked of it; under an address-space limit, memory runs out first, which is said
+// the same way as for any other input.
+TEST_F(ExportToolTest, EndlessInputStopsAtTheLimit) {
+  if (!fs::exists("/dev/zero")) {
+    GTEST_SKIP() << "no /dev/zero";
+  }
+  const std::string Output = (FDir / "out.svg").string();
+  const std::vector<std::string> Commands[] = {{"/dev/zero", Output},
+                                               {"--format", "tsv", "/dev/zero", Output},
+                                               {"--extremes", "/dev/zero"},
+                                               {"--list-records", "/dev/zero"}};
+  TRunOptions Options;
+  Options.Env = {"RALVANE_MAX_SOURCE_MB=8"};
+  for (const std::vector<std::string>& Args : Commands) {
+    SCOPED_TRACE(Args[0]);
+    const TRun Result = Run(Args, Options);
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Result.Err, "\"/dev/zero\" is larger than Ralvane can hold in this machine's memory "
+                          "(over 8 MB)\n");
+    EXPECT_FALSE(fs::exists(Output));
+  }
+  Options.StdinFile = "/dev/zero";
+  const TRun Piped = Run({"-", Output}, Options);
+  EXPECT_EQ(Piped.Status, 1);
+  EXPECT_EQ(Piped.Err, "standard input is larger than Ralvane can hold in this machine's memory "
+                       "(over 8 MB)\n");
+
+  if (UnderAddressSanitizer) {
+    return;
+  }
+  const std::uint64_t StartUp = StartUpAddressSpace();
+  ASSERT_NE(StartUp, 0u) << "the exporter does not start within 1 GB of address space";
+  TRunOptions Limited;
+  Limited.AddressSpace = StartUp + (std::uint64_t{64} << 20);
+  for (const std::vector<std::string>& Args : Commands) {
+    SCOPED_TRACE(Args[0]);
+    const TRun Result = Run(Args, Limited);
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_TRUE(Result.Err.starts_with("Not enough memory to open \"/dev/zero\" (")) << Result.Err;
+    EXPECT_TRUE(Result.Err.ends_with(" MB of letters)\n")) << Result.Err;
+    EXPECT_FALSE(fs::exists(Output));
+  }
+}
+
+// The letters of a one-line FASTA file are packed within its own text: --extremes of 48 MB of
+// letters runs in well under three times that (the text, its three frames, and the walks), where
+// a copy of the letters beside the text would need more.
+TEST_F(ExportToolTest, OneLineFastaNeedsNoCopyOfItsLetters) {
+  if (UnderAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
+  }
+  const std::size_t Letters = 48'000'000;
+  const fs::path Input = FDir / "one-line.fa";
+  WriteBytes(Input, RandomFasta(Letters, true));
+  const std::uint64_t StartUp = StartUpAddressSpace();
+  ASSERT_NE(StartUp, 0u) << "the exporter does not start within 1 GB of address space";
+  TRunOptions Limited;
+  Limited.AddressSpace = StartUp + Letters * 23 / 10;
+  const TRun Result = Run({"--extremes", "--chart", "selvane", Input.string()}, Limited);
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_TRUE(Result.Out.starts_with("walk\tletters\t")) << Result.Out;
+  EXPECT_NE(Result.Out.find("\nwhole\t48000000\t"), std::string::npos) << Result.Out;
+}
+
+// An input that cannot be read says why, as the system puts it.
+TEST_F(ExportToolTest, UnreadableInputSaysWhy) {
+  const fs::path Locked = FDir / "locked.fa";
+  WriteBytes(Locked, ">x\nACGT\n");
+  fs::permissions(Locked, fs::perms::none);
+  fs::permissions(FDir, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+  TRunOptions AsNobody;
+  AsNobody.Unprivileged = true;
+  const TRun Result = Run({Locked.string(), (FDir / "out.svg").string()}, AsNobody);
+  ASSERT_NE(Result.Status, 125) << "cannot become the user nobody";
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, "Unable to open file \"" + Locked.string() + "\": Permission denied\n");
+  // A folder as standard input.
+  TRunOptions FromFolder;
+  FromFolder.StdinFile = FDir;
+  const TRun Folder = Run({"-", (FDir / "out.svg").string()}, FromFolder);
+  EXPECT_EQ(Folder.Status, 1);
+  EXPECT_EQ(Folder.Err, "Unable to read standard input: Is a directory\n");
+}
+
+// Output names of every length up to the longest a folder takes are written (the temporary
+// file's name is shortened to fit), and nothing is left beside them.
+TEST_F(ExportToolTest, LongOutputNames) {
+  const std::string Golden = ReadBytes(DataDir / "acgt.ralvane.svg");
+  const long NameMax = ::pathconf(FDir.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(NameMax, 8);
+  for (const long Length : {NameMax - 8, NameMax - 7, NameMax - 1, NameMax}) {
+    const std::string Name = std::string(static_cast<std::size_t>(Length) - 4, 'n') + ".svg";
+    const TRun Result = Run({(DataDir / "acgt.fasta").string(), (FDir / Name).string()});
+    EXPECT_EQ(Result.Status, 0) << Length << ": " << Result.Err;
+    EXPECT_TRUE(ReadBytes(FDir / Name) == Golden) << Length;
+    EXPECT_EQ(Listing(), std::vector<std::string>{Name});
+    fs::remove(FDir / Name);
+  }
+}
+
+// In a folder that takes no new file, an existing writable file is written in place; a new one
+// cannot be made, and the message says why.
+TEST_F(ExportToolTest, ReadOnlyFolder) {
+  const fs::path Folder = FDir / "read-only";
+  fs::create_directory(Folder);
+  const fs::path Existing = Folder / "chart.svg";
+  WriteBytes(Existing, "old");
+  fs::permissions(Existing, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read |
+                                fs::perms::others_write);
+  fs::permissions(Folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::permissions(FDir, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+  TRunOptions AsNobody;
+  AsNobody.Unprivileged = true;
+  const std::string Input = (DataDir / "acgt.fasta").string();
+  TRun Result = Run({Input, Existing.string()}, AsNobody);
+  ASSERT_NE(Result.Status, 125) << "cannot become the user nobody";
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_TRUE(ReadBytes(Existing) == ReadBytes(DataDir / "acgt.ralvane.svg"));
+
+  const fs::path New = Folder / "new.svg";
+  Result = Run({Input, New.string()}, AsNobody);
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, "Unable to open file \"" + New.string() + "\": Permission denied\n");
+  EXPECT_FALSE(fs::exists(New));
+  fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add);
+}
+
+// --help and --version into a full device fail like any other output.
+TEST_F(ExportToolTest, HelpAndVersionIntoAFullDevice) {
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  for (const char* Option : {"--help", "--version"}) {
+    const TRun Result = Run({Option}, "/dev/full");
+    EXPECT_EQ(Result.Status, 1) << Option;
+    EXPECT_EQ(Result.Err, "Unable to write to standard output\n") << Option;
+  }
+}
+
+// A value of any length is echoed in at most 80 bytes and "...".
+TEST_F(ExportToolTest, LongValuesAreShortenedInMessages) {
+  const std::string Nines(130'000, '9');
+  const std::string Letters(130'000, 'x');
+  const std::string Input = (DataDir / "acgt.fasta").string();
+  const std::pair<std::vector<std::string>, std::string> Cases[] = {
+      {{"--scale", Nines, Input, "-"},
+       "--scale: " + Nines.substr(0, 80) + "... is out of range (1 to 100)"},
+      {{"--chart=" + Letters, Input, "-"},
+       "--chart: \"" + Letters.substr(0, 80) + "...\" is neither ralvane nor selvane"},
+      {{"--" + Letters, Input, "-"}, "unknown option \"--" + Letters.substr(0, 78) + "...\""},
+      {{"--record", Letters, Input, "-"},
+       "\"" + Input + "\" has no record named \"" + Letters.substr(0, 80) +
+           "...\" (--list-records lists its records)"},
+      {{"--record", Nines, Input, "-"},
+       "\"" + Input + "\" has no record " + Nines.substr(0, 80) +
+           "...: its records are numbered 1 to 1"}};
+  for (const auto& [Args, Line] : Cases) {
+    const TRun Result = Run(Args);
+    EXPECT_EQ(Result.Err.substr(0, Result.Err.find('\n')), Line);
+    EXPECT_LT(Result.Err.size(), 4000u);
+  }
+}
+
+// The temporary files of the chart's target in AFolder.
+std::vector<fs::path> Temporaries(const fs::path& AFolder, const std::string& ATarget) {
+  std::vector<fs::path> Found;
+  for (const auto& Entry : fs::directory_iterator(AFolder)) {
+    if (Entry.path().filename().string().starts_with("." + ATarget + ".ralvane-")) {
+      Found.push_back(Entry.path());
+    }
+  }
+  return Found;
+}
+
+// Killed at any moment of writing a large chart over an existing file, the exporter leaves the
+// old file or the whole new one, never a part; the temporary files the killed runs leave are
+// removed by the next run that writes the same target.
+TEST_F(ExportToolTest, KilledWhileWritingLeavesTheOldFileOrTheNew) {
+  const fs::path Input = FDir / "large.fa";
+  WriteBytes(Input, RandomFasta(2'000'000));
+  const fs::path Reference = FDir / "reference.svg";
+  ASSERT_EQ(Run({Input.string(), Reference.string()}).Status, 0);
+  const std::string New = ReadBytes(Reference);
+  ASSERT_GT(New.size(), 10'000'000u);
+  fs::remove(Reference);
+
+  const fs::path Target = FDir / "chart.svg";
+  const std::string Old = "the chart before, " + std::string(5000, 'o');
+  std::size_t Killed = 0;
+  // The part of the new file written when the kill comes: at once, on the way, and complete.
+  for (const double Part : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    SCOPED_TRACE(Part);
+    WriteBytes(Target, Old);
+    const TRunOptions Options;
+    const pid_t Child = Start({Input.string(), Target.string()}, Options);
+    ASSERT_GT(Child, 0);
+    int Status = 0;
+    while (::waitpid(Child, &Status, WNOHANG) == 0) {
+      std::error_code Error;
+      const std::vector<fs::path> Found = Temporaries(FDir, "chart.svg");
+      if (!Found.empty() && fs::file_size(Found.front(), Error) >= Part * New.size() && !Error) {
+        ::kill(Child, SIGKILL);
+        ::waitpid(Child, &Status, 0);
+        Killed += WIFSIGNALED(Status) ? 1 : 0;
+        break;
+      }
+      ::usleep(200);
+    }
+    Finish(-1, Options);
+    const std::string After = ReadBytes(Target);
+    EXPECT_TRUE(After == Old || After == New)
+        << "a part of " << After.size() << " bytes out of " << New.size();
+  }
+  ASSERT_GT(Killed, 0u) << "no run was killed while writing";
+  EXPECT_FALSE(Temporaries(FDir, "chart.svg").empty()) << "the killed runs left nothing";
+  const TRun Next = Run({Input.string(), Target.string()});
+  EXPECT_EQ(Next.Status, 0) << Next.Err;
+  EXPECT_TRUE(ReadBytes(Target) == New);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"chart.svg", "large.fa"}));
+}
+
+// What a run on a small file system of its own left: the exit status, standard error, the
+// target's bytes and the file system's listing.
+struct TSmallFsRun {
+  int Status = -1;
+  std::string Err;
+  std::string Target;
+  std::vector<std::string> Listing;
+};
+
+// Mounts a tmpfs of 1 MB at AMount in a mount namespace of a child process of its own (leaving
+// the machine's mounts alone), puts AFiles in it (name, bytes), runs the exporter on AInput
+// (outside) with OUTPUT AMount/chart.svg and reports through files in the test folder. Returns
+// nullopt, with AWhy set, where the mount is not allowed.
+std::optional<TSmallFsRun>
+RunOnSmallFileSystem(const fs::path& ADir, const fs::path& AInput,
+                     const std::vector<std::pair<std::string, std::string>>& AFiles,
+                     std::string& AWhy) {
+  const fs::path Mount = ADir / "small";
+  fs::create_directories(Mount);
+  const fs::path Report = ADir / "report";
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", Mount.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      std::ofstream(Report) << std::strerror(errno);
+      ::_exit(77);
+    }
+    for (const auto& [name, bytes] : AFiles) {
+      std::ofstream(Mount / name, std::ios::binary) << bytes;
+    }
+    const pid_t Exporter = ::fork();
+    if (Exporter == 0) {
+      const int ErrFd = ::open((ADir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(ErrFd, 2);
+      const std::string In = AInput.string();
+      const std::string Out = (Mount / "chart.svg").string();
+      char* Argv[] = {const_cast<char*>(RALVANE_EXPORT_EXE), const_cast<char*>(In.c_str()),
+                      const_cast<char*>(Out.c_str()), nullptr};
+      ::execv(RALVANE_EXPORT_EXE, Argv);
+      ::_exit(127);
+    }
+    int Status = 0;
+    ::waitpid(Exporter, &Status, 0);
+    fs::copy_file(Mount / "chart.svg", ADir / "target", fs::copy_options::overwrite_existing);
+    {
+      std::ofstream Listing(Report);
+      for (const auto& Entry : fs::directory_iterator(Mount)) {
+        Listing << Entry.path().filename().string() << '\n';
+      }
+    }
+    ::_exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : 126);
+  }
+  int Status = 0;
+  if (Child < 0 || ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status)) {
+    AWhy = "the child failed";
+    return TSmallFsRun{};
+  }
+  if (WEXITSTATUS(Status) == 77) {
+    AWhy = ReadBytes(Report);
+    return std::nullopt;
+  }
+  TSmallFsRun Result;
+  Result.Status = WEXITSTATUS(Status);
+  Result.Err = ReadBytes(ADir / "stderr");
+  Result.Target = ReadBytes(ADir / "target");
+  std::istringstream Names(ReadBytes(Report));
+  for (std::string Name; std::getline(Names, Name);) {
+    Result.Listing.push_back(Name);
+  }
+  std::sort(Result.Listing.begin(), Result.Listing.end());
+  return Result;
+}
+
+// On a full file system the old file stays whole and no temporary file is left; the leftover of
+// a killed run is removed before writing, so its room is there for the new chart.
+TEST_F(ExportToolTest, FullFileSystem) {
+  const fs::path Large = FDir / "large.fa";
+  WriteBytes(Large, RandomFasta(100'000)); // a chart of about 2 MB, more than the file system
+  const fs::path Small = FDir / "small.fa";
+  WriteBytes(Small, RandomFasta(15'000)); // about 300 KB
+  const std::string Old = std::string(300'000, 'o');
+  std::string Why;
+  std::optional<TSmallFsRun> Full = RunOnSmallFileSystem(FDir, Large, {{"chart.svg", Old}}, Why);
+  if (!Full) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (it needs CAP_SYS_ADMIN): " << Why;
+  }
+  EXPECT_EQ(Full->Status, 1);
+  EXPECT_EQ(Full->Err, "Unable to write file \"" + (FDir / "small" / "chart.svg").string() +
+                           "\": No space left on device\n");
+  EXPECT_TRUE(Full->Target == Old);
+  EXPECT_EQ(Full->Listing, std::vector<std::string>{"chart.svg"});
+
+  const std::optional<TSmallFsRun> Freed = RunOnSmallFileSystem(
+      FDir, Small, {{"chart.svg", Old}, {".chart.svg.ralvane-Killed", std::string(600'000, 'k')}},
+      Why);
+  ASSERT_TRUE(Freed) << Why;
+  EXPECT_EQ(Freed->Status, 0) << Freed->Err;
+  ASSERT_EQ(Run({Small.string(), (FDir / "reference.svg").string()}).Status, 0);
+  EXPECT_TRUE(Freed->Target == ReadBytes(FDir / "reference.svg"));
+  EXPECT_EQ(Freed->Listing, std::vector<std::string>{"chart.svg"});
+}
+
+struct TNameCase {
+  const char* Name;
+  std::string Input;  // the input file's name, in the test folder, which is the current one
+  std::string Output; // the output file's name there
+  bool EndOptions;    // "--" before INPUT and OUTPUT
+};
+
+void PrintTo(const TNameCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class FileNameTest : public ExportToolTest, public testing::WithParamInterface<TNameCase> {};
+
+// Any bytes a file name may hold work as INPUT and OUTPUT: names that start with "-" after "--"
+// or as ./-name, a file named "-" as ./-.
+TEST_P(FileNameTest, WritesTheChart) {
+  const TNameCase& C = GetParam();
+  fs::copy_file(DataDir / "acgt.fasta", FDir / C.Input);
+  TRunOptions Options;
+  Options.WorkingDir = FDir;
+  std::vector<std::string> Args;
+  if (C.EndOptions) {
+    Args.push_back("--");
+  }
+  Args.push_back(C.Input);
+  Args.push_back(C.Output);
+  const TRun Result = Run(Args, Options);
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_EQ(Result.Err, "");
+  EXPECT_TRUE(ReadBytes(FDir / C.Output) == ReadBytes(DataDir / "acgt.ralvane.svg"));
+  // A message names the file as given, bytes and all.
+  fs::remove(FDir / C.Input);
+  const TRun Missing = Run(Args, Options);
+  EXPECT_EQ(Missing.Status, 1);
+  EXPECT_EQ(Missing.Err, "Unable to open file \"" + C.Input + "\": No such file or directory\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileNameTest,
+    testing::Values(TNameCase{"Spaces", "a sequence .fa", " the chart.svg", false},
+                    TNameCase{"LineBreaks", "line\nbreak.fa", "line\nbreak\n.svg", false},
+                    TNameCase{"NotUtf8", "\xff\xfe\x80.fa", "\xc3(\xa0.svg", false},
+                    TNameCase{"Utf8", "s\xc3\xa9quence.fa", "\xe2\x82\xac.svg", false},
+                    TNameCase{"LeadingDashAfterEnd", "-in.fa", "--out.svg", true},
+                    TNameCase{"LeadingDashAsPath", "./-in.fa", "./--help", false},
+                    TNameCase{"DashFile", "./-", "./-.svg", false},
+                    TNameCase{"Quotes", "\"in\".fa", "'out'.svg", false}),
+    [](const testing::TestParamInfo<TNameCase>& AInfo) { return AInfo.param.Name; });
+
+// A name that starts with "-" is an option unless "--" ends them.
+TEST_F(ExportToolTest, LeadingDashIsAnOptionBeforeTheEnd) {
+  TRunOptions Options;
+  Options.WorkingDir = FDir;
+  const TRun Result = Run({"-in.fa", "out.svg"}, Options);
+  EXPECT_EQ(Result.Status, 2);
+  EXPECT_TRUE(Result.Err.starts_with("unknown option \"-in.fa\"\nUsage: ")) << Result.Err;
+}
+
+// Files whose size is not known beforehand: a file of /proc is read whole, and a FIFO is waited
+// on until its writer comes, as cat does; a FIFO as OUTPUT is written straight.
+TEST_F(ExportToolTest, ProcFilesAndFifos) {
+  if (fs::exists("/proc/self/status")) {
+    const TRun Status = Run({"--list-records", "/proc/self/status"});
+    EXPECT_EQ(Status.Status, 0) << Status.Err;
+    // The file's first line names the process; the letters come from the lines after it.
+    EXPECT_TRUE(Status.Out.starts_with("record\tletters\tstart\nName:\t")) << Status.Out;
+    EXPECT_EQ(Status.Out.find("\t0\t"), std::string::npos) << Status.Out;
+  }
+  const fs::path In = FDir / "in.fifo";
+  const fs::path Out = FDir / "out.fifo";
+  ASSERT_EQ(::mkfifo(In.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Out.c_str(), 0600), 0);
+  const TRunOptions Options;
+  const pid_t Child = Start({In.string(), Out.string()}, Options);
+  ASSERT_GT(Child, 0);
+  // Opening waits for the exporter to open the other end.
+  {
+    std::ofstream Writer(In, std::ios::binary);
+    Writer << ReadBytes(DataDir / "acgt.fasta");
+  }
+  const std::string Chart = ReadBytes(Out);
+  const TRun Result = Finish(Child, Options);
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_TRUE(Chart == ReadBytes(DataDir / "acgt.ralvane.svg"));
 }
 
 } // namespace

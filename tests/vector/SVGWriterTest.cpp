@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -149,6 +152,61 @@ TEST(SVGNumber, FormatsFifteenSignificantDigits) {
   for (const auto& [value, text] : Cases) {
     EXPECT_EQ(SVGNumber(value), text) << value;
   }
+}
+
+// Every number reads back finite, and as close as 15 digits allow: the largest numbers, whose
+// rounding would pass the largest double, and the infinities become the largest number written;
+// NaN becomes 0; the smallest denormal numbers read back exactly, none as 0.
+TEST(SVGNumber, ReadsBackFinite) {
+  constexpr double Max = std::numeric_limits<double>::max();
+  constexpr double Largest = 1.79769313486231e308; // the largest 15-digit number below Max
+  const double Denormal = std::numeric_limits<double>::denorm_min();
+  const double Infinity = std::numeric_limits<double>::infinity();
+  struct TCase {
+    double Value;
+    double ReadBack; // what strtod must give for the text written
+    double Tolerance;
+  };
+  const TCase Cases[] = {
+      {Max, Largest, 0},
+      {std::nextafter(Max, 0.0), Largest, 0},
+      // The smallest number that 15 digits round up to 1.79769313486232E308.
+      {1.797693134862315e308, Largest, 0},
+      {Largest, Largest, 0},
+      {std::nextafter(Largest, 0.0), Largest, 0},
+      {1.7976931348623e308, 1.7976931348623e308, 0},
+      {1e308, 1e308, 0},
+      {Infinity, Largest, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+      {Denormal, Denormal, 0},
+      {3 * Denormal, 3 * Denormal, 0},
+      // The largest denormal and the smallest normal number need more than 15 digits.
+      {std::nextafter(std::numeric_limits<double>::min(), 0.0),
+       std::nextafter(std::numeric_limits<double>::min(), 0.0), 1e-14},
+      {std::numeric_limits<double>::min(), std::numeric_limits<double>::min(), 1e-14},
+      {1.2345678901234567e-300, 1.23456789012346e-300, 0},
+  };
+  for (const TCase& C : Cases) {
+    for (const double Sign : {1.0, -1.0}) {
+      const double Value = Sign * C.Value;
+      const std::string Text = SVGNumber(Value);
+      errno = 0;
+      char* End = nullptr;
+      const double ReadBack = std::strtod(Text.c_str(), &End);
+      EXPECT_EQ(End, Text.c_str() + Text.size()) << Text;
+      EXPECT_TRUE(std::isfinite(ReadBack)) << Value << " -> " << Text;
+      const double Expected = std::isnan(C.Value) ? 0.0 : Sign * C.ReadBack;
+      if (C.Tolerance == 0) {
+        EXPECT_EQ(ReadBack, Expected) << Value << " -> " << Text;
+      } else {
+        EXPECT_NEAR(ReadBack, Expected, C.Tolerance * std::fabs(Expected)) << Text;
+      }
+    }
+  }
+  EXPECT_EQ(SVGNumber(-Max), "-1.79769313486231E308");
+  EXPECT_EQ(SVGNumber(-Infinity), "-1.79769313486231E308");
+  EXPECT_EQ(SVGNumber(std::numeric_limits<double>::quiet_NaN()), "0");
+  EXPECT_EQ(SVGNumber(Denormal), "4.94065645841247E-324");
 }
 
 // A decimal comma in the C or C++ locale must not reach the file.

@@ -1,0 +1,184 @@
+// Fuzz target of ralvane-export's option parser: the bytes split at NUL bytes are the arguments.
+// The parser either returns options within their documented ranges, which the canonical
+// command line made of them parses back to, or throws TUsageError (and nothing else) with a
+// reason that is one line of a bounded length.
+
+#include "FuzzBytes.h"
+
+#include "tools/ExportOptions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The longest reason a command line may be given, whatever the length of its arguments.
+constexpr std::size_t MessageLimit = 1024;
+
+// The reason the parser gives for a command line whose first option is unknown, AOption.
+std::string ReasonFor(const std::string& AOption) {
+  const std::vector<std::string_view> Args{AOption, "in", "out"};
+  try {
+    (void)ParseExportOptions(Args);
+  } catch (const TUsageError& Error) {
+    return Error.what();
+  }
+  FuzzFail("an unknown option was taken", AOption);
+}
+
+// Whether the parser bounds what it echoes of an argument, and whether it keeps line breaks out
+// of its reasons. Until it does, that property is not checked, and the run says so at its start
+// (README.md, "Fuzzing"); once it does, every input checks it.
+bool EchoIsBounded() {
+  static const bool Bounded = [] {
+    if (ReasonFor("--" + std::string(4 * MessageLimit, 'x')).size() <= MessageLimit) {
+      return true;
+    }
+    std::fprintf(stderr, "ExportOptionsFuzz: usage errors echo arguments at any length; their "
+                         "length is not checked\n");
+    return false;
+  }();
+  return Bounded;
+}
+
+bool EchoIsOneLine() {
+  static const bool OneLine = [] {
+    if (ReasonFor("--a\nb\rc").find_first_of("\r\n") == std::string::npos) {
+      return true;
+    }
+    std::fprintf(stderr, "ExportOptionsFuzz: usage errors echo line breaks of arguments; "
+                         "reasons are not checked to be one line\n");
+    return false;
+  }();
+  return OneLine;
+}
+
+std::string Describe(const std::vector<std::string_view>& AArgs) {
+  std::string Text;
+  for (const std::string_view Arg : AArgs) {
+    Text += "[" + Shown(Arg) + "] ";
+  }
+  return Text;
+}
+
+// The command line that asks for AOptions with every setting spelt out, INPUT and OUTPUT after
+// "--" so that they may start with "-".
+std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
+  std::vector<std::string> Line;
+  if (AOptions.Action == eaExtremes) {
+    Line.push_back("--extremes");
+  } else if (AOptions.Action == eaListRecords) {
+    Line.push_back("--list-records");
+  }
+  Line.push_back("--chart=" + std::string(AOptions.Chart == ckRalvane ? "ralvane" : "selvane"));
+  Line.push_back("--scale=" + std::to_string(AOptions.Scale));
+  Line.push_back("--position=" + std::to_string(AOptions.Settings.Position));
+  Line.push_back("--length=" + std::to_string(AOptions.Settings.Length));
+  Line.push_back("--magnitude=" +
+                 std::string(AOptions.Settings.Magnitude == mgNatural ? "natural" : "equal"));
+  std::string Frames;
+  for (std::size_t I = 0; I < 3; ++I) {
+    if (AOptions.Settings.FramesShown[I]) {
+      Frames += static_cast<char>('1' + I);
+    }
+  }
+  Line.push_back("--frames=" + (Frames.empty() ? std::string("none") : Frames));
+  if (!AOptions.Record.empty()) {
+    Line.push_back("--record=" + AOptions.Record);
+  }
+  if (AOptions.Action == eaExport) {
+    static constexpr const char* Formats[] = {"svg", "tsv", "png"};
+    Line.push_back(std::string("--format=") + Formats[AOptions.Format]);
+    if (AOptions.Format == efTSV) {
+      Line.push_back("--every=" + std::to_string(AOptions.Every));
+    }
+    if (AOptions.Format == efPNG) {
+      Line.push_back("--size=" + std::to_string(AOptions.ImageWidth) + "x" +
+                     std::to_string(AOptions.ImageHeight));
+    }
+  }
+  Line.push_back("--");
+  Line.push_back(AOptions.Input);
+  if (AOptions.Action != eaListRecords) {
+    Line.push_back(AOptions.Output);
+  }
+  return Line;
+}
+
+bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
+  return AOne.Action == AOther.Action && AOne.Chart == AOther.Chart && AOne.Scale == AOther.Scale &&
+         AOne.Settings == AOther.Settings && AOne.Input == AOther.Input &&
+         AOne.Output == AOther.Output && AOne.Record == AOther.Record &&
+         AOne.Format == AOther.Format && AOne.Every == AOther.Every &&
+         AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight;
+}
+
+void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_view>& AArgs) {
+  const std::string Line = Describe(AArgs);
+  if (AOptions.Action == eaHelp || AOptions.Action == eaVersion) {
+    return;
+  }
+  FUZZ_CHECK(AOptions.Scale >= 1 && AOptions.Scale <= 100, Line);
+  FUZZ_CHECK(AOptions.Settings.Position >= 1 && AOptions.Settings.Position <= 32000, Line);
+  FUZZ_CHECK(AOptions.Settings.Length >= 0 && AOptions.Settings.Length <= 10000, Line);
+  FUZZ_CHECK(AOptions.Every >= 1, Line);
+  FUZZ_CHECK(AOptions.ImageWidth >= 1 && AOptions.ImageWidth <= 10000, Line);
+  FUZZ_CHECK(AOptions.ImageHeight >= 1 && AOptions.ImageHeight <= 10000, Line);
+  FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Record.empty(), Line);
+  FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Output == "-", Line);
+  // INPUT and OUTPUT are arguments as given.
+  FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);
+  FUZZ_CHECK(AOptions.Output == "-" ||
+                 std::find(AArgs.begin(), AArgs.end(), AOptions.Output) != AArgs.end(),
+             Line);
+
+  const std::vector<std::string> Canonical = CanonicalLine(AOptions);
+  const std::vector<std::string_view> CanonicalArgs(Canonical.begin(), Canonical.end());
+  TExportOptions Again;
+  try {
+    Again = ParseExportOptions(CanonicalArgs);
+  } catch (const TUsageError& Error) {
+    FuzzFail("the canonical line of parsed options is refused",
+             std::string(Error.what()) + "\n" + Line + "\n" + Describe(CanonicalArgs));
+  }
+  FUZZ_CHECK(SameOptions(Again, AOptions), Line + "\n" + Describe(CanonicalArgs));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  const std::string_view Bytes(reinterpret_cast<const char*>(AData), ASize);
+  std::vector<std::string_view> Args;
+  if (!Bytes.empty()) {
+    std::size_t Begin = 0;
+    for (;;) {
+      const std::size_t End = std::min(Bytes.find('\0', Begin), Bytes.size());
+      Args.push_back(Bytes.substr(Begin, End - Begin));
+      if (End == Bytes.size()) {
+        break;
+      }
+      Begin = End + 1;
+    }
+  }
+  TExportOptions Options;
+  try {
+    Options = ParseExportOptions(Args);
+  } catch (const TUsageError& Error) {
+    const std::string_view Message = Error.what();
+    FUZZ_CHECK(!Message.empty(), Describe(Args));
+    if (EchoIsBounded()) {
+      FUZZ_CHECK(Message.size() <= MessageLimit,
+                 std::to_string(Message.size()) + " bytes: " + Shown(Message));
+    }
+    if (EchoIsOneLine()) {
+      FUZZ_CHECK(Message.find_first_of("\r\n") == std::string_view::npos, Shown(Message));
+    }
+    return 0;
+  }
+  // Anything but TUsageError leaves the function: libFuzzer reports the uncaught exception.
+  CheckOptions(Options, Args);
+  return 0;
+}

@@ -797,7 +797,7 @@ private:
   QTimer FModalCloser;
 
   // What the running action may meet without failing.
-  QString FOpening; // the file being opened, which an expected error names
+  QString FOpening;                 // the file being opened, which an expected error names
   std::optional<QString> FNextOpen; // the open dialog's next answer, when an action sets it
   bool FOpeningMayFail = false;
   bool FLaunchMayFail = false;

@@ -324,14 +324,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       const std::int64_t DY = TakeWhole(Bytes);
       std::int64_t X = static_cast<std::int8_t>(Bytes.Byte());
       std::int64_t Y = static_cast<std::int8_t>(Bytes.Byte());
+      // A step forward, back or none on each axis, wrapping around at the 64-bit limits.
+      const auto StepOf = [](std::int64_t ADelta, bool AMove, bool ABack) {
+        const auto Delta = static_cast<std::uint64_t>(ADelta);
+        return !AMove ? std::uint64_t{0} : ABack ? std::uint64_t{0} - Delta : Delta;
+      };
       for (TvWholePoint& Point : Points) {
         const std::uint8_t Turn = Bytes.Byte();
         X = static_cast<std::int64_t>(static_cast<std::uint64_t>(X) +
-                                      static_cast<std::uint64_t>((Turn & 1) != 0 ? DX : -DX) *
-                                          ((Turn & 2) != 0 ? 1U : 0U));
+                                      StepOf(DX, (Turn & 2) != 0, (Turn & 1) == 0));
         Y = static_cast<std::int64_t>(static_cast<std::uint64_t>(Y) +
-                                      static_cast<std::uint64_t>((Turn & 4) != 0 ? DY : -DY) *
-                                          ((Turn & 8) != 0 ? 1U : 0U));
+                                      StepOf(DY, (Turn & 8) != 0, (Turn & 4) == 0));
         Point = {X, Y};
         Add('l', {{Track(static_cast<double>(X)), Track(static_cast<double>(Y))}});
       }

@@ -242,6 +242,22 @@ void CheckText(std::string_view AText) {
   // The one-pass reader agrees with the line-list chain.
   FUZZ_CHECK(SourceToWholeSequence(AText) == Whole, Shown(AText));
   FUZZ_CHECK(CountLetters(AText) == Whole.size(), Shown(AText));
+  // The same letters packed into a buffer of the text's size, and in place: from the text's first
+  // byte, or from a few bytes before it in the same buffer, leaving a text without letters as it
+  // was.
+  {
+    std::string Out(AText.size(), '\0');
+    const char* End = PackWholeSequence(AText, Out.data());
+    FUZZ_CHECK(std::string_view(Out.data(), static_cast<std::size_t>(End - Out.data())) == Whole,
+               Shown(AText));
+    const std::size_t Before = AText.size() % 4;
+    std::string Buffer = std::string(Before, '#') + std::string(AText);
+    End = PackWholeSequence(std::string_view(Buffer).substr(Before), Buffer.data());
+    FUZZ_CHECK(std::string_view(Buffer.data(), static_cast<std::size_t>(End - Buffer.data())) ==
+                   Whole,
+               Shown(AText));
+    FUZZ_CHECK(!Whole.empty() || std::string_view(Buffer).substr(Before) == AText, Shown(AText));
+  }
 
   const TFrameStrings Frames = PlainFrames(Whole);
   FUZZ_CHECK(Seq2Trio(Working) == Frames, Shown(AText));

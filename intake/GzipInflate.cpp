@@ -32,6 +32,13 @@ bool ReadAt(int ADescriptor, unsigned char* AOut, std::size_t ASize, std::uint64
          static_cast<ssize_t>(ASize);
 }
 
+// Deflate cannot unpack more than 1032 bytes from one packed byte (a length of 258 in one bit of
+// code or less, at best, plus its block's framing), so a recorded size beyond that is damage.
+constexpr std::uint64_t MostUnpackedPerPacked = 1032;
+
+// BGZF blocks hold at most 64 KiB each, packed or unpacked.
+constexpr std::uint32_t BgzfBlockLimit = std::uint32_t{1} << 16;
+
 // One member of a BGZF file: its packed and unpacked sizes.
 struct TBgzfBlock {
   std::uint32_t Packed = 0;
@@ -40,7 +47,10 @@ struct TBgzfBlock {
 
 // The members of a BGZF file (as bgzip writes): each carries, in a "BC" extra subfield, its own
 // packed size, and ends with its unpacked size, so two small reads a member list them all.
-// Empty when the file is not BGZF throughout, up to its very end.
+// Empty when the file is not BGZF throughout, up to its very end, or when a block records an
+// unpacked size that it cannot hold: the text is allocated from these sizes before any data is
+// seen, so a damaged small file must not claim gigabytes. The file is then unpacked as plain
+// gzip, whose text grows only with what the data really gives.
 std::vector<TBgzfBlock> BgzfBlocks(int ADescriptor, std::uint64_t AFileSize) {
   std::vector<TBgzfBlock> Blocks;
   std::uint64_t Offset = 0;
@@ -59,7 +69,11 @@ std::vector<TBgzfBlock> BgzfBlocks(int ADescriptor, std::uint64_t AFileSize) {
     if (Packed < 26 || !ReadAt(ADescriptor, Size, sizeof Size, Offset + Packed - 4)) {
       return {};
     }
-    Blocks.push_back({Packed, LittleEndian(Size, 4)});
+    const std::uint32_t Unpacked = LittleEndian(Size, 4);
+    if (Unpacked > BgzfBlockLimit || Unpacked > MostUnpackedPerPacked * Packed) {
+      return {};
+    }
+    Blocks.push_back({Packed, Unpacked});
     Offset += Packed;
   }
   return Blocks;
@@ -136,8 +150,9 @@ std::string DataError(const std::string& AName, const char* AReason) {
 }
 
 // Reserves room for the unpacked text ahead of unpacking members one after the other: the size
-// the last member records when it is at least the file's size (one member, most likely), else
-// four times the file's size. Only a guess, so a reservation that fails is let go.
+// the last member records when it is at least the file's size (one member, most likely) and
+// within what deflate can give from the file, else four times the file's size. Only a guess, so
+// a reservation that fails is let go.
 void ReserveGuess(TSourceTextBuilder& AText, const TSourceStream& AStream) {
   const std::uint64_t FileSize = AStream.Size();
   unsigned char Size[4];
@@ -146,7 +161,8 @@ void ReserveGuess(TSourceTextBuilder& AText, const TSourceStream& AStream) {
     return;
   }
   const std::uint64_t Last = LittleEndian(Size, 4);
-  AText.ReserveFirst((Last >= FileSize ? Last : 4 * FileSize) + HintSlack);
+  const bool Plausible = Last >= FileSize && Last <= MostUnpackedPerPacked * FileSize;
+  AText.ReserveFirst((Plausible ? Last : 4 * FileSize) + HintSlack);
 }
 
 // Unpacks the members one after the other as they come, into a text that grows as needed.

@@ -233,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "{F} is UTF-32 text; Ralvane reads ASCII or UTF-8 text"}),
     [](const auto& Info) { return Info.param.Name; });
 
+// A small bgzip file whose last data block records gigabytes (the top byte of its ISIZE): the
+// recorded sizes must not size the text before the data is seen, so the damage is told, not the
+// size of what the file claims (which, allocated, would take 1.4 GB here).
+TEST_F(IntakeReadSourceFile, DoesNotTrustADamagedBlockSize) {
+  const std::string Path = Write("claims.gz", Damaged(Bgzf(Large, 1000), 28 + 1));
+  TReadOptions Options;
+  Options.MaxBytes = 100 * Large.size();
+  try {
+    ReadSourceFile(Path, Options);
+    ADD_FAILURE() << "no exception";
+  } catch (const TSourceContentError& Error) {
+    EXPECT_EQ(Error.what(),
+              "\"" + Path + "\" is a damaged gzip file (data error: incorrect length check)");
+  }
+}
+
 // The shared chromosome, bgzip's 983 members: the letters the file's README gives.
 TEST_F(IntakeReadSourceFile, UnpacksTheSharedBgzipFile) {
   const std::string Path = RALVANE_DATA_DIR "/human_chr20.fa.gz";

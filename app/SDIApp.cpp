@@ -7,7 +7,7 @@
 #include "app/Command.h"
 #include "app/EditCommands.h"
 #include "app/EventBoundary.h"
-// HELPGUIDE#include "app/HelpGuide.h"
+#include "app/HelpGuide.h"
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
@@ -16,6 +16,7 @@
 #include "app/RadioButton.h"
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
+#include "app/SourceMemoText.h"
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
 #include "app/surface/QImageSurface.h"
@@ -625,7 +626,18 @@ void TSDIAppForm::Button00Click(QObject* Sender) {
 
 void TSDIAppForm::ShowSourceInMemo() {
   const std::string& Text = FSession.Store().SourceText();
-  MemoSource->setPlainText(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  const std::size_t Longest = LongestLineLength(Text);
+  const bool InPieces = Longest > static_cast<std::size_t>(MemoPieceLength);
+  MemoSource->setWordWrapMode(Longest > MemoWordWrapLimit
+                                  ? QTextOption::WrapAnywhere
+                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  MemoSource->setReadOnly(InPieces);
+  MemoSource->setToolTip(InPieces ? QStringLiteral("Lines longer than %L1 characters are shown in "
+                                                   "pieces, so this text cannot be edited here")
+                                        .arg(MemoPieceLength)
+                                  : QString());
+  const QString Shown = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  MemoSource->setPlainText(InPieces ? InMemoPieces(Shown, MemoPieceLength) : Shown);
   FSession.Store().AcceptSourceEdits();
   FMemoPending = false;
 }
@@ -1274,5 +1286,5 @@ void TSDIAppForm::FileExportData1Execute(QObject*) {
 
 void TSDIAppForm::HelpGuide1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "HelpGuide1Execute");
-  // HELPGUIDE ShowHelpGuide(this);
+  ShowHelpGuide(this);
 }

@@ -6,6 +6,7 @@
 #include "app/DetachedLauncher.h"
 #include "app/ErrorReport.h"
 #include "app/EventBoundary.h"
+#include "app/HelpGuide.h"
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
@@ -33,6 +34,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
@@ -311,6 +313,16 @@ TEST_F(WindowTest, SaveRunsOnceFromMenuShortcutAndToolButton) {
   }
 }
 
+// F1 shows the guide in a window of its own, owned by the main window.
+TEST_F(WindowTest, HelpShowsTheGuide) {
+  QTest::keyClick(Form.get(), Qt::Key_F1);
+  THelpGuide* const Guide = HelpGuideWindow();
+  ASSERT_NE(Guide, nullptr);
+  EXPECT_TRUE(Guide->isVisible());
+  EXPECT_EQ(Guide->parentWidget(), Form.get());
+  EXPECT_EQ(Trace->Log, TLog{"HelpGuide1Execute"});
+}
+
 TEST_F(WindowTest, SpinnerFieldsReadClampAndRewriteThroughTheirHandlers) {
   TSDIAppForm& F = *Form;
   F.EditScale->setText("12a");
@@ -478,6 +490,50 @@ TEST_F(WindowTest, LargeSourceReachesTheMemoWhenItsPageIsShown) {
     End.insertText("\nggg");
     QTest::mouseClick(Form->Run, Qt::LeftButton);
     EXPECT_TRUE(Strings().WholeSequence == Letters + "ggg");
+  }
+}
+
+// A line without blanks costs the memo time growing with the square of its length: a long one
+// wraps anywhere, and one of chromosome length reaches the page in pieces, read-only, while the
+// letters are the file's. The next file is shown and edited as usual again.
+TEST_F(WindowTest, LongLinesReachTheMemoWithoutHoldingItUp) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  std::string OneLine = ">one line\n";
+  for (int I = 0; I < 400'000; ++I) {
+    OneLine += "ACGTTGCA";
+  }
+  const std::string Long = ">long\n" + std::string(10'000, 'C') + "\nTT\n";
+  const std::string Usual = ">usual\nACGT ACGT\n";
+  Form->PageControl->setCurrentWidget(Form->TabSheetSource);
+  for (const std::string* Each :
+       std::initializer_list<const std::string*>{&OneLine, &Long, &Usual}) {
+    const std::string& Text = *Each;
+    const QString Path = Folder.filePath("source.fasta");
+    {
+      QFile File(Path);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+      File.write(Text.data(), static_cast<qint64>(Text.size()));
+    }
+    Open(Path);
+    ASSERT_TRUE(Box.Texts.empty());
+    QPlainTextEdit& Memo = *Form->MemoSource;
+    Memo.moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    EXPECT_TRUE(Strings().WholeSequence == ExtractSequence(std::string_view(Text)).WholeSequence);
+    const bool InPieces = Each == &OneLine;
+    EXPECT_EQ(Memo.isReadOnly(), InPieces);
+    EXPECT_EQ(Memo.wordWrapMode(), Each == &Usual ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                  : QTextOption::WrapAnywhere);
+    QString Shown = Memo.toPlainText();
+    if (InPieces) {
+      EXPECT_EQ(Memo.blockCount(), 2 + 3'200'000 / 65'536);
+      for (QTextBlock Block = Memo.document()->begin(); Block.isValid(); Block = Block.next()) {
+        EXPECT_LE(Block.length() - 1, 65'536);
+      }
+      Shown.remove(u'\n').insert(9, u'\n');
+    }
+    EXPECT_TRUE(Shown.toStdString() == Text);
   }
 }
 

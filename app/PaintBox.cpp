@@ -43,7 +43,8 @@ void TPaintBox::resizeEvent(QResizeEvent*) {
 void TPaintBox::FitCanvas() {
   QImage Resized(size(), QImage::Format_RGB32);
   Resized.fill(Qt::white);
-  if (!FCanvas.isNull()) {
+  // A box of no width or height has an empty canvas, which cannot be painted on.
+  if (!FCanvas.isNull() && !Resized.isNull()) {
     QPainter(&Resized).drawImage(0, 0, FCanvas);
   }
   FCanvas = std::move(Resized);

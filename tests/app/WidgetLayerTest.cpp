@@ -1,6 +1,7 @@
 #include "Fakes.h"
 #include "app/ErrorReport.h"
 #include "app/EventBoundary.h"
+#include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
@@ -307,3 +308,34 @@ TEST(ScreenPlacement, MovesOnlyAsFarAsNeeded) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<QString> GQtWarnings;
+
+void KeepQtWarning(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
+  if (AType != QtDebugMsg && AType != QtInfoMsg) {
+    GQtWarnings.push_back(AMessage);
+  }
+}
+
+} // namespace
+
+// A window made very small leaves a paint box no height: its canvas is then empty, and neither
+// keeping what was drawn nor drawing asks Qt to paint on nothing.
+TEST(PaintBox, ShrunkToNothingKeepsItsCanvasWithoutWarnings) {
+  QWidget Owner;
+  auto* const Box = new TPaintBox(&Owner);
+  Box->resize(50, 40);
+  Box->Canvas().fill(Qt::black);
+  GQtWarnings.clear();
+  const QtMessageHandler Previous = qInstallMessageHandler(KeepQtWarning);
+  for (const QSize Size : {QSize(50, 0), QSize(0, 0), QSize(0, 30), QSize(60, 30)}) {
+    Box->resize(Size);
+    EXPECT_EQ(Box->Canvas().size(), Size.isEmpty() ? QSize(0, 0) : Size);
+    Box->ClearCanvas();
+    Box->Refresh();
+  }
+  qInstallMessageHandler(Previous);
+  EXPECT_TRUE(GQtWarnings.empty()) << GQtWarnings.front().toStdString();
+}

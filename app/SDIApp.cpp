@@ -626,18 +626,20 @@ void TSDIAppForm::Button00Click(QObject* Sender) {
 
 void TSDIAppForm::ShowSourceInMemo() {
   const std::string& Text = FSession.Store().SourceText();
-  const std::size_t Longest = LongestLineLength(Text);
-  const bool InPieces = Longest > static_cast<std::size_t>(MemoPieceLength);
-  MemoSource->setWordWrapMode(Longest > MemoWordWrapLimit
-                                  ? QTextOption::WrapAnywhere
-                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
-  MemoSource->setReadOnly(InPieces);
-  MemoSource->setToolTip(InPieces ? QStringLiteral("Lines longer than %L1 characters are shown in "
-                                                   "pieces, so this text cannot be edited here")
-                                        .arg(MemoPieceLength)
-                                  : QString());
-  const QString Shown = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-  MemoSource->setPlainText(InPieces ? InMemoPieces(Shown, MemoPieceLength) : Shown);
+  const TMemoText Memo = MemoTextOf(Text);
+  MemoSource->setWordWrapMode(Memo.WrapAnywhere ? QTextOption::WrapAnywhere
+                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // The memo's text is then not the source text: edits of it could not be read back.
+  MemoSource->setReadOnly(!Memo.Editable());
+  MemoSource->setToolTip(
+      Memo.Editable()
+          ? QString()
+          : QStringLiteral("Too long to edit here: lines longer than %L1 characters are shown in "
+                           "pieces, and at most %L2 lines and %L3 MB of the file are shown")
+                .arg(MemoPieceLength)
+                .arg(static_cast<qulonglong>(MemoMostLines))
+                .arg(static_cast<qulonglong>(MemoMostBytes >> 20)));
+  MemoSource->setPlainText(Memo.Text);
   FSession.Store().AcceptSourceEdits();
   FMemoPending = false;
 }

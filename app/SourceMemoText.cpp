@@ -2,6 +2,56 @@
 
 #include <algorithm>
 
+namespace {
+
+// The first bytes of AText that the memo may show: up to the end of line AMostLines (CR LF
+// counting as one break) and at most AMostBytes, never in the middle of a UTF-8 character.
+std::string_view ShownPart(std::string_view AText, std::size_t AMostLines, std::size_t AMostBytes) {
+  std::size_t Lines = 0;
+  std::size_t At = 0;
+  const std::size_t Stop = std::min(AText.size(), AMostBytes);
+  while (At < Stop) {
+    At = AText.find_first_of("\r\n", At);
+    if (At == std::string_view::npos || At >= Stop) {
+      At = Stop;
+      break;
+    }
+    At += AText[At] == '\r' && At + 1 < AText.size() && AText[At + 1] == '\n' ? 2 : 1;
+    if (++Lines == AMostLines) {
+      break;
+    }
+  }
+  At = std::min(At, Stop);
+  // A continuation byte of UTF-8 (10xxxxxx) cannot start the part left out.
+  while (At > 0 && At < AText.size() && (static_cast<unsigned char>(AText[At]) & 0xC0) == 0x80) {
+    --At;
+  }
+  return AText.substr(0, At);
+}
+
+} // namespace
+
+TMemoText MemoTextOf(std::string_view AText) {
+  TMemoText Memo;
+  const std::string_view Shown = ShownPart(AText, MemoMostLines, MemoMostBytes);
+  const std::size_t Longest = LongestLineLength(Shown);
+  Memo.WrapAnywhere = Longest > MemoWordWrapLimit;
+  Memo.InPieces = Longest > static_cast<std::size_t>(MemoPieceLength);
+  Memo.Shortened = Shown.size() < AText.size();
+  Memo.Text = QString::fromUtf8(Shown.data(), static_cast<qsizetype>(Shown.size()));
+  if (Memo.InPieces) {
+    Memo.Text = InMemoPieces(Memo.Text, MemoPieceLength);
+  }
+  if (Memo.Shortened) {
+    if (!Memo.Text.isEmpty() && !Memo.Text.endsWith(u'\n') && !Memo.Text.endsWith(u'\r')) {
+      Memo.Text += u'\n';
+    }
+    Memo.Text += QStringLiteral("[%L1 more bytes of the file are not shown here]")
+                     .arg(static_cast<qulonglong>(AText.size() - Shown.size()));
+  }
+  return Memo;
+}
+
 std::size_t LongestLineLength(std::string_view AText) {
   std::size_t Longest = 0;
   std::size_t Begin = 0;
@@ -20,14 +70,13 @@ QString InMemoPieces(const QString& AText, qsizetype APieceLength) {
   qsizetype InLine = 0;
   for (qsizetype I = 0; I < AText.size(); ++I) {
     const QChar Char = AText[I];
-    if (Char == u'\n' || Char == u'\r') {
-      InLine = 0;
-    } else if (InLine >= APieceLength && !Char.isLowSurrogate()) {
+    const bool Break = Char == u'\n' || Char == u'\r';
+    if (!Break && InLine >= APieceLength && !Char.isLowSurrogate()) {
       Shown += u'\n';
       InLine = 0;
     }
     Shown += Char;
-    InLine += Char == u'\n' || Char == u'\r' ? 0 : 1;
+    InLine = Break ? 0 : InLine + 1;
   }
   return Shown;
 }

@@ -12,7 +12,12 @@
 // when RALVANE_BENCH_LINE_BREAKS_MB lists the sizes ("5,20"), since a large one can take
 // minutes and many gigabytes; the open runs under a limit of the address space of
 // RALVANE_BENCH_MEMORY_LIMIT_MB (default 8192) and is skipped, with the error, when it fails.
+//
+// BM_OpenHostile/KIND/MB: File, Open with the Source page shown of a hostile file of MB
+// megabytes (random bytes, NUL bytes, one line of letters, line breaks) or of /dev/zero under a
+// source size limit of MB; registered when RALVANE_BENCH_HOSTILE_MB gives MB.
 
+#include "app/PageControl.h"
 #include "bench/app/BenchWindow.h"
 
 #include <QDir>
@@ -26,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -169,8 +175,101 @@ void RegisterLineBreaks() {
   }
 }
 
+// The hostile files of BM_OpenHostile, each AMegabytes million bytes: random bytes, NUL bytes,
+// one FASTA line of letters, nothing but line breaks; made once in the temporary folder.
+QString HostileFile(const std::string& AKind, std::int64_t AMegabytes) {
+  const QString Folder = BenchTemporaryFolder();
+  if (Folder.isEmpty()) {
+    return QString();
+  }
+  const QString Path = QDir(Folder).filePath(
+      QStringLiteral("%1-%2MB").arg(QString::fromStdString(AKind)).arg(AMegabytes));
+  if (std::filesystem::exists(Path.toStdString())) {
+    return Path;
+  }
+  std::ofstream File(Path.toStdString(), std::ios::binary);
+  std::string Chunk(1'000'000, '\n');
+  std::uint64_t State = 88172645463325252ull;
+  for (std::int64_t Written = 0; Written < AMegabytes; ++Written) {
+    if (AKind == "binary") {
+      for (char& Byte : Chunk) {
+        State ^= State << 13;
+        State ^= State >> 7;
+        State ^= State << 17;
+        Byte = static_cast<char>(State);
+      }
+    } else if (AKind == "nul") {
+      Chunk.assign(Chunk.size(), '\0');
+    } else if (AKind == "one_line") {
+      for (std::size_t I = 0; I < Chunk.size(); ++I) {
+        Chunk[I] = "ACGT"[(I * 7 + static_cast<std::size_t>(Written)) % 4];
+      }
+      if (Written == 0) {
+        Chunk.replace(0, 10, ">one line\n");
+      }
+    }
+    File.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
+  }
+  File.close();
+  return File ? Path : QString();
+}
+
+// File, Open of a hostile file with the Source page shown, so that the memo takes the text
+// too, under the same address-space limit as BM_OpenLineBreaks. "endless" is /dev/zero under
+// a source size limit of AMegabytes (RALVANE_MAX_SOURCE_MB), which must end in the refusal.
+void BM_OpenHostile(benchmark::State& AState, const std::string& AKind) {
+  const std::int64_t Megabytes = AState.range(0);
+  const bool Endless = AKind == "endless";
+  const QString Path = Endless ? QStringLiteral("/dev/zero") : HostileFile(AKind, Megabytes);
+  if (Path.isEmpty()) {
+    AState.SkipWithError("could not write the file");
+    return;
+  }
+  if (Endless) {
+    ::setenv("RALVANE_MAX_SOURCE_MB", std::to_string(Megabytes).c_str(), 1);
+  }
+  AState.counters["MemoryLimit_MB"] = static_cast<double>(MemoryLimitMb());
+  const TAddressSpaceLimit Limit(MemoryLimitMb());
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    auto Window = std::make_unique<TBenchWindow>();
+    Window->Form().PageControl->setCurrentWidget(Window->Form().TabSheetSource);
+    ResetPeakRss();
+    AState.ResumeTiming();
+    const bool Opened = Window->Open(Path);
+    AState.PauseTiming();
+    AState.counters["PeakRSS_MB"] = PeakRssMb();
+    const std::optional<std::string> Error = TakeWindowError();
+    if (Opened == Endless) {
+      const std::string Message = "unexpected outcome: " + Error.value_or("opened");
+      AState.SkipWithError(Message.c_str());
+    }
+    Window.reset();
+    AState.ResumeTiming();
+  }
+}
+
+void RegisterHostile() {
+  const char* Given = std::getenv("RALVANE_BENCH_HOSTILE_MB");
+  const std::int64_t Megabytes = Given != nullptr ? std::atoll(Given) : 0;
+  if (Megabytes <= 0) {
+    return;
+  }
+  for (const char* Kind : {"binary", "nul", "one_line", "line_breaks", "endless"}) {
+    benchmark::RegisterBenchmark(("BM_OpenHostile/" + std::string(Kind)).c_str(), BM_OpenHostile,
+                                 std::string(Kind))
+        ->Arg(Megabytes)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  return RunWindowBenchmarks(argc, argv, RegisterLineBreaks);
+  return RunWindowBenchmarks(argc, argv, [] {
+    RegisterLineBreaks();
+    RegisterHostile();
+  });
 }

@@ -32,6 +32,7 @@ bash "$Scripts/chr20_export.sh"
 bash "$Scripts/chr20_paint.sh"
 bash "$Scripts/view_zoom.sh"
 bash "$Scripts/line_breaks.sh" "$@"
+bash "$Scripts/hostile_open.sh"
 
 echo
 echo "== All figures ($(load_note))"

@@ -38,7 +38,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,16 +64,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <random>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -209,9 +207,10 @@ private:
   bool FVerbose = false;
 };
 
-TActionLog GLog;
+// Never destroyed: a leak report at exit (after the static destructors) still prints it.
+TActionLog& GLog = *new TActionLog;
 std::uint64_t GSeed = 0;
-std::string GProgram = "ralvane_random_drive";
+const char* GProgram = "ralvane_random_drive";
 std::atomic<bool> GFailurePrinted{false};
 
 // Prints, once, why the run failed, how to repeat it and every action up to the failure.
@@ -222,7 +221,7 @@ void PrintFailure(const char* AReason) {
   std::fflush(stdout);
   std::fprintf(stderr, "\nRandomDrive FAILED: %s\n", AReason);
   std::fprintf(stderr, "seed %llu; repeat with: %s --seed %llu --actions %llu\n",
-               static_cast<unsigned long long>(GSeed), GProgram.c_str(),
+               static_cast<unsigned long long>(GSeed), GProgram,
                static_cast<unsigned long long>(GSeed),
                static_cast<unsigned long long>(GLog.Count()));
   std::fprintf(stderr, "actions:\n");
@@ -250,7 +249,34 @@ void OnCrashSignal(int ASignal) {
 }
 #endif
 
+// Ended from outside (a test's time limit, a user): who sent it, and the actions so far.
+void OnTerminate(int ASignal, siginfo_t* AInfo, void*) {
+  char Command[160] = "";
+  char Path[64];
+  std::snprintf(Path, sizeof Path, "/proc/%d/cmdline", static_cast<int>(AInfo->si_pid));
+  if (const int Fd = open(Path, O_RDONLY); Fd >= 0) {
+    const ssize_t Got = read(Fd, Command, sizeof Command - 1);
+    close(Fd);
+    for (ssize_t I = 0; I < Got; ++I) {
+      Command[I] = Command[I] == '\0' ? ' ' : Command[I];
+    }
+    Command[std::max<ssize_t>(Got, 0)] = '\0';
+  }
+  char Reason[256];
+  std::snprintf(Reason, sizeof Reason, "ended by signal %d from process %d (%s)", ASignal,
+                static_cast<int>(AInfo->si_pid), Command);
+  PrintFailure(Reason);
+  std::signal(ASignal, SIG_DFL);
+  std::raise(ASignal);
+}
+
 void InstallCrashReports() {
+  struct sigaction Terminate {};
+  Terminate.sa_sigaction = OnTerminate;
+  Terminate.sa_flags = SA_SIGINFO;
+  for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(Signal, &Terminate, nullptr);
+  }
 #ifdef RALVANE_DRIVE_SANITIZED
   __sanitizer_set_death_callback(OnSanitizerDeath);
 #else
@@ -327,7 +353,7 @@ struct TWarning {
   std::uint64_t FirstAction = 0;
 };
 std::mutex GWarningsMutex;
-std::map<std::string, TWarning> GWarnings;
+std::map<std::string, TWarning>& GWarnings = *new std::map<std::string, TWarning>;
 int GPlatformNotes = 0;
 bool GStackOfWarnings = false; // --verbose: where each new warning came from
 
@@ -402,14 +428,13 @@ std::string SequenceAlphabet(TDriveRandom& ARandom) {
   return ARandom.Pick(Alphabets);
 }
 
-// Sequence lines of AWidth letters, each ended by ABreak; AWidth 0 puts up to 40,000 letters on
-// a line. (The Source page lays out a longer line so slowly that typing in it takes seconds a
-// key, a cost measured apart rather than met at random.)
+// Sequence lines of AWidth letters, each ended by ABreak; AWidth 0 puts up to 200,000 letters on
+// a line, which the Source page shows in pieces.
 std::string SequenceLines(TDriveRandom& ARandom, std::size_t ALetters, std::size_t AWidth,
                           const std::string& ABreak) {
   const std::string Alphabet = SequenceAlphabet(ARandom);
   std::string Result;
-  const std::size_t Width = AWidth == 0 ? std::clamp<std::size_t>(ALetters, 1, 40000) : AWidth;
+  const std::size_t Width = AWidth == 0 ? std::clamp<std::size_t>(ALetters, 1, 200000) : AWidth;
   for (std::size_t Done = 0; Done < ALetters; Done += Width) {
     Result += Letters(ARandom, std::min(Width, ALetters - Done), Alphabet) + ABreak;
   }
@@ -998,7 +1023,7 @@ QString TRandomDrive::MakeFuzzedFile() {
   std::string Bytes;
   std::string Kind;
   std::string Ending;
-  switch (FRandom.Below(16)) {
+  switch (FRandom.Below(17)) {
   case 0:
     Kind = "random bytes";
     Bytes = RandomBytes(FRandom, Size);
@@ -1148,9 +1173,16 @@ QString TRandomDrive::MakeFuzzedFile() {
     Ending = ".gbk.gz";
     break;
   }
+  case 15:
+    // Larger than the samples, a few megabytes at most: every redraw walks it all.
+    Kind = "large sequence";
+    Bytes = FastaText(FRandom, 1, 0) +
+            SequenceLines(FRandom, FRandom.Between(500000, 3000000), 70, "\n");
+    Ending = ".fa";
+    break;
   default:
     Kind = "one long line";
-    Bytes = Letters(FRandom, std::min<std::size_t>(Size, 40000), SequenceAlphabet(FRandom));
+    Bytes = Letters(FRandom, Size, SequenceAlphabet(FRandom));
     Ending = FRandom.Chance(50) ? ".txt" : ".seq";
     break;
   }

@@ -1,5 +1,7 @@
 #include "tools/ExportOptions.h"
 
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 #include <limits>
@@ -176,15 +178,38 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 
 std::string EchoedValue(std::string_view AValue) {
   constexpr std::size_t Longest = 80;
-  if (AValue.size() <= Longest) {
-    return std::string(AValue);
+  // Control characters are written as escapes, so that a message stays one line of text. Only
+  // the first bytes can show; Starts[J] is where byte J's form starts in Shown.
+  const std::string_view Head = AValue.substr(0, std::min(AValue.size(), Longest + 1));
+  std::string Shown;
+  std::vector<std::size_t> Starts;
+  for (const char Char : Head) {
+    Starts.push_back(Shown.size());
+    const auto Byte = static_cast<unsigned char>(Char);
+    if (Char == '\n' || Char == '\r' || Char == '\t') {
+      Shown += Char == '\n' ? "\\n" : Char == '\r' ? "\\r" : "\\t";
+    } else if (Byte < 0x20 || Byte == 0x7f) {
+      constexpr char Hex[] = "0123456789abcdef";
+      Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
+    } else {
+      Shown += Char;
+    }
   }
-  // Back to the start of a UTF-8 character, so that the cut leaves whole characters.
-  std::size_t Cut = Longest;
-  while (Cut > Longest - 3 && (static_cast<unsigned char>(AValue[Cut]) & 0xc0) == 0x80) {
-    --Cut;
+  if (Shown.size() <= Longest && Head.size() == AValue.size()) {
+    return Shown;
   }
-  return std::string(AValue.substr(0, Cut)) + "...";
+  // The bytes whose forms fit, less a UTF-8 character that the cut would split.
+  std::size_t Kept = 0;
+  while (Kept < Head.size() && Starts[Kept] < Longest &&
+         (Kept + 1 < Starts.size() ? Starts[Kept + 1] : Shown.size()) <= Longest) {
+    ++Kept;
+  }
+  for (int Back = 0; Back < 3 && Kept > 0 && Kept < Head.size() &&
+                     (static_cast<unsigned char>(Head[Kept]) & 0xc0) == 0x80;
+       ++Back) {
+    --Kept;
+  }
+  return Shown.substr(0, Kept < Starts.size() ? Starts[Kept] : Shown.size()) + "...";
 }
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {

@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--list-records", "--size", "9x9", "in"},
                  "--size cannot be given with --list-records"}));
 
-// Values are echoed whole up to 80 bytes; longer ones are cut there, or just before a UTF-8
-// character that the cut would split, and marked with "...".
+// Values are echoed on one line, whole up to 80 bytes; longer ones are cut there, or just before
+// a UTF-8 character that the cut would split, and marked with "...".
 TEST(ExportOptionsTest, EchoedValues) {
   const std::string Eighty(80, 'v');
   const std::string Euros = "\xe2\x82\xac";
@@ -244,6 +244,10 @@ TEST(ExportOptionsTest, EchoedValues) {
       {ManyEuros, ManyEuros.substr(0, 78) + "..."},
       {std::string(79, 'v') + "\xc3\xa9", std::string(79, 'v') + "..."},
       {std::string(80, 'v') + "\xc3\xa9", Eighty + "..."},
+      // Control characters as escapes, counted at their escaped length.
+      {"a\nb\rc\td\x1b\x7f", "a\\nb\\rc\\td\\x1b\\x7f"},
+      {std::string(79, 'v') + "\n", std::string(79, 'v') + "..."},
+      {std::string(78, 'v') + "\n", std::string(78, 'v') + "\\n"},
   };
   for (const auto& [Value, Echo] : Cases) {
     EXPECT_EQ(EchoedValue(Value), Echo) << Value.size();

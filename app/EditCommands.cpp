@@ -81,14 +81,17 @@ void TEditCommands::FollowFocus(QWidget* ANow) {
 
 void TEditCommands::UpdateEnabled() {
   bool HasSelection = false;
+  // A read-only memo may be copied from, not cut or pasted into.
+  bool Writable = true;
   if (auto* Line = qobject_cast<QLineEdit*>(FTarget)) {
     HasSelection = Line->hasSelectedText();
   } else if (auto* Memo = qobject_cast<QPlainTextEdit*>(FTarget)) {
     HasSelection = Memo->textCursor().hasSelection();
+    Writable = !Memo->isReadOnly();
   }
-  FCut.setEnabled(HasSelection);
+  FCut.setEnabled(HasSelection && Writable);
   FCopy.setEnabled(HasSelection);
   const QClipboard* Clipboard = QGuiApplication::clipboard();
   const QMimeData* Data = Clipboard ? Clipboard->mimeData() : nullptr;
-  FPaste.setEnabled(Data && Data->hasText());
+  FPaste.setEnabled(Writable && Data && Data->hasText());
 }

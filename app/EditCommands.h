@@ -11,8 +11,9 @@ class TCommand;
 // The standard edit commands Cut, Copy and Paste over the window's text controls. They act on
 // the text control the user was last in (moving the focus to the menu bar or a menu keeps it,
 // so commands chosen there reach the control the user meant); Cut and Copy are enabled while
-// that control has a selection, Paste while the clipboard holds text. An edit field's change
-// reaches its change handler after the edit, as a plain call.
+// that control has a selection, Paste while the clipboard holds text, Cut and Paste only for a
+// control that can be edited. An edit field's change reaches its change handler after the
+// edit, as a plain call.
 class TEditCommands {
 public:
   // ATextControls are the window's edit fields (TTextField) and memos (QPlainTextEdit); the

@@ -532,6 +532,13 @@ TEST_F(WindowTest, LongLinesReachTheMemoWithoutHoldingItUp) {
         EXPECT_LE(Block.length() - 1, 65'536);
       }
       Shown.remove(u'\n').insert(9, u'\n');
+      // The pieces may be copied from, not cut or pasted into.
+      Memo.setFocus();
+      QApplication::clipboard()->setText(QStringLiteral("ACGT"));
+      Memo.selectAll();
+      EXPECT_TRUE(Form->EditCopy1->isEnabled());
+      EXPECT_FALSE(Form->EditCut1->isEnabled());
+      EXPECT_FALSE(Form->EditPaste1->isEnabled());
     }
     EXPECT_TRUE(Shown.toStdString() == Text);
   }

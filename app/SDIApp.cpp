@@ -632,13 +632,15 @@ void TSDIAppForm::ShowSourceInMemo() {
   // The memo's text is then not the source text: edits of it could not be read back.
   MemoSource->setReadOnly(!Memo.Editable());
   MemoSource->setToolTip(
-      Memo.Editable()
-          ? QString()
-          : QStringLiteral("Too long to edit here: lines longer than %L1 characters are shown in "
-                           "pieces, and at most %L2 lines and %L3 MB of the file are shown")
-                .arg(MemoPieceLength)
+      Memo.Shortened
+          ? QStringLiteral("Only the first %L1 lines or %L2 MB of this file are shown, so "
+                           "it cannot be edited here")
                 .arg(static_cast<qulonglong>(MemoMostLines))
-                .arg(static_cast<qulonglong>(MemoMostBytes >> 20)));
+                .arg(static_cast<qulonglong>(MemoMostBytes >> 20))
+      : Memo.InPieces ? QStringLiteral("Lines longer than %L1 characters are shown in pieces, so "
+                                       "this text cannot be edited here")
+                            .arg(MemoPieceLength)
+                      : QString());
   MemoSource->setPlainText(Memo.Text);
   FSession.Store().AcceptSourceEdits();
   FMemoPending = false;

@@ -523,6 +523,7 @@ TEST_F(WindowTest, LongLinesReachTheMemoWithoutHoldingItUp) {
     EXPECT_TRUE(Strings().WholeSequence == ExtractSequence(std::string_view(Text)).WholeSequence);
     const bool InPieces = Each == &OneLine;
     EXPECT_EQ(Memo.isReadOnly(), InPieces);
+    EXPECT_EQ(Memo.toolTip().contains(QStringLiteral("shown in pieces")), InPieces);
     EXPECT_EQ(Memo.wordWrapMode(), Each == &Usual ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                                   : QTextOption::WrapAnywhere);
     QString Shown = Memo.toPlainText();

@@ -19,8 +19,8 @@ constexpr std::size_t MemoWordWrapLimit = 4096;
 // that only the pieces in sight are laid out.
 constexpr qsizetype MemoPieceLength = 65536;
 
-// The memo shows at most this many of the text's lines and this many of its bytes (whole
-// chromosome files of the usual layout fit); the rest of the text is left out.
+// The memo shows at most this many of the text's lines and this many of its bytes (the FASTA
+// file of human chromosome 20, 1.05 million lines, fits); the rest of the text is left out.
 constexpr std::size_t MemoMostLines = 1'500'000;
 constexpr std::size_t MemoMostBytes = std::size_t{128} << 20;
 

@@ -17,27 +17,38 @@ TExtraction ExtractSequence(std::string_view ASourceText) {
   return Result;
 }
 
-char* PackWholeSequence(std::string_view ASourceText, char* AOut) {
-  // PackNucleotides stores every byte at the write position before it knows whether to keep it,
-  // so without letters that one byte has taken the last byte looked at: it is put back.
-  const char* const Start = AOut;
-  const char Kept = ASourceText.empty() ? '\0' : *AOut;
-  char* Out = AOut;
+namespace {
+
+// Calls AVisit with each sequence line of ASourceText, in order, until the sequence ends. Each
+// line is classified before AVisit sees it, and ForEachSourceLine looks only at bytes from the
+// current line on, so AVisit may write over the text behind it.
+template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText, TVisit AVisit) {
   TSequenceLineClassifier Classifier;
-  // The lines are read ahead of the writing: ForEachSourceLine looks only at bytes from the
-  // current line on, and each line is classified before its letters are packed.
   ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
     switch (Classifier.Classify(ALine)) {
     case lrSkip:
       return true;
     case lrSequence:
-      Out = PackNucleotides(ALine, Out);
+      AVisit(ALine);
       return true;
     case lrEnd:
       break;
     }
     return false;
   });
+}
+
+} // namespace
+
+char* PackWholeSequence(std::string_view ASourceText, char* AOut) {
+  // PackNucleotides stores every byte at the write position before it knows whether to keep it,
+  // so without letters that one byte has taken the last byte looked at: it is put back.
+  const char* const Start = AOut;
+  const char Kept = ASourceText.empty() ? '\0' : *AOut;
+  char* Out = AOut;
+  // The lines are read ahead of the writing, so packing in place is safe.
+  ForEachSequenceLine(ASourceText,
+                      [&Out](std::string_view ALine) { Out = PackNucleotides(ALine, Out); });
   if (Out == Start && !ASourceText.empty()) {
     *Out = Kept;
   }
@@ -50,23 +61,13 @@ std::string SourceToWholeSequence(std::string_view ASourceText) {
   // into are ever touched.
   std::unique_ptr<char[]> Buffer;
   char* Out = nullptr;
-  TSequenceLineClassifier Classifier;
-  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
-    switch (Classifier.Classify(ALine)) {
-    case lrSkip:
-      return true;
-    case lrSequence:
-      if (!Buffer) {
-        Buffer.reset(new char[ASourceText.size() -
-                              static_cast<std::size_t>(ALine.data() - ASourceText.data())]);
-        Out = Buffer.get();
-      }
-      Out = PackNucleotides(ALine, Out);
-      return true;
-    case lrEnd:
-      break;
+  ForEachSequenceLine(ASourceText, [&](std::string_view ALine) {
+    if (!Buffer) {
+      Buffer.reset(new char[ASourceText.size() -
+                            static_cast<std::size_t>(ALine.data() - ASourceText.data())]);
+      Out = Buffer.get();
     }
-    return false;
+    Out = PackNucleotides(ALine, Out);
   });
   // The letters alone are kept.
   return std::string(Buffer.get(), Out);
@@ -74,19 +75,9 @@ std::string SourceToWholeSequence(std::string_view ASourceText) {
 
 std::uint64_t CountLetters(std::string_view ASourceText) {
   std::uint64_t Count = 0;
-  TSequenceLineClassifier Classifier;
-  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
-    switch (Classifier.Classify(ALine)) {
-    case lrSkip:
-      return true;
-    case lrSequence:
-      Count += static_cast<std::uint64_t>(std::count_if(
-          ALine.begin(), ALine.end(), [](char AByte) { return NUC.Contains(AByte); }));
-      return true;
-    case lrEnd:
-      break;
-    }
-    return false;
+  ForEachSequenceLine(ASourceText, [&Count](std::string_view ALine) {
+    Count += static_cast<std::uint64_t>(
+        std::count_if(ALine.begin(), ALine.end(), [](char AByte) { return NUC.Contains(AByte); }));
   });
   return Count;
 }

@@ -4,6 +4,7 @@
 #include "intake/SourceRecord.h"
 #include "intake/SourceText.h"
 #include "tests/intake/GzipFixtures.h"
+#include "tests/support/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -908,13 +909,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The address space is limited far below what the chromosome's 64 MB of text needs, and well
 // above what the program needs to start (about 12 MB).
 TEST_F(ExportToolTest, NotEnoughMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
-#endif
-#endif
+  if (UnderAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
+  }
   const fs::path Chromosome = fs::path(RALVANE_DATA_DIR) / "human_chr20.fa.gz";
   if (!fs::exists(Chromosome)) {
     GTEST_SKIP() << Chromosome << " is absent";
@@ -935,19 +932,6 @@ TEST_F(ExportToolTest, NotEnoughMemory) {
   EXPECT_TRUE(Result.Err.starts_with("Not enough memory to open standard input (")) << Result.Err;
   EXPECT_TRUE(Result.Err.ends_with(" MB of letters)\n")) << Result.Err;
 }
-
-// AddressSanitizer reserves far more address space than any limit allows.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool UnderAddressSanitizer = true;
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
 
 // A FASTA file of one record with ALetters random letters, in lines of 60 (one line when
 // AOneLine).

@@ -28,6 +28,7 @@
 #include "app/TextField.h"
 #include "app/ToolBar.h"
 #include "app/WalkLabel.h"
+#include "tests/intake/GzipFixtures.h"
 #include "vector/SVGVectorialWriter.h"
 
 #include <QApplication>
@@ -54,7 +55,6 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -547,63 +547,6 @@ std::string Garbled(TDriveRandom& ARandom, std::string AText) {
   return AText;
 }
 
-// AText packed as one gzip member.
-std::string Gzip(const std::string& AText, int ALevel) {
-  z_stream Stream{};
-  deflateInit2(&Stream, ALevel, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string Result(deflateBound(&Stream, static_cast<uLong>(AText.size())) + 32, '\0');
-  Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AText.data()));
-  Stream.avail_in = static_cast<uInt>(AText.size());
-  Stream.next_out = reinterpret_cast<Bytef*>(Result.data());
-  Stream.avail_out = static_cast<uInt>(Result.size());
-  deflate(&Stream, Z_FINISH);
-  Result.resize(Stream.total_out);
-  deflateEnd(&Stream);
-  return Result;
-}
-
-void PutLittleEndian(std::string& AOut, std::uint32_t AValue, int ABytes) {
-  for (int I = 0; I < ABytes; ++I) {
-    AOut += static_cast<char>((AValue >> (8 * I)) & 0xff);
-  }
-}
-
-// AText packed as bgzip packs: members of at most 60,000 bytes each carrying their own size
-// in a "BC" extra field, and the empty member that ends the file. AData gets the offsets of
-// the deflated bytes of each member, the only bytes a damaged copy may change (a changed size
-// field would make the reader reserve gigabytes).
-std::string Bgzf(const std::string& AText,
-                 std::vector<std::pair<std::size_t, std::size_t>>& AData) {
-  std::string Result;
-  const auto Member = [&](std::string_view APart) {
-    z_stream Stream{};
-    deflateInit2(&Stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string Packed(deflateBound(&Stream, static_cast<uLong>(APart.size())) + 16, '\0');
-    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(APart.data()));
-    Stream.avail_in = static_cast<uInt>(APart.size());
-    Stream.next_out = reinterpret_cast<Bytef*>(Packed.data());
-    Stream.avail_out = static_cast<uInt>(Packed.size());
-    deflate(&Stream, Z_FINISH);
-    Packed.resize(Stream.total_out);
-    deflateEnd(&Stream);
-    Result += std::string("\x1f\x8b\x08\x04\0\0\0\0\0\xff\x06\0BC\x02\0", 16);
-    PutLittleEndian(Result, static_cast<std::uint32_t>(Packed.size() + 25), 2);
-    AData.emplace_back(Result.size(), Packed.size());
-    Result += Packed;
-    PutLittleEndian(
-        Result,
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(APart.data()),
-                                         static_cast<uInt>(APart.size()))),
-        4);
-    PutLittleEndian(Result, static_cast<std::uint32_t>(APart.size()), 4);
-  };
-  for (std::size_t Done = 0; Done < AText.size(); Done += 60000) {
-    Member(std::string_view(AText).substr(Done, 60000));
-  }
-  Member({});
-  return Result;
-}
-
 // A copy of AText in UTF-16 (little- or big-endian) with its byte order mark.
 std::string Utf16(const std::string& AText, bool ABigEndian) {
   std::string Result = ABigEndian ? "\xfe\xff" : "\xff\xfe";
@@ -1046,19 +989,19 @@ QString TRandomDrive::MakeFuzzedFile() {
     break;
   case 4:
     Kind = "gzip";
-    Bytes = Gzip(ValidText(FRandom, Size), FRandom.Between(0, 9));
+    Bytes = GzipMember(ValidText(FRandom, Size), false, FRandom.Between(0, 9));
     Ending = ".fa.gz";
     break;
   case 5: {
     Kind = "truncated gzip";
-    Bytes = Gzip(ValidText(FRandom, Size), 6);
+    Bytes = GzipMember(ValidText(FRandom, Size));
     Bytes.resize(FRandom.Below(Bytes.size()));
     Ending = ".gb.gz";
     break;
   }
   case 6: {
     Kind = "damaged gzip";
-    Bytes = Gzip(ValidText(FRandom, Size), 6);
+    Bytes = GzipMember(ValidText(FRandom, Size));
     for (std::size_t I = 0, Count = 1 + FRandom.Below(4); I < Count; ++I) {
       Bytes[FRandom.Below(Bytes.size())] = static_cast<char>(FRandom.Next() & 0xff);
     }
@@ -1067,7 +1010,7 @@ QString TRandomDrive::MakeFuzzedFile() {
   }
   case 7:
     Kind = "gzip and more";
-    Bytes = Gzip(ValidText(FRandom, Size), 6);
+    Bytes = GzipMember(ValidText(FRandom, Size));
     switch (FRandom.Below(3)) {
     case 0:
       Bytes += RandomBytes(FRandom, 1 + FRandom.Below(100));
@@ -1076,14 +1019,16 @@ QString TRandomDrive::MakeFuzzedFile() {
       Bytes += std::string(1 + FRandom.Below(600), '\0');
       break;
     default:
-      Bytes += Gzip(ValidText(FRandom, Size), 1); // another member
+      Bytes += GzipMember(ValidText(FRandom, Size), false, 1); // another member
       break;
     }
     Ending = ".fa.gz";
     break;
   case 8: {
+    // A damaged copy changes only deflated bytes, so that the block sizes stay as recorded and
+    // the file is read as bgzip, block by block.
     std::vector<std::pair<std::size_t, std::size_t>> Data;
-    Bytes = Bgzf(ValidText(FRandom, Size * 4), Data);
+    Bytes = Bgzf(ValidText(FRandom, Size * 4), 60000, &Data);
     switch (FRandom.Below(4)) {
     case 0:
       Kind = "bgzip";
@@ -1125,7 +1070,7 @@ QString TRandomDrive::MakeFuzzedFile() {
       break;
     default:
       Kind = "gzip of UTF-16";
-      Bytes = Gzip(Utf16(Text, false), 6);
+      Bytes = GzipMember(Utf16(Text, false));
       break;
     }
     Ending = ".txt";
@@ -1168,7 +1113,7 @@ QString TRandomDrive::MakeFuzzedFile() {
       const QByteArray Start = Genome.read(static_cast<qint64>(FRandom.Below(300000)));
       Bytes.assign(Start.constData(), static_cast<std::size_t>(Start.size()));
     } else {
-      Bytes = Gzip(ValidText(FRandom, Size), 6).substr(0, 30);
+      Bytes = GzipMember(ValidText(FRandom, Size)).substr(0, 30);
     }
     Ending = ".gbk.gz";
     break;

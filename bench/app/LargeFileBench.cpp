@@ -86,20 +86,40 @@ void BM_OpenChromosome20Packed(benchmark::State& AState) {
 }
 BENCHMARK(BM_OpenChromosome20Packed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A file of AMegabytes million line feeds in the benchmarks' temporary folder, made once.
-QString LineBreakFile(std::int64_t AMegabytes) {
+// The large files of the benchmarks, each AMegabytes million bytes of AKind: "binary" random
+// bytes, "nul" bytes, "one_line" of letters after a FASTA header, anything else nothing but line
+// breaks; made once in the temporary folder.
+QString LargeFileOf(const std::string& AKind, std::int64_t AMegabytes) {
   const QString Folder = BenchTemporaryFolder();
   if (Folder.isEmpty()) {
     return QString();
   }
-  const QString Path =
-      QDir(Folder).filePath(QStringLiteral("line-breaks-%1MB.txt").arg(AMegabytes));
+  const QString Path = QDir(Folder).filePath(
+      QStringLiteral("%1-%2MB").arg(QString::fromStdString(AKind)).arg(AMegabytes));
   if (std::filesystem::exists(Path.toStdString())) {
     return Path;
   }
-  const std::string Chunk(1'000'000, '\n');
   std::ofstream File(Path.toStdString(), std::ios::binary);
+  std::string Chunk(1'000'000, '\n');
+  std::uint64_t State = 88172645463325252ull;
   for (std::int64_t Written = 0; Written < AMegabytes; ++Written) {
+    if (AKind == "binary") {
+      for (char& Byte : Chunk) {
+        State ^= State << 13;
+        State ^= State >> 7;
+        State ^= State << 17;
+        Byte = static_cast<char>(State);
+      }
+    } else if (AKind == "nul") {
+      Chunk.assign(Chunk.size(), '\0');
+    } else if (AKind == "one_line") {
+      for (std::size_t I = 0; I < Chunk.size(); ++I) {
+        Chunk[I] = "ACGT"[(I * 7 + static_cast<std::size_t>(Written)) % 4];
+      }
+      if (Written == 0) {
+        Chunk.replace(0, 10, ">one line\n");
+      }
+    }
     File.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
   }
   File.close();
@@ -141,7 +161,7 @@ private:
 };
 
 void BM_OpenLineBreaks(benchmark::State& AState) {
-  const QString Path = LineBreakFile(AState.range(0));
+  const QString Path = LargeFileOf("line_breaks", AState.range(0));
   if (Path.isEmpty()) {
     AState.SkipWithError("could not write the file of line breaks");
     return;
@@ -175,52 +195,13 @@ void RegisterLineBreaks() {
   }
 }
 
-// The hostile files of BM_OpenHostile, each AMegabytes million bytes: random bytes, NUL bytes,
-// one FASTA line of letters, nothing but line breaks; made once in the temporary folder.
-QString HostileFile(const std::string& AKind, std::int64_t AMegabytes) {
-  const QString Folder = BenchTemporaryFolder();
-  if (Folder.isEmpty()) {
-    return QString();
-  }
-  const QString Path = QDir(Folder).filePath(
-      QStringLiteral("%1-%2MB").arg(QString::fromStdString(AKind)).arg(AMegabytes));
-  if (std::filesystem::exists(Path.toStdString())) {
-    return Path;
-  }
-  std::ofstream File(Path.toStdString(), std::ios::binary);
-  std::string Chunk(1'000'000, '\n');
-  std::uint64_t State = 88172645463325252ull;
-  for (std::int64_t Written = 0; Written < AMegabytes; ++Written) {
-    if (AKind == "binary") {
-      for (char& Byte : Chunk) {
-        State ^= State << 13;
-        State ^= State >> 7;
-        State ^= State << 17;
-        Byte = static_cast<char>(State);
-      }
-    } else if (AKind == "nul") {
-      Chunk.assign(Chunk.size(), '\0');
-    } else if (AKind == "one_line") {
-      for (std::size_t I = 0; I < Chunk.size(); ++I) {
-        Chunk[I] = "ACGT"[(I * 7 + static_cast<std::size_t>(Written)) % 4];
-      }
-      if (Written == 0) {
-        Chunk.replace(0, 10, ">one line\n");
-      }
-    }
-    File.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
-  }
-  File.close();
-  return File ? Path : QString();
-}
-
 // File, Open of a hostile file with the Source page shown, so that the memo takes the text
 // too, under the same address-space limit as BM_OpenLineBreaks. "endless" is /dev/zero under
 // a source size limit of AMegabytes (RALVANE_MAX_SOURCE_MB), which must end in the refusal.
 void BM_OpenHostile(benchmark::State& AState, const std::string& AKind) {
   const std::int64_t Megabytes = AState.range(0);
   const bool Endless = AKind == "endless";
-  const QString Path = Endless ? QStringLiteral("/dev/zero") : HostileFile(AKind, Megabytes);
+  const QString Path = Endless ? QStringLiteral("/dev/zero") : LargeFileOf(AKind, Megabytes);
   if (Path.isEmpty()) {
     AState.SkipWithError("could not write the file");
     return;

@@ -22,9 +22,14 @@ std::string_view ShownPart(std::string_view AText, std::size_t AMostLines, std::
     }
   }
   At = std::min(At, Stop);
-  // A continuation byte of UTF-8 (10xxxxxx) cannot start the part left out.
-  while (At > 0 && At < AText.size() && (static_cast<unsigned char>(AText[At]) & 0xC0) == 0x80) {
-    --At;
+  // A cut at the byte limit goes back to the start of the UTF-8 character it falls in, at most
+  // three continuation bytes (10xxxxxx); a cut at a line's end needs none.
+  if (At == Stop) {
+    for (int Back = 0; Back < 3 && At > 0 && At < AText.size() &&
+                       (static_cast<unsigned char>(AText[At]) & 0xC0) == 0x80;
+         ++Back) {
+      --At;
+    }
   }
   return AText.substr(0, At);
 }

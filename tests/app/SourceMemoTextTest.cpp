@@ -50,6 +50,14 @@ TEST(SourceMemoText, LeavesOutWhatIsBeyondItsLimits) {
   for (std::size_t I = 0; I < MemoMostBytes / 2; ++I) {
     Accents += "\xC3\xA9";
   }
+  // Bytes that are no UTF-8 at all: the cut goes back no more than a character could need.
+  const std::string Continuations(MemoMostBytes + 10, '\x80');
+  EXPECT_EQ(MemoTextOf(Continuations).Text.right(47).toStdString(),
+            "\n[13 more bytes of the file are not shown here]");
+  // After the last line shown, a stray continuation byte does not pull its line break back.
+  EXPECT_EQ(MemoTextOf(AtTheLimit + "\x80").Text.count(u'\n'),
+            static_cast<qsizetype>(MemoMostLines));
+
   const TMemoText Bytes = MemoTextOf(Accents);
   EXPECT_TRUE(Bytes.Shortened);
   EXPECT_FALSE(Bytes.Text.contains(QChar::ReplacementCharacter));

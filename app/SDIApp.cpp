@@ -464,6 +464,7 @@ void TSDIAppForm::OpenFile(const QString& APath) {
       Made->WholeSequence.empty() ? WhyNoLetters(*Opened->Text) : std::nullopt;
   Store.TakeSourceText(std::move(*Opened->Text), Made);
   FJoinStarts = std::move(Opened->JoinStarts);
+  FJoinedNames = std::move(Opened->JoinedNames);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
   FSession.ZeroPicRect();
@@ -527,8 +528,11 @@ std::optional<TSDIAppForm::TOpenedSource> TSDIAppForm::ReadSource(const std::str
   if (*Choice == Usual) {
     // The text stays whole, as the usual reading shows it; joined records are marked.
     if (Fasta) {
-      for (std::size_t I = 1; I < Records.size(); ++I) {
-        Opened.JoinStarts.push_back(Records[I].Start);
+      for (std::size_t I = 0; I < Records.size(); ++I) {
+        if (I > 0) {
+          Opened.JoinStarts.push_back(Records[I].Start);
+        }
+        Opened.JoinedNames.push_back(Records[I].Name);
       }
     }
   } else if (*Choice >= 0 && static_cast<std::size_t>(*Choice) < Records.size()) {
@@ -545,8 +549,10 @@ TSDIAppForm::ExtractOnWorker(const std::string& AName, const QString& AShown,
     return FWait->Run(QStringLiteral("Extracting the letters of %1").arg(AShown),
                       [AName, AText](TWorkProgress&) {
                         try {
+                          TLetterPositions Positions;
+                          std::string Letters = SourceToWholeSequence(*AText, &Positions);
                           return std::make_shared<const TSequences>(
-                              SequenceStringsOf(SourceToWholeSequence(*AText)));
+                              SequenceStringsOf(std::move(Letters), std::move(Positions)));
                         } catch (const std::bad_alloc&) {
                           throw TNotEnoughMemoryError(AName, AText->size());
                         }
@@ -857,7 +863,8 @@ TSDIAppForm::ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AW
                         AWhole ? SelvaneExtremes(Walked.Strings[0], Walked.Settings)
                                : RalvaneExtremes(Walked.Strings, Walked.Settings),
                         {}};
-  // Each extreme is marked where its walk first reaches it, labelled with its letter.
+  // Each extreme is marked where its walk first reaches it, labelled with its letter's position.
+  const TLetterPositions& Positions = FSession.Store().Sequences()->Positions;
   const std::array<int, 3> Entities = WalkEntities(*AChart);
   for (const TWalkExtremes& Row : Kept.Rows) {
     const std::size_t Walk = AWhole ? 0 : static_cast<std::size_t>(std::stoi(Row.Walk) - 1);
@@ -873,7 +880,10 @@ TSDIAppForm::ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AW
     }
     const std::vector<std::pair<double, double>> Points = PointsAt(*Path, Indices);
     for (std::size_t I = 0; I < Extremes.size(); ++I) {
-      Kept.Marks.push_back(TChartMark{Points[I].first, Points[I].second, Grouped(Extremes[I]->At)});
+      const std::uint64_t Position =
+          Positions.PositionOf(static_cast<std::uint64_t>(Extremes[I]->At));
+      Kept.Marks.push_back(TChartMark{Points[I].first, Points[I].second,
+                                      Grouped(static_cast<std::int64_t>(Position))});
     }
   }
   return Kept;
@@ -888,8 +898,9 @@ TSDIAppForm::JoinTicksOf(const std::shared_ptr<const TWalkChart>& AChart, bool A
     return Kept.Points;
   }
   Kept = TChartTicks{AChart, FJoinStarts, {}};
-  // A record beginning at letter S of the whole sequence begins, in a walk, at the point before
-  // its first letter there: in frame f the first letter from S on that the frame holds.
+  // A record beginning at position P begins, in a walk, at the point before its first walked
+  // letter S (the first from P on): in frame f the first letter from S on that the frame holds.
+  const TLetterPositions& Positions = FSession.Store().Sequences()->Positions;
   const TChartWalks& Walks = AChart->Walks();
   const std::array<int, 3> Entities = WalkEntities(*AChart);
   for (std::size_t Walk = 0; Walk < Walks.size() && !FJoinStarts.empty(); ++Walk) {
@@ -901,7 +912,7 @@ TSDIAppForm::JoinTicksOf(const std::shared_ptr<const TWalkChart>& AChart, bool A
     const auto Count = static_cast<std::int64_t>(Walks[Walk]->Walked.Count);
     std::vector<std::int64_t> Indices;
     for (const std::uint64_t Start : FJoinStarts) {
-      const auto Letter = static_cast<std::int64_t>(Start);
+      const auto Letter = static_cast<std::int64_t>(Positions.LetterAt(Start));
       std::int64_t InString = Letter - 1;
       if (!AWhole) {
         const auto Frame = static_cast<std::int64_t>(Walk) + 1;
@@ -1035,9 +1046,10 @@ QString TSDIAppForm::SummaryText() {
   const bool Whole = View == PanelImageM;
   const std::shared_ptr<const TWalkChart> Chart = (Whole ? FVecSelvane : FVecRalvane).lock();
   if (!Chart) {
-    return QString::fromStdString(ExtremesTable({}));
+    return QString::fromStdString(ExtremesTable({}, {}));
   }
-  return QString::fromStdString(ExtremesTable(ExtremesOf(Chart, Whole).Rows));
+  return QString::fromStdString(
+      ExtremesTable(ExtremesOf(Chart, Whole).Rows, FSession.Store().Sequences()->Positions));
 }
 
 void TSDIAppForm::ViewSummary1Execute(QObject*) {
@@ -1109,9 +1121,23 @@ QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const 
   const std::string& String = Whole ? Strings.WholeSequence : Strings.Frames[BestWalk];
   const QString Letter =
       InString < String.size() ? QString(QChar::fromLatin1(String[InString])) : QString();
-  const std::int64_t Number =
-      WholeLetterNumber(FrameOf(BestWalk, Whole), static_cast<std::int64_t>(InString));
-  return QStringLiteral("%1: %2 %3 %4").arg(Walk, Grouped(Number), Letter, Steps);
+  const auto Number = static_cast<std::uint64_t>(
+      WholeLetterNumber(FrameOf(BestWalk, Whole), static_cast<std::int64_t>(InString)));
+  const std::uint64_t Position = Strings.Positions.PositionOf(Number);
+  const QString Readout =
+      QStringLiteral("%1: %2 %3 %4")
+          .arg(Walk, Grouped(static_cast<std::int64_t>(Position)), Letter, Steps);
+  if (FJoinedNames.empty()) {
+    return Readout;
+  }
+  // Joined records: the record the letter lies in, and its position there.
+  const auto Record = static_cast<std::size_t>(
+      std::upper_bound(FJoinStarts.begin(), FJoinStarts.end(), Position) - FJoinStarts.begin());
+  const std::uint64_t RecordStart = Record == 0 ? 1 : FJoinStarts[Record - 1];
+  const QString Name =
+      Record < FJoinedNames.size() ? QString::fromStdString(FJoinedNames[Record]) : QString();
+  return QStringLiteral("%1 in %2 at %3")
+      .arg(Readout, Name, Grouped(static_cast<std::int64_t>(Position - RecordStart + 1)));
 }
 
 // --- Files and the window's place
@@ -1280,10 +1306,11 @@ void TSDIAppForm::FileExportData1Execute(QObject*) {
   }
   const TWalkedStrings Walked = WalkedStringsOf(*Chart, Whole);
   TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
+  const TLetterPositions& Positions = FSession.Store().Sequences()->Positions;
   if (Whole) {
-    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, 1);
+    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, 1, Positions);
   } else {
-    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, 1);
+    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, 1, Positions);
   }
   File.Commit();
 }

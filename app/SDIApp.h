@@ -166,11 +166,12 @@ private:
   // Moves the window so that its frame lies wholly on the screen, where it fits.
   void KeepFrameOnScreen();
   // A source read for File, Open: its text (the chosen record's alone, when the user chose one)
-  // and, when several FASTA records are shown joined, the number of the letter each record
-  // after the first begins with.
+  // and, when several FASTA records are shown joined, the position each record after the first
+  // begins at and the names of all of them.
   struct TOpenedSource {
     std::shared_ptr<std::string> Text;
     std::vector<std::uint64_t> JoinStarts;
+    std::vector<std::string> JoinedNames;
   };
   // Reads the file on a worker and lets the user choose among its records; nothing when
   // cancelled. Errors (a file that cannot be read, memory) reach the caller.
@@ -225,7 +226,9 @@ private:
   QPlainTextEdit* FSummaryView = nullptr;
   std::vector<QString> FRecentFiles;
   std::unique_ptr<TProgressWait> FWait;
-  // Where each record after the first begins, when several FASTA records are shown joined.
+  // Where each record after the first begins (its first position), and every record's name,
+  // when several FASTA records are shown joined.
   std::vector<std::uint64_t> FJoinStarts;
+  std::vector<std::string> FJoinedNames;
   std::vector<QAction*> FRecentEntries; // the menu entries and their separator
 };

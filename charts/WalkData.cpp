@@ -97,7 +97,8 @@ private:
 
 // The rows of one walk of St: AFrame 1 to 3 for a frame string, 0 for the whole sequence.
 void WriteWalk(TRowWriter& AWriter, std::string_view AName, std::string_view St, int AFrame,
-               const TChartSettings& Settings, std::uint64_t AEvery) {
+               const TChartSettings& Settings, std::uint64_t AEvery,
+               const TLetterPositions& APositions) {
   const TWalkWindow Window = GetWalkWindow(St, Settings);
   const TStepTable Steps = MakeStepTable(Settings.Magnitude);
   const auto Every = static_cast<std::size_t>(std::max<std::uint64_t>(AEvery, 1));
@@ -116,7 +117,8 @@ void WriteWalk(TRowWriter& AWriter, std::string_view AName, std::string_view St,
       Y += Step.DY;
     }
     Index += static_cast<std::int64_t>(Run);
-    AWriter.Row(AName, WholeLetterNumber(AFrame, Index), X, Y);
+    const auto Number = static_cast<std::uint64_t>(WholeLetterNumber(AFrame, Index));
+    AWriter.Row(AName, static_cast<std::int64_t>(APositions.PositionOf(Number)), X, Y);
   }
 }
 
@@ -125,25 +127,27 @@ constexpr std::string_view Header = "walk\tletter\tx\ty\n";
 } // namespace
 
 void WriteRalvaneWalkData(std::ostream& AOut, const std::array<std::string_view, 3>& AFrames,
-                          const TChartSettings& Settings, std::uint64_t AEvery) {
+                          const TChartSettings& Settings, std::uint64_t AEvery,
+                          const TLetterPositions& APositions) {
   static constexpr std::array<std::string_view, 3> Names{"1\t", "2\t", "3\t"};
   TRowWriter Writer(AOut);
   Writer.Text(Header);
   for (std::size_t Frame = 0; Frame < AFrames.size(); ++Frame) {
     if (Settings.FramesShown[Frame] && !AFrames[Frame].empty()) {
-      WriteWalk(Writer, Names[Frame], AFrames[Frame], static_cast<int>(Frame + 1), Settings,
-                AEvery);
+      WriteWalk(Writer, Names[Frame], AFrames[Frame], static_cast<int>(Frame + 1), Settings, AEvery,
+                APositions);
     }
   }
   Writer.Finish();
 }
 
 void WriteSelvaneWalkData(std::ostream& AOut, std::string_view AWholeSequence,
-                          const TChartSettings& Settings, std::uint64_t AEvery) {
+                          const TChartSettings& Settings, std::uint64_t AEvery,
+                          const TLetterPositions& APositions) {
   TRowWriter Writer(AOut);
   Writer.Text(Header);
   if (!AWholeSequence.empty()) {
-    WriteWalk(Writer, "whole\t", AWholeSequence, 0, Settings, AEvery);
+    WriteWalk(Writer, "whole\t", AWholeSequence, 0, Settings, AEvery, APositions);
   }
   Writer.Finish();
 }

@@ -170,14 +170,19 @@ std::vector<TWalkExtremes> SelvaneExtremes(std::string_view AWholeSequence,
   return Rows;
 }
 
-std::string ExtremesTable(const std::vector<TWalkExtremes>& ARows) {
+std::string ExtremesTable(const std::vector<TWalkExtremes>& ARows,
+                          const TLetterPositions& APositions) {
   std::string Text = "walk\tletters\tend_x\tend_y\tmin_x\tmin_x_at\tmax_x\tmax_x_at\tmin_y\t"
                      "min_y_at\tmax_y\tmax_y_at\n";
+  const auto Position = [&APositions](std::int64_t ALetter) {
+    return static_cast<std::int64_t>(APositions.PositionOf(static_cast<std::uint64_t>(ALetter)));
+  };
   for (const TWalkExtremes& Row : ARows) {
     Text += Row.Walk;
     for (const std::int64_t Value :
-         {Row.Letters, Row.EndX, Row.EndY, Row.MinX.Value, Row.MinX.At, Row.MaxX.Value, Row.MaxX.At,
-          Row.MinY.Value, Row.MinY.At, Row.MaxY.Value, Row.MaxY.At}) {
+         {Row.Letters, Row.EndX, Row.EndY, Row.MinX.Value, Position(Row.MinX.At), Row.MaxX.Value,
+          Position(Row.MaxX.At), Row.MinY.Value, Position(Row.MinY.At), Row.MaxY.Value,
+          Position(Row.MaxY.At)}) {
       AppendNumber(Text, Value);
     }
     Text.push_back('\n');

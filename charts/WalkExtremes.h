@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartSettings.h"
+#include "intake/LetterPositions.h"
 
 #include <array>
 #include <cstdint>
@@ -51,8 +52,10 @@ std::vector<TWalkExtremes> SelvaneExtremes(std::string_view AWholeSequence,
 // The table as tab-separated text with LF line ends: the header line
 // "walk\tletters\tend_x\tend_y\tmin_x\tmin_x_at\tmax_x\tmax_x_at\tmin_y\tmin_y_at\tmax_y\tmax_y_at"
 // then one line per row, in the order given, numbers in plain decimal ("-" before a negative
-// one). No rows give the header line alone. Throws only std::bad_alloc.
-std::string ExtremesTable(const std::vector<TWalkExtremes>& ARows);
+// one). The _at columns give the positions (APositions.PositionOf) of the At letters, 0 staying
+// 0. No rows give the header line alone. Throws only std::bad_alloc.
+std::string ExtremesTable(const std::vector<TWalkExtremes>& ARows,
+                          const TLetterPositions& APositions);
 
 // The number in the whole sequence (counted from 1) of the AIndex-th (0-based) letter of frame
 // AFrame (1 to 3): 3 * AIndex + AFrame. For the whole sequence itself (AFrame 0) it is

@@ -14,6 +14,7 @@ TExtraction ExtractSequence(std::string_view ASourceText) {
   Result.WholeSequence = std::move(Strings.WholeSequence);
   Result.Frames = std::move(Strings.Frames);
   Result.SizeReport = std::move(Strings.SizeReport);
+  Result.Positions = std::move(Strings.Positions);
   return Result;
 }
 
@@ -40,22 +41,27 @@ template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText
 
 } // namespace
 
-char* PackWholeSequence(std::string_view ASourceText, char* AOut) {
+char* PackWholeSequence(std::string_view ASourceText, char* AOut, TLetterPositions* APositions) {
   // PackNucleotides stores every byte at the write position before it knows whether to keep it,
   // so without letters that one byte has taken the last byte looked at: it is put back.
   const char* const Start = AOut;
   const char Kept = ASourceText.empty() ? '\0' : *AOut;
   char* Out = AOut;
-  // The lines are read ahead of the writing, so packing in place is safe.
-  ForEachSequenceLine(ASourceText,
-                      [&Out](std::string_view ALine) { Out = PackNucleotides(ALine, Out); });
+  // The lines are read ahead of the writing, so packing in place is safe; a line's positions are
+  // counted before its letters are packed over it.
+  ForEachSequenceLine(ASourceText, [&Out, APositions](std::string_view ALine) {
+    if (APositions != nullptr) {
+      APositions->AddLine(ALine);
+    }
+    Out = PackNucleotides(ALine, Out);
+  });
   if (Out == Start && !ASourceText.empty()) {
     *Out = Kept;
   }
   return Out;
 }
 
-std::string SourceToWholeSequence(std::string_view ASourceText) {
+std::string SourceToWholeSequence(std::string_view ASourceText, TLetterPositions* APositions) {
   // Room for every byte from the first sequence line on, as PackNucleotides needs, allocated once
   // that line is met. The buffer is left uninitialised: only the pages that letters are packed
   // into are ever touched.
@@ -66,6 +72,9 @@ std::string SourceToWholeSequence(std::string_view ASourceText) {
       Buffer.reset(new char[ASourceText.size() -
                             static_cast<std::size_t>(ALine.data() - ASourceText.data())]);
       Out = Buffer.get();
+    }
+    if (APositions != nullptr) {
+      APositions->AddLine(ALine);
     }
     Out = PackNucleotides(ALine, Out);
   });
@@ -78,6 +87,16 @@ std::uint64_t CountLetters(std::string_view ASourceText) {
   ForEachSequenceLine(ASourceText, [&Count](std::string_view ALine) {
     Count += static_cast<std::uint64_t>(
         std::count_if(ALine.begin(), ALine.end(), [](char AByte) { return NUC.Contains(AByte); }));
+  });
+  return Count;
+}
+
+std::uint64_t CountPositions(std::string_view ASourceText) {
+  std::uint64_t Count = 0;
+  ForEachSequenceLine(ASourceText, [&Count](std::string_view ALine) {
+    Count += static_cast<std::uint64_t>(std::count_if(ALine.begin(), ALine.end(), [](char AByte) {
+      return (AByte >= 'A' && AByte <= 'Z') || (AByte >= 'a' && AByte <= 'z');
+    }));
   });
   return Count;
 }

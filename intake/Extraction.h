@@ -14,9 +14,10 @@ struct TExtraction {
   // Views into the source text given to ExtractSequence: valid only while that text is alive and
   // unchanged. The strings below are owned copies and outlive it.
   TWorkingLines WorkingLines;
-  std::string WholeSequence; // every NUC letter of the working lines, in order
-  TFrameStrings Frames;      // the whole sequence dealt into frames 1 to 3
-  std::string SizeReport;    // "Size: N = N1 + N2 + N3"
+  std::string WholeSequence;  // every NUC letter of the working lines, in order
+  TFrameStrings Frames;       // the whole sequence dealt into frames 1 to 3
+  std::string SizeReport;     // "Size: N = N1 + N2 + N3"
+  TLetterPositions Positions; // where each letter of WholeSequence stands in the sequence lines
 };
 
 // Runs the whole intake chain on a source text: SplitSourceLines, File2Seq, then
@@ -38,7 +39,9 @@ inline TExtraction ExtractSequence(const char* ASourceText) {
 // keeping its lines: its memory is that of the letters alone, whatever the number of lines. The
 // lines are told apart by the same TSequenceLineClassifier as File2Seq's, and reading stops at
 // the line that ends the sequence. Never fails on any bytes but for std::bad_alloc.
-std::string SourceToWholeSequence(std::string_view ASourceText);
+// With APositions, the positions of the letters are counted into it in the same pass.
+std::string SourceToWholeSequence(std::string_view ASourceText,
+                                  TLetterPositions* APositions = nullptr);
 
 // Writes the letters SourceToWholeSequence(ASourceText) gives from AOut on and returns their end,
 // in the same one pass. AOut needs room for the bytes from the first sequence line to the end of
@@ -47,11 +50,17 @@ std::string SourceToWholeSequence(std::string_view ASourceText);
 // any byte before it in the same buffer, since no letter is written ahead of the byte it is read
 // from; a caller owning the text then needs no memory beyond it. When there are no letters, no
 // byte of the text is changed. Never fails on any bytes.
-char* PackWholeSequence(std::string_view ASourceText, char* AOut);
+// With APositions, the positions of the letters are counted into it in the same pass.
+char* PackWholeSequence(std::string_view ASourceText, char* AOut,
+                        TLetterPositions* APositions = nullptr);
 
 // The number of letters SourceToWholeSequence(ASourceText) holds, counted in one pass without
 // making them. Never fails.
 std::uint64_t CountLetters(std::string_view ASourceText);
+
+// The number of positions of ASourceText's sequence (see TLetterPositions): the letters A to Z
+// and a to z of the lines SourceToWholeSequence takes its letters from. Never fails.
+std::uint64_t CountPositions(std::string_view ASourceText);
 
 // Why a source text gives no letters, as one short sentence for the user, or nullopt when it
 // gives some (CountLetters > 0). The causes told apart: "The file is empty." (no bytes),

@@ -58,12 +58,17 @@ std::string SizeReport(const TFrameStrings& AFrames) {
 
 TSequenceStrings BuildSequenceStrings(std::span<const std::string_view> AWorkingLines) {
   // The frames come from the whole sequence, so the letter filter runs once.
-  return SequenceStringsOf(Seq2Mono(AWorkingLines));
+  TLetterPositions Positions;
+  for (const std::string_view Line : AWorkingLines) {
+    Positions.AddLine(Line);
+  }
+  return SequenceStringsOf(Seq2Mono(AWorkingLines), std::move(Positions));
 }
 
-TSequenceStrings SequenceStringsOf(std::string AWholeSequence) {
+TSequenceStrings SequenceStringsOf(std::string AWholeSequence, TLetterPositions APositions) {
   TSequenceStrings Strings;
   Strings.WholeSequence = std::move(AWholeSequence);
+  Strings.Positions = std::move(APositions);
   Strings.Frames = DealFrames(Strings.WholeSequence);
   Strings.SizeReport = SizeReport(Strings.Frames);
   return Strings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "intake/LetterPositions.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -78,9 +80,10 @@ std::string SizeReport(const TFrameStrings& AFrames);
 // The four sequence strings and the size report that the charts and the status bar show, all
 // owned copies: they outlive the working lines they were built from.
 struct TSequenceStrings {
-  std::string WholeSequence; // Seq2Mono of the working lines
-  TFrameStrings Frames;      // Seq2Trio of the working lines
-  std::string SizeReport;    // SizeReport of the frames
+  std::string WholeSequence;  // Seq2Mono of the working lines
+  TFrameStrings Frames;       // Seq2Trio of the working lines
+  std::string SizeReport;     // SizeReport of the frames
+  TLetterPositions Positions; // where each letter of WholeSequence stands in the sequence lines
 };
 
 // Everything the working lines give in one call, the letter filter running once: the whole
@@ -91,5 +94,7 @@ struct TSequenceStrings {
 TSequenceStrings BuildSequenceStrings(std::span<const std::string_view> AWorkingLines);
 
 // The sequence strings of an already made whole sequence: AWholeSequence itself, its frames
-// dealt with DealFrames and their SizeReport. Every byte is dealt, none is filtered.
-TSequenceStrings SequenceStringsOf(std::string AWholeSequence);
+// dealt with DealFrames and their SizeReport, with APositions (counted over the lines the letters
+// came from; left out, the letters are taken to be all the sequence lines held). Every byte is
+// dealt, none is filtered.
+TSequenceStrings SequenceStringsOf(std::string AWholeSequence, TLetterPositions APositions = {});

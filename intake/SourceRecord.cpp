@@ -43,8 +43,9 @@ std::vector<TSourceRecord> ListRecords(std::string_view AText) {
   std::uint64_t Start = 1;
   for (TSourceRecord& Record : Records) {
     Record.Letters = CountLetters(RecordText(AText, Record));
+    Record.Positions = CountPositions(RecordText(AText, Record));
     Record.Start = Start;
-    Start += Record.Letters;
+    Start += Record.Positions;
   }
   return Records;
 }

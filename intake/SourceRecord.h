@@ -15,15 +15,18 @@ struct TSourceRecord {
   std::string Name;
   // The letters that RecordText(AText, *this) gives by the usual rules: CountLetters of it.
   std::uint64_t Letters = 0;
-  // The number (from 1) of the record's first letter in the sequence that all the records
-  // joined in order would give: 1 plus the Letters of the records before it. (A FASTA text is
-  // read that way; of a GenBank text the usual rules take the first record alone.)
+  // The position (from 1) where the record begins in the sequence that all the records joined
+  // in order would give: 1 plus the Positions of the records before it. (A FASTA text is read
+  // that way; of a GenBank text the usual rules take the first record alone.)
   std::uint64_t Start = 1;
   // Its bytes in the text, [Begin, End): from the start of its first line to the start of the
   // next record's first line (the text's end for the last). The records follow one another
   // without gaps and cover the whole text.
   std::size_t Begin = 0;
   std::size_t End = 0;
+  // The positions of its sequence: CountPositions of its text (Letters and the letters no walk
+  // steps on, such as N).
+  std::uint64_t Positions = 0;
 };
 
 // The records of AText, in order, told apart by its format (FormatOfFirstLine of its first

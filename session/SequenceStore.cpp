@@ -27,8 +27,10 @@ void TSequenceStore::MakeSequences() {
   if (FSequencesOfText == FTextRevision) {
     return;
   }
-  FSequences =
-      std::make_shared<const TSequences>(SequenceStringsOf(SourceToWholeSequence(FSourceText)));
+  TLetterPositions Positions;
+  std::string Letters = SourceToWholeSequence(FSourceText, &Positions);
+  FSequences = std::make_shared<const TSequences>(
+      SequenceStringsOf(std::move(Letters), std::move(Positions)));
   FSequencesOfText = FTextRevision;
   ++FRevision;
 }

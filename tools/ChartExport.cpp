@@ -97,14 +97,20 @@ std::string_view ChosenText(std::string_view ASource, const TExportOptions& AOpt
                            "\" (--list-records lists its records)");
 }
 
+// The walked letters of a source and where they stand in its sequence lines.
+struct TLetters {
+  std::string Whole;
+  TLetterPositions Positions;
+};
+
 // The letters of the text --record chooses in ASource, packed in place over ASource, whose
 // memory then holds them alone: a text of one huge line costs no second copy. A warning on
 // AStderr, with the likely cause, when there are none (the chart or table is still written).
-std::string TakeLetters(std::string&& ASource, const TExportOptions& AOptions,
-                        std::ostream& AStderr) {
+TLetters TakeLetters(std::string&& ASource, const TExportOptions& AOptions, std::ostream& AStderr) {
   const std::string_view Chosen = ChosenText(ASource, AOptions);
-  const std::size_t Count =
-      static_cast<std::size_t>(PackWholeSequence(Chosen, ASource.data()) - ASource.data());
+  TLetters Taken;
+  const std::size_t Count = static_cast<std::size_t>(
+      PackWholeSequence(Chosen, ASource.data(), &Taken.Positions) - ASource.data());
   if (Count == 0) {
     // Packing nothing left the text as it was.
     if (const std::optional<std::string> Why = WhyNoLetters(Chosen)) {
@@ -113,13 +119,21 @@ std::string TakeLetters(std::string&& ASource, const TExportOptions& AOptions,
               << ". " << *Why << '\n';
     }
   }
-  std::string Letters = std::move(ASource);
+  std::string& Letters = Taken.Whole;
+  Letters = std::move(ASource);
   Letters.resize(Count);
   // A text mostly of other bytes (GenBank's numbers and blanks) gives its room back.
   if (Count < Letters.capacity() / 2) {
     Letters.shrink_to_fit();
   }
-  return Letters;
+  return Taken;
+}
+
+// The letters of ASourceText, with their positions.
+TLetters LettersOf(std::string_view ASourceText) {
+  TLetters Taken;
+  Taken.Whole = SourceToWholeSequence(ASourceText, &Taken.Positions);
+  return Taken;
 }
 
 TWalkChart ChartOfLetters(const std::string& AWholeSequence, const TExportOptions& AOptions) {
@@ -151,15 +165,16 @@ std::unique_ptr<TvVectorialDocument> DocumentOfLetters(const std::string& AWhole
   return ChartOfLetters(AWholeSequence, AOptions).TakeDocument();
 }
 
-void WalkDataOfLetters(std::ostream& AOut, const std::string& AWholeSequence,
+void WalkDataOfLetters(std::ostream& AOut, const TLetters& ALetters,
                        const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
-    WriteSelvaneWalkData(AOut, AWholeSequence, AOptions.Settings, AOptions.Every);
+    WriteSelvaneWalkData(AOut, ALetters.Whole, AOptions.Settings, AOptions.Every,
+                         ALetters.Positions);
     return;
   }
-  const TFrameStrings FrameStrings = DealFrames(AWholeSequence);
+  const TFrameStrings FrameStrings = DealFrames(ALetters.Whole);
   const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
-  WriteRalvaneWalkData(AOut, Frames, AOptions.Settings, AOptions.Every);
+  WriteRalvaneWalkData(AOut, Frames, AOptions.Settings, AOptions.Every, ALetters.Positions);
 }
 
 // Flushes standard output after a whole file went to it; throws when it failed.
@@ -176,7 +191,7 @@ void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::
   try {
     std::string Source = ReadInput(AOptions);
     SourceBytes = Source.size();
-    const std::string Letters = TakeLetters(std::move(Source), AOptions, AStderr);
+    const TLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
     // The table is a hundred megabytes for a genome: it goes out as it is made, and a file is
     // replaced only once the whole table is on disk.
     if (AOptions.Output == "-") {
@@ -192,14 +207,13 @@ void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::
   }
 }
 
-std::string ExtremesTableOfLetters(const std::string& AWholeSequence,
-                                   const TExportOptions& AOptions) {
+std::string ExtremesTableOfLetters(const TLetters& ALetters, const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
-    return ExtremesTable(SelvaneExtremes(AWholeSequence, AOptions.Settings));
+    return ExtremesTable(SelvaneExtremes(ALetters.Whole, AOptions.Settings), ALetters.Positions);
   }
-  const TFrameStrings FrameStrings = DealFrames(AWholeSequence);
+  const TFrameStrings FrameStrings = DealFrames(ALetters.Whole);
   const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
-  return ExtremesTable(RalvaneExtremes(Frames, AOptions.Settings));
+  return ExtremesTable(RalvaneExtremes(Frames, AOptions.Settings), ALetters.Positions);
 }
 
 } // namespace
@@ -217,11 +231,11 @@ TNoPngError::TNoPngError()
 
 void WriteExportWalkData(std::ostream& AOut, std::string_view ASourceText,
                          const TExportOptions& AOptions) {
-  WalkDataOfLetters(AOut, SourceToWholeSequence(ASourceText), AOptions);
+  WalkDataOfLetters(AOut, LettersOf(ASourceText), AOptions);
 }
 
 std::string BuildExtremesTable(std::string_view ASourceText, const TExportOptions& AOptions) {
-  return ExtremesTableOfLetters(SourceToWholeSequence(ASourceText), AOptions);
+  return ExtremesTableOfLetters(LettersOf(ASourceText), AOptions);
 }
 
 void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
@@ -264,7 +278,7 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
       // longer refers to it.
       std::string Source = ReadInput(AOptions);
       SourceBytes = Source.size();
-      Chart = ChartOfLetters(TakeLetters(std::move(Source), AOptions, AStderr), AOptions);
+      Chart = ChartOfLetters(TakeLetters(std::move(Source), AOptions, AStderr).Whole, AOptions);
     }
     if (AOptions.Format == efPNG) {
       APngExport(*Chart, AOptions, AStdout);

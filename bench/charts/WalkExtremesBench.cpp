@@ -82,7 +82,7 @@ void BM_ExtremesTable(benchmark::State& AState) {
     const std::string Whole = SourceToWholeSequence(Genome().Source);
     const TFrameStrings Frames = DealFrames(Whole);
     const std::array<std::string_view, 3> Views{Frames[0], Frames[1], Frames[2]};
-    benchmark::DoNotOptimize(ExtremesTable(RalvaneExtremes(Views, Settings)));
+    benchmark::DoNotOptimize(ExtremesTable(RalvaneExtremes(Views, Settings), {}));
   }
 }
 BENCHMARK(BM_ExtremesTable)->Unit(benchmark::kMillisecond);

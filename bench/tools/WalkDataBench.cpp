@@ -70,7 +70,7 @@ void BM_RalvaneWalkData(benchmark::State& AState) {
   TDiscard Discard;
   std::ostream Out(&Discard);
   for (auto _ : AState) {
-    WriteRalvaneWalkData(Out, Views, TChartSettings{}, 1);
+    WriteRalvaneWalkData(Out, Views, TChartSettings{}, 1, {});
   }
   AState.SetBytesProcessed(Discard.Bytes);
   AState.counters["MB"] =
@@ -85,7 +85,7 @@ void BM_SelvaneWalkData(benchmark::State& AState) {
   TDiscard Discard;
   std::ostream Out(&Discard);
   for (auto _ : AState) {
-    WriteSelvaneWalkData(Out, Genome().Strings.WholeSequence, TChartSettings{}, 1);
+    WriteSelvaneWalkData(Out, Genome().Strings.WholeSequence, TChartSettings{}, 1, {});
   }
   AState.SetBytesProcessed(Discard.Bytes);
 }

@@ -306,16 +306,17 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   const TSequences& Strings = *Form->Session().Store().Sequences();
   TChartSettings Start;
   Start.Magnitude = mgEqual;
-  EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
-            ExtremesTable(
-                RalvaneExtremes({Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]}, Start)));
+  EXPECT_EQ(
+      Form->SummaryView()->toPlainText().toStdString(),
+      ExtremesTable(
+          RalvaneExtremes({Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]}, Start), {}));
   EXPECT_TRUE(Form->SummaryView()->textCursor().hasSelection()) << "ready to copy";
 
   ShowPage(Form->TabSheetSelvane);
   EXPECT_GT(RedPixels(Form->PaintBoxM->Canvas()), 20);
   Form->ViewSummary1->trigger();
   EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
-            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start)));
+            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}));
 
   Form->ViewExtremes1->trigger();
   EXPECT_EQ(RedPixels(Form->PaintBoxM->Canvas()), 0);
@@ -413,7 +414,7 @@ TEST_F(ChartViewTest, ExportWalkDataWritesThePointsOfTheWalksShown) {
   Settings.Position = 2;
   std::ostringstream Expected;
   WriteRalvaneWalkData(Expected, {Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]},
-                       Settings, 1);
+                       Settings, 1, {});
   QFile Frames(Folder.filePath(QStringLiteral("frames.tsv")));
   ASSERT_TRUE(Frames.open(QIODevice::ReadOnly));
   const QByteArray Written = Frames.readAll();
@@ -424,7 +425,7 @@ TEST_F(ChartViewTest, ExportWalkDataWritesThePointsOfTheWalksShown) {
   Dialogs->Chosen = Folder.filePath(QStringLiteral("whole.tsv"));
   Form->FileExportData1->trigger();
   std::ostringstream WholeExpected;
-  WriteSelvaneWalkData(WholeExpected, Strings.WholeSequence, Settings, 1);
+  WriteSelvaneWalkData(WholeExpected, Strings.WholeSequence, Settings, 1, {});
   QFile Whole(Folder.filePath(QStringLiteral("whole.tsv")));
   ASSERT_TRUE(Whole.open(QIODevice::ReadOnly));
   EXPECT_EQ(Whole.readAll().toStdString(), WholeExpected.str());

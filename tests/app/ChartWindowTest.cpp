@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 true,
                                 {true, true, true},
-                                RALVANE_DATA_DIR "/NC_000932.gb"}),
+                                RALVANE_REAL_DATA_DIR "/NC_000932.gb"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The walk label lays out only what fits; what it shows is a plain label's picture.

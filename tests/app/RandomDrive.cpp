@@ -55,7 +55,6 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -789,7 +788,8 @@ TRandomDrive::TRandomDrive(std::uint64_t ASeed, const QString& ADataFolder)
   }
   // The real files a user might open: everything small enough in the shared data and in the
   // tests' own fixtures, the chromosome and the genome excepted.
-  for (const QString& Folder : {ADataFolder, QStringLiteral(RALVANE_TEST_DATA_DIR "/tools"),
+  for (const QString& Folder : {ADataFolder, QStringLiteral(RALVANE_REAL_DATA_DIR),
+                                QStringLiteral(RALVANE_TEST_DATA_DIR "/tools"),
                                 QStringLiteral(RALVANE_TEST_DATA_DIR "/app"),
                                 QStringLiteral(RALVANE_TEST_DATA_DIR "/intake")}) {
     const QFileInfoList Files = QDir(Folder).entryInfoList(QDir::Files, QDir::Name);

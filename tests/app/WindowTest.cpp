@@ -402,7 +402,7 @@ class FileOpen : public WindowTest, public testing::WithParamInterface<TOpenCase
 QString FixturePath(const std::string& AName) {
   return QString::fromStdString(AName.rfind("app/", 0) == 0
                                     ? std::string(RALVANE_TEST_DATA_DIR) + "/" + AName
-                                    : std::string(RALVANE_DATA_DIR) + "/" + AName);
+                                    : std::string(RALVANE_REAL_DATA_DIR) + "/" + AName);
 }
 
 TEST_P(FileOpen, LoadsTheFileAndRunsTheIntakeChain) {

@@ -40,9 +40,9 @@ std::string Table(const std::string& ASequence, bool AWhole, const TChartSetting
                   std::uint64_t AEvery) {
   std::ostringstream Out;
   if (AWhole) {
-    WriteSelvaneWalkData(Out, ASequence, ASettings, AEvery);
+    WriteSelvaneWalkData(Out, ASequence, ASettings, AEvery, {});
   } else {
-    WriteRalvaneWalkData(Out, Views(Dealt(ASequence)), ASettings, AEvery);
+    WriteRalvaneWalkData(Out, Views(Dealt(ASequence)), ASettings, AEvery, {});
   }
   return Out.str();
 }
@@ -194,7 +194,7 @@ TEST(WalkDataBlocks, StopsWhenTheStreamFails) {
   const std::string Sequence(2'000'000, 'C');
   TFullDisk Disk(100);
   std::ostream Out(&Disk);
-  WriteSelvaneWalkData(Out, Sequence, Settings(1, 0, mgNatural), 1);
+  WriteSelvaneWalkData(Out, Sequence, Settings(1, 0, mgNatural), 1, {});
   EXPECT_FALSE(Out.good());
   EXPECT_EQ(Disk.Calls, 1u);
 }

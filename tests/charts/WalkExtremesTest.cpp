@@ -72,7 +72,7 @@ TEST_P(ExtremesTableTest, RowsOfTheChartsWalks) {
     std::replace(Row.begin(), Row.end(), ' ', '\t');
     Expected += Row + "\n";
   }
-  EXPECT_EQ(ExtremesTable(Rows), Expected);
+  EXPECT_EQ(ExtremesTable(Rows, {}), Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

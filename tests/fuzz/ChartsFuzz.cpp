@@ -214,7 +214,7 @@ TWalkExtremes PlainExtremes(const std::string& AName, const TPlainWalk& AWalk, i
 }
 
 std::string DescribeRow(const TWalkExtremes& ARow) {
-  return ExtremesTable({ARow});
+  return ExtremesTable({ARow}, {});
 }
 
 void CheckExtremes(const std::vector<TWalkExtremes>& ARows,
@@ -225,7 +225,7 @@ void CheckExtremes(const std::vector<TWalkExtremes>& ARows,
                DescribeRow(ARows[I]) + "expected\n" + DescribeRow(AExpected[I]));
   }
   // The table: a header line, then a line per row of twelve tab-separated fields.
-  const std::string Table = ExtremesTable(ARows);
+  const std::string Table = ExtremesTable(ARows, {});
   FUZZ_CHECK(Table.starts_with("walk\tletters\tend_x\tend_y\tmin_x\tmin_x_at\tmax_x\tmax_x_at\t"
                                "min_y\tmin_y_at\tmax_y\tmax_y_at\n"),
              Table);
@@ -362,7 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   CheckChart(Ralvane, FrameWalks, {1, 2, 3}, Settings, Start, NewStart);
   CheckExtremes(RalvaneExtremes(Frames, Settings), FrameRows);
   std::ostringstream FrameTable;
-  WriteRalvaneWalkData(FrameTable, Frames, Settings, Every);
+  WriteRalvaneWalkData(FrameTable, Frames, Settings, Every, {});
   FUZZ_CHECK(FrameTable.str() == FrameData, FrameTable.str() + "expected\n" + FrameData);
 
   // The whole-sequence chart.
@@ -379,7 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   }
   CheckExtremes(SelvaneExtremes(Whole, Settings), WholeRows);
   std::ostringstream WholeTable;
-  WriteSelvaneWalkData(WholeTable, Whole, Settings, Every);
+  WriteSelvaneWalkData(WholeTable, Whole, Settings, Every, {});
   FUZZ_CHECK(WholeTable.str() == WholeData, WholeTable.str() + "expected\n" + WholeData);
   return 0;
 }

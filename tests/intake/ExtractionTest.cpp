@@ -147,10 +147,7 @@ struct TFileCase {
 class IntakeRealFile : public testing::TestWithParam<TFileCase> {};
 
 TEST_P(IntakeRealFile, GivesTheRecordedSequenceLength) {
-  const std::string Path = std::string(RALVANE_DATA_DIR "/") + GetParam().File;
-  if (!std::filesystem::exists(Path)) {
-    GTEST_SKIP() << Path << " is absent";
-  }
+  const std::string Path = std::string(RALVANE_REAL_DATA_DIR "/") + GetParam().File;
   const std::string Source = ReadSourceFile(Path);
   const TExtraction Result = ExtractSequence(Source);
   EXPECT_EQ(Result.Format, GetParam().Format);
@@ -184,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 std::string ReadData(const std::string& AFile) {
-  return ReadSourceFile(std::string(RALVANE_DATA_DIR "/") + AFile);
+  return ReadSourceFile(std::string(RALVANE_REAL_DATA_DIR "/") + AFile);
 }
 
 std::string UpperCase(std::string AText) {
@@ -194,9 +191,6 @@ std::string UpperCase(std::string AText) {
 }
 
 TEST(IntakeExtraction, OneRecordGivesTheSameLettersInEveryFormAndLineEnd) {
-  if (!std::filesystem::exists(RALVANE_DATA_DIR "/NC_005816.gb")) {
-    GTEST_SKIP() << "shared data absent";
-  }
   const std::string Lf = ReadData("NC_005816.gb");
   const std::string Cr = ReadData("NC_005816.cr.gb");
   const TExtraction FromLf = ExtractSequence(Lf);
@@ -216,7 +210,7 @@ TEST(IntakeExtraction, OneRecordGivesTheSameLettersInEveryFormAndLineEnd) {
 TEST(IntakeExtraction, WholeGenomeKeepsEveryLetterInPlace) {
   const std::string Source = UnpackedEColiGenome();
   if (Source.empty()) {
-    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz is absent or zcat failed";
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
   }
 
   const TExtraction Result = ExtractSequence(Source);

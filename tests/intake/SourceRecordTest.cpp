@@ -85,10 +85,7 @@ class IntakeRecordsOfRealFiles : public testing::TestWithParam<TFileCase> {};
 // one read by default.
 TEST_P(IntakeRecordsOfRealFiles, RecordsReadAloneGiveTheirLetters) {
   const TFileCase& C = GetParam();
-  const std::string Path = std::string(RALVANE_DATA_DIR "/") + C.File;
-  if (!std::filesystem::exists(Path)) {
-    GTEST_SKIP() << Path << " is absent";
-  }
+  const std::string Path = std::string(RALVANE_REAL_DATA_DIR "/") + C.File;
   const std::string Text = ReadSourceFile(Path);
   const std::vector<TSourceRecord> Records = ListRecords(Text);
   ASSERT_EQ(Records.size(), C.Count);
@@ -101,7 +98,7 @@ TEST_P(IntakeRecordsOfRealFiles, RecordsReadAloneGiveTheirLetters) {
     EXPECT_EQ(Record.Begin, End);
     End = Record.End;
     EXPECT_EQ(Record.Start, Start);
-    Start += Record.Letters;
+    Start += Record.Positions;
     const std::string Letters = SourceToWholeSequence(RecordText(Text, Record));
     EXPECT_EQ(Letters.size(), Record.Letters) << Record.Name;
     Joined += Letters;

@@ -1,6 +1,8 @@
 #include "intake/SourceText.h"
 #include "tests/intake/GzipFixtures.h"
 
+#include "tests/support/LargeData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,9 +253,9 @@ TEST_F(IntakeReadSourceFile, DoesNotTrustADamagedBlockSize) {
 
 // The shared chromosome, bgzip's 983 members: the letters the file's README gives.
 TEST_F(IntakeReadSourceFile, UnpacksTheSharedBgzipFile) {
-  const std::string Path = RALVANE_DATA_DIR "/human_chr20.fa.gz";
+  const std::string Path = LargeDataFile(Chromosome20File);
   if (!std::filesystem::exists(Path)) {
-    GTEST_SKIP() << Path << " is absent";
+    GTEST_SKIP() << LargeDataAbsent(Chromosome20File);
   }
   const std::string Text = ReadSourceFile(Path);
   EXPECT_EQ(Text.size(), 64075950u);

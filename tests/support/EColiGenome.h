@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <string>
 
-// The text of the E. coli K-12 MG1655 GenBank file from the shared data folder, unpacked with
+#include "tests/support/LargeData.h"
+
+// The text of the E. coli K-12 MG1655 GenBank file from the large-data folder, unpacked with
 // zcat; empty when the packed file is absent or zcat fails. For tests and benchmarks, which
 // define RALVANE_DATA_DIR.
 inline std::string UnpackedEColiGenome() {
-  const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
+  const std::string Packed = LargeDataFile(EColiGenomeFile);
   std::string Text;
   if (!std::filesystem::exists(Packed)) {
     return Text;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -155,7 +156,7 @@ TEST(ChartExportTest, AnyBytesBuildCharts) {
 TEST(ChartExportTest, EColiGCSkewPeak) {
   const std::string Text = UnpackedEColiGenome();
   if (Text.empty()) {
-    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
   }
   TExportOptions Options;
   Options.Chart = ckSelvane;
@@ -192,7 +193,7 @@ TEST(ChartExportTest, EColiGCSkewPeak) {
 TEST(ChartExportTest, EColiExtremesTable) {
   const std::string Text = UnpackedEColiGenome();
   if (Text.empty()) {
-    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
   }
   TExportOptions Options;
   Options.Chart = ckSelvane;
@@ -216,6 +217,68 @@ TEST(ChartExportTest, EColiExtremesTable) {
   EXPECT_EQ(std::count(Frames.begin(), Frames.end(), '\n'), 4);
   EXPECT_NE(Frames.find("\n1\t1546559\t"), std::string::npos) << Frames;
   EXPECT_NE(Frames.find("\n3\t1546558\t"), std::string::npos) << Frames;
+}
+
+// Human chromosome 20 holds 3.5 million N, which count as positions although no walk steps on
+// them: its extremes are given at their chromosome positions, where a walk over the file's
+// letters, counting every letter, first reaches each.
+TEST(ChartExportTest, Chromosome20ExtremesAtChromosomePositions) {
+  const std::string Path = LargeDataFile(Chromosome20File);
+  if (!std::filesystem::exists(Path)) {
+    GTEST_SKIP() << LargeDataAbsent(Chromosome20File);
+  }
+  const std::string Text = ReadSourceFile(Path);
+  TExportOptions Options;
+  Options.Chart = ckSelvane;
+  Options.Settings.Magnitude = mgEqual;
+  const std::string Table = BuildExtremesTable(Text, Options);
+
+  std::int64_t Letters = 0, X = 0, Y = 0, MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+  std::int64_t Position = 0, MinXAt = 0, MaxXAt = 0, MinYAt = 0, MaxYAt = 0;
+  for (const char Byte : std::string_view(Text).substr(Text.find('\n') + 1)) {
+    if (std::isalpha(static_cast<unsigned char>(Byte)) == 0) {
+      continue;
+    }
+    ++Position;
+    switch (std::toupper(static_cast<unsigned char>(Byte))) {
+    case 'A':
+      --X;
+      break;
+    case 'T':
+    case 'U':
+      ++X;
+      break;
+    case 'C':
+      ++Y;
+      break;
+    case 'G':
+      --Y;
+      break;
+    default:
+      continue;
+    }
+    ++Letters;
+    const auto Reach = [Position](std::int64_t AValue, std::int64_t& AExtreme, std::int64_t& AAt,
+                                  bool ALower) {
+      if (ALower ? AValue < AExtreme : AValue > AExtreme) {
+        AExtreme = AValue;
+        AAt = Position;
+      }
+    };
+    Reach(X, MinX, MinXAt, true);
+    Reach(X, MaxX, MaxXAt, false);
+    Reach(Y, MinY, MinYAt, true);
+    Reach(Y, MaxY, MaxYAt, false);
+  }
+  ASSERT_EQ(Letters, 59'505'520);
+  std::string Row = "whole";
+  for (const std::int64_t Value :
+       {Letters, X, Y, MinX, MinXAt, MaxX, MaxXAt, MinY, MinYAt, MaxY, MaxYAt}) {
+    Row += '\t' + std::to_string(Value);
+  }
+  EXPECT_EQ(Table.substr(Table.find('\n') + 1), Row + '\n');
+  // The N runs shift them: the lowest point lies 3.36 Mb beyond its walked letter's number.
+  EXPECT_GT(MinYAt, 35'000'000) << Table;
 }
 
 // A stream that keeps only the count of lines and the last line written to it: a genome's walk
@@ -252,7 +315,7 @@ private:
 TEST(ChartExportTest, EColiWalkData) {
   const std::string Text = UnpackedEColiGenome();
   if (Text.empty()) {
-    GTEST_SKIP() << "E_coli_K12_MG1655.gbk.gz not found or not readable";
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
   }
   struct TCase {
     TChartKind Chart;

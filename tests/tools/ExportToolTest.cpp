@@ -6,6 +6,8 @@
 #include "tests/intake/GzipFixtures.h"
 #include "tests/support/AddressSanitizer.h"
 
+#include "tests/support/LargeData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,13 +75,14 @@ protected:
 
   // How Run runs the exporter, beyond its arguments.
   struct TRunOptions {
-    fs::path Stdout;                  // standard output's file, appended to; empty: a new one
-    std::optional<std::string> Stdin; // written into a pipe; else StdinFile
-    fs::path StdinFile = "/dev/null"; // opened for reading
-    std::uint64_t AddressSpace = 0;   // RLIMIT_AS of the child when not 0
-    std::vector<std::string> Env;     // NAME=VALUE set in the child
-    bool Unprivileged = false;        // as the user nobody, when the test runs as root
-    fs::path WorkingDir;              // the child's current folder, when given
+    fs::path Stdout;                       // standard output's file, appended to; empty: a new one
+    std::optional<std::string> Stdin;      // written into a pipe; else StdinFile
+    fs::path StdinFile = "/dev/null";      // opened for reading
+    std::uint64_t AddressSpace = 0;        // RLIMIT_AS of the child when not 0
+    std::vector<std::string> Env;          // NAME=VALUE set in the child
+    bool Unprivileged = false;             // as the user nobody, when the test runs as root
+    fs::path WorkingDir;                   // the child's current folder, when given
+    fs::path Program = RALVANE_EXPORT_EXE; // the exporter's executable
   };
 
   // Runs the exporter with AArgs, its standard output and error going to files (standard
@@ -145,12 +148,12 @@ protected:
           (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
         ::_exit(125);
       }
-      std::vector<char*> Argv{const_cast<char*>(RALVANE_EXPORT_EXE)};
+      std::vector<char*> Argv{const_cast<char*>(AOptions.Program.c_str())};
       for (const std::string& Arg : AArgs) {
         Argv.push_back(const_cast<char*>(Arg.c_str()));
       }
       Argv.push_back(nullptr);
-      ::execv(RALVANE_EXPORT_EXE, Argv.data());
+      ::execv(AOptions.Program.c_str(), Argv.data());
       ::_exit(127);
     }
     if (AStdin) {
@@ -181,6 +184,35 @@ protected:
     Result.Err = ReadBytes(FDir / "stderr");
     fs::remove(FDir / "stderr");
     return Result;
+  }
+
+  // Options that run the exporter as the user nobody: as root, a copy of the exporter in the
+  // test's folder, which is opened to every user, since nobody may not enter the build folder
+  // (a clone in a home folder of mode 700). Run by another user, the test runs as that user and
+  // the options are the usual ones. Nothing when nobody cannot run the copy (a temporary folder
+  // only root may enter, a file system mounted noexec); AWhy then says why.
+  std::optional<TRunOptions> AsNobody(std::string& AWhy) {
+    TRunOptions Options;
+    Options.Unprivileged = true;
+    if (::geteuid() != 0) {
+      return Options;
+    }
+    const fs::path Bin = FDir / "bin";
+    fs::create_directory(Bin);
+    Options.Program = Bin / fs::path(RALVANE_EXPORT_EXE).filename();
+    fs::copy_file(RALVANE_EXPORT_EXE, Options.Program);
+    const fs::perms Everyone = fs::perms::others_exec | fs::perms::others_read;
+    for (const fs::path& Folder : {FDir, Bin, Options.Program}) {
+      fs::permissions(Folder, Everyone, fs::perm_options::add);
+    }
+    const TRun Probe = Run({"--version"}, Options);
+    if (Probe.Status != 0) {
+      AWhy = "the user nobody cannot run the exporter copied to " + Options.Program.string() +
+             " (exit status " + std::to_string(Probe.Status) + "): its temporary folder " +
+             FDir.parent_path().string() + " may be closed to other users or mounted noexec";
+      return std::nullopt;
+    }
+    return Options;
   }
 
   // The address space the exporter needs to start (its shared libraries, Qt's among them in a
@@ -800,11 +832,26 @@ TEST_F(ExportToolTest, ListsRecords) {
   WriteBytes(FDir / "empty", "");
   EXPECT_EQ(Run({"--list-records", (FDir / "empty").string()}).Out, "record\tletters\tstart\n");
 
-  const fs::path Chromosome = fs::path(RALVANE_DATA_DIR) / "human_chr20.fa.gz";
+  const fs::path Chromosome = LargeDataFile(Chromosome20File);
   if (fs::exists(Chromosome)) {
     EXPECT_EQ(Run({"--list-records", Chromosome.string()}).Out,
               "record\tletters\tstart\n20\t59505520\t1\n");
   }
+}
+
+// Letters are numbered by their positions: every letter of the sequence lines counts, N and
+// the other codes included, and joined records follow one another.
+TEST_F(ExportToolTest, NumbersLettersByTheirPositions) {
+  // The walked letters A C C C G G stand at positions 3, 4, 7, 8, 11 and 12.
+  const std::string Input = (FDir / "gaps.fa").string();
+  WriteBytes(Input, ">a\nNNAC\nRRCC\n>b first\nnnGG\n");
+  TRun Result = Run({"--extremes", "--chart", "selvane", Input, "-"});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_TRUE(Result.Out.ends_with("\nwhole\t6\t-1\t6\t-1\t3\t0\t0\t0\t0\t12\t8\n")) << Result.Out;
+  Result = Run({"--format", "tsv", "--chart", "selvane", Input, "-"});
+  EXPECT_EQ(Result.Out, "walk\tletter\tx\ty\nwhole\t0\t0\t0\nwhole\t3\t-1\t0\nwhole\t4\t-1\t4\n"
+                        "whole\t7\t-1\t8\nwhole\t8\t-1\t12\nwhole\t11\t-1\t9\nwhole\t12\t-1\t6\n");
+  EXPECT_EQ(Run({"--list-records", Input}).Out, "record\tletters\tstart\na\t4\t1\nb\t2\t9\n");
 }
 
 struct TRecordCase {
@@ -852,8 +899,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TRecordCase{"GenBankThirdByNumber", DataDir / "cor6_6.gb", "3", 2},
                     TRecordCase{"GenBankLastByName", DataDir / "cor6_6.gb", "AF297471", 5},
                     TRecordCase{"FastaFortiethByNumber",
-                                fs::path(RALVANE_DATA_DIR) / "ls_orchid.fasta", "40", 39},
-                    TRecordCase{"FastaByName", fs::path(RALVANE_DATA_DIR) / "ls_orchid.fasta",
+                                fs::path(RALVANE_REAL_DATA_DIR) / "ls_orchid.fasta", "40", 39},
+                    TRecordCase{"FastaByName", fs::path(RALVANE_REAL_DATA_DIR) / "ls_orchid.fasta",
                                 "gi|2765564|emb|Z78439.1|PBZ78439", 93}),
     [](const testing::TestParamInfo<TRecordCase>& AInfo) { return AInfo.param.Name; });
 
@@ -912,9 +959,9 @@ TEST_F(ExportToolTest, NotEnoughMemory) {
   if (UnderAddressSanitizer) {
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit allows";
   }
-  const fs::path Chromosome = fs::path(RALVANE_DATA_DIR) / "human_chr20.fa.gz";
+  const fs::path Chromosome = LargeDataFile(Chromosome20File);
   if (!fs::exists(Chromosome)) {
-    GTEST_SKIP() << Chromosome << " is absent";
+    GTEST_SKIP() << LargeDataAbsent(Chromosome20File);
   }
   // 40 MB beyond what the exporter needs to start (its shared libraries, Qt's among them in a
   // build that writes PNG), far less than the chromosome's letters.
@@ -1123,10 +1170,12 @@ TEST_F(ExportToolTest, UnreadableInputSaysWhy) {
   const fs::path Locked = FDir / "locked.fa";
   WriteBytes(Locked, ">x\nACGT\n");
   fs::permissions(Locked, fs::perms::none);
-  fs::permissions(FDir, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
-  TRunOptions AsNobody;
-  AsNobody.Unprivileged = true;
-  const TRun Result = Run({Locked.string(), (FDir / "out.svg").string()}, AsNobody);
+  std::string Why;
+  const std::optional<TRunOptions> Nobody = AsNobody(Why);
+  if (!Nobody) {
+    GTEST_SKIP() << Why;
+  }
+  const TRun Result = Run({Locked.string(), (FDir / "out.svg").string()}, *Nobody);
   ASSERT_NE(Result.Status, 125) << "cannot become the user nobody";
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Err, "Unable to open file \"" + Locked.string() + "\": Permission denied\n");
@@ -1166,17 +1215,22 @@ TEST_F(ExportToolTest, ReadOnlyFolder) {
                                 fs::perms::others_write);
   fs::permissions(Folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  fs::permissions(FDir, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
-  TRunOptions AsNobody;
-  AsNobody.Unprivileged = true;
-  const std::string Input = (DataDir / "acgt.fasta").string();
-  TRun Result = Run({Input, Existing.string()}, AsNobody);
+  std::string Why;
+  const std::optional<TRunOptions> Nobody = AsNobody(Why);
+  if (!Nobody) {
+    GTEST_SKIP() << Why;
+  }
+  // The input beside the test, where nobody may read it.
+  const fs::path Input = FDir / "acgt.fasta";
+  fs::copy_file(DataDir / "acgt.fasta", Input);
+  fs::permissions(Input, fs::perms::others_read, fs::perm_options::add);
+  TRun Result = Run({Input.string(), Existing.string()}, *Nobody);
   ASSERT_NE(Result.Status, 125) << "cannot become the user nobody";
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_TRUE(ReadBytes(Existing) == ReadBytes(DataDir / "acgt.ralvane.svg"));
 
   const fs::path New = Folder / "new.svg";
-  Result = Run({Input, New.string()}, AsNobody);
+  Result = Run({Input.string(), New.string()}, *Nobody);
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Err, "Unable to open file \"" + New.string() + "\": Permission denied\n");
   EXPECT_FALSE(fs::exists(New));

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include "tests/support/LargeData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,9 +161,9 @@ TEST_F(ImageExportTest, StandardOutputAndFailures) {
 // on one side to that on the other in the direction that limits the zoom, and the legend has the
 // corner where nothing else is.
 TEST_F(ImageExportTest, EColiWholeWalk) {
-  const fs::path Packed = fs::path(RALVANE_DATA_DIR) / "E_coli_K12_MG1655.gbk.gz";
+  const fs::path Packed = LargeDataFile(EColiGenomeFile);
   if (!fs::exists(Packed)) {
-    GTEST_SKIP() << Packed << " is absent";
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
   }
   const fs::path Output = FDir / "ecoli.png";
   ASSERT_EQ(Export({"--size", "400x300", Packed.string(), Output.string()}), 0) << Err;

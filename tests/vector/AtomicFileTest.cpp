@@ -169,8 +169,15 @@ TEST_F(AtomicFileTest, WritesInPlaceWhereTheFolderTakesNoTemporaryFile) {
   fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  // FDir itself must let the user nobody through.
+  // FDir itself must let the user nobody through, and so must the folders above it.
   fs::permissions(FDir, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+  const int Reach =
+      RunUnprivileged([&Target] { return ::access(Target.c_str(), W_OK) == 0 ? 0 : 1; });
+  ASSERT_NE(Reach, 99) << "cannot become the user nobody";
+  if (Reach != 0) {
+    GTEST_SKIP() << "the user nobody cannot reach " << Target
+                 << ": a folder above it is closed to other users";
+  }
   const int Status = RunUnprivileged([&Target] {
     try {
       TAtomicFile File(Target.string());

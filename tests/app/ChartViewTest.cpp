@@ -288,6 +288,21 @@ TEST_F(ChartViewTest, PointerReadOutNamesTheNearestWalkPoint) {
   EXPECT_FALSE(Form->StatusPointer->isVisible());
 }
 
+// Letters are shown at their positions, which count the N that no walk steps on.
+TEST_F(ChartViewTest, ReadOutAndSummaryGivePositions) {
+  Run("NNTG\nNNACAT");
+  TChartView& View = *Form->PanelImage;
+  // Frame 1 is T, C, the walked letters 1 and 4 at positions 3 and 8.
+  EXPECT_EQ(Form->PointerReadout(View, QPointF(8, View.PaintBox->height() - 16)),
+            "Frame 1: 8 C (2, 4)");
+  Form->ViewSummary1->trigger();
+  ASSERT_NE(Form->SummaryView(), nullptr);
+  EXPECT_NE(Form->SummaryView()->toPlainText().toStdString().find(
+                "\n1\t2\t2\t4\t0\t0\t2\t3\t0\t0\t4\t8\n"),
+            std::string::npos)
+      << Form->SummaryView()->toPlainText().toStdString();
+}
+
 TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   std::string Sequence;
   for (int I = 0; I < 300; ++I) {

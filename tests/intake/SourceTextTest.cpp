@@ -1,6 +1,5 @@
 #include "intake/SourceText.h"
 #include "tests/intake/GzipFixtures.h"
-
 #include "tests/support/LargeData.h"
 
 #include <gtest/gtest.h>

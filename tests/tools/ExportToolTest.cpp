@@ -5,7 +5,6 @@
 #include "intake/SourceText.h"
 #include "tests/intake/GzipFixtures.h"
 #include "tests/support/AddressSanitizer.h"
-
 #include "tests/support/LargeData.h"
 
 #include <gtest/gtest.h>
@@ -813,13 +812,14 @@ TEST_F(ExportToolTest, DamagedPackedInput) {
 
 TEST_F(ExportToolTest, ListsRecords) {
   const std::string Cor = ReadBytes(DataDir / "cor6_6.gb");
+  // Starts are positions: ARU237582 holds two n besides its 204 letters.
   const std::string Expected = "record\tletters\tstart\n"
                                "ATCOR66M\t513\t1\n"
                                "ATKIN2\t880\t514\n"
                                "BNAKINI\t441\t1394\n"
                                "ARU237582\t204\t1835\n"
-                               "BRRBIF72\t282\t2039\n"
-                               "AF297471\t497\t2321\n";
+                               "BRRBIF72\t282\t2041\n"
+                               "AF297471\t497\t2323\n";
   TRun Result = Run({"--list-records", (DataDir / "cor6_6.gb").string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, Expected);

@@ -19,12 +19,6 @@
 
 namespace {
 
-// Bounds are 64-bit; scroll bars and surface offsets hold 32 bits and saturate.
-int Saturated(std::int64_t AValue) {
-  return static_cast<int>(std::clamp<std::int64_t>(AValue, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
 int SaturatedRound(double AValue, bool AUp) {
   const double Rounded = AUp ? std::ceil(AValue) : std::floor(AValue);
   return static_cast<int>(std::clamp<double>(Rounded, std::numeric_limits<int>::min(),
@@ -35,97 +29,7 @@ int SaturatedRound(double AValue, bool AUp) {
 constexpr double ScrollPerNotch = 40;
 constexpr double NotchDelta = 120;
 
-// A light grey cross at each tick, so that it shows on the walk without hiding it.
-void DrawTicks(QImage& AImage, const TViewTransform& AView,
-               const std::vector<std::pair<double, double>>& ATicks) {
-  if (ATicks.empty()) {
-    return;
-  }
-  QPainter Painter(&AImage);
-  Painter.setPen(QPen(QColor(150, 150, 150), 1));
-  for (const auto& [X, Y] : ATicks) {
-    const QPointF At(AView.PixelX(X), AView.PixelY(Y));
-    if (At.x() < -10 || At.y() < -10 || At.x() > AImage.width() + 10 ||
-        At.y() > AImage.height() + 10) {
-      continue;
-    }
-    Painter.drawLine(At + QPointF(-5, -5), At + QPointF(5, 5));
-    Painter.drawLine(At + QPointF(-5, 5), At + QPointF(5, -5));
-  }
-}
-
-// A small ring at each mark with its label beside it, kept inside the image. Marks that fall on
-// the same spot share one ring and one label.
-void DrawMarks(QImage& AImage, const TViewTransform& AView, const std::vector<TChartMark>& AMarks) {
-  struct TSpot {
-    QPointF At;
-    QStringList Labels;
-  };
-  std::vector<TSpot> Spots;
-  for (const TChartMark& Mark : AMarks) {
-    const QPointF At(AView.PixelX(Mark.X), AView.PixelY(Mark.Y));
-    if (std::abs(At.x()) > 1e6 || std::abs(At.y()) > 1e6) {
-      continue; // far outside: nothing of it shows
-    }
-    const auto Same = std::find_if(Spots.begin(), Spots.end(), [&](const TSpot& ASpot) {
-      return std::abs(ASpot.At.x() - At.x()) < 3 && std::abs(ASpot.At.y() - At.y()) < 3;
-    });
-    if (Same == Spots.end()) {
-      Spots.push_back(TSpot{At, {Mark.Label}});
-    } else if (!Same->Labels.contains(Mark.Label)) {
-      Same->Labels << Mark.Label;
-    }
-  }
-  if (Spots.empty()) {
-    return;
-  }
-  QPainter Painter(&AImage);
-  Painter.setRenderHint(QPainter::Antialiasing, true);
-  QFont Font = Painter.font();
-  Font.setPixelSize(11);
-  Painter.setFont(Font);
-  const QFontMetrics Metrics(Font);
-  const QColor Ink(200, 0, 0);
-  std::vector<QRectF> Placed; // labels already drawn: a new one goes below those it would hide
-  for (const TSpot& Spot : Spots) {
-    Painter.setPen(QPen(Ink, 2));
-    Painter.setBrush(Qt::NoBrush);
-    Painter.drawEllipse(Spot.At, 4.5, 4.5);
-    const QString Label = Spot.Labels.join(QStringLiteral(", "));
-    const int Width = Metrics.horizontalAdvance(Label);
-    QPointF Place = Spot.At + QPointF(7, -7);
-    Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Width - 2.0)));
-    Place.setY(std::clamp(Place.y(), static_cast<double>(Metrics.ascent()),
-                          std::max<double>(Metrics.ascent(), AImage.height() - 2.0)));
-    QRectF Back(Place + QPointF(-1, -Metrics.ascent()), QSizeF(Width + 2, Metrics.height()));
-    for (std::size_t Try = 0; Try < Spots.size(); ++Try) {
-      const bool Hides = std::any_of(Placed.begin(), Placed.end(),
-                                     [&](const QRectF& AOther) { return AOther.intersects(Back); });
-      if (!Hides) {
-        break;
-      }
-      Back.translate(0, Metrics.height());
-    }
-    Placed.push_back(Back);
-    Painter.fillRect(Back, QColor(255, 255, 255, 210));
-    Painter.setPen(Ink);
-    Painter.drawText(Back.topLeft() + QPointF(1, Metrics.ascent()), Label);
-  }
-}
-
 } // namespace
-
-void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView) {
-  if (APicture.Chart == nullptr || ACanvas.isNull()) {
-    return;
-  }
-  if (const TvVectorialPage* Page = APicture.Chart->GetCurrentPageAsVectorial()) {
-    RenderChartPage(ACanvas, *Page, APicture.EntityPens, Saturated(-AView.XShift),
-                    Saturated(AView.Height - AView.YShift), AView.PixelsPerUnit());
-  }
-  DrawTicks(ACanvas, AView, APicture.Ticks);
-  DrawMarks(ACanvas, AView, APicture.Marks);
-}
 
 TChartView::TChartView(QWidget* AParent) : TPanel(AParent) {
   setAutoFillBackground(false); // the picture covers the view
@@ -246,8 +150,8 @@ void TChartView::SetView(const TViewTransform& AView) {
 }
 
 void TChartView::ShowOnBars(std::int64_t AXShift, std::int64_t AYShift) {
-  const int XShift = Saturated(AXShift);
-  const int YShift = Saturated(AYShift);
+  const int XShift = SaturatedInt32(AXShift);
+  const int YShift = SaturatedInt32(AYShift);
   ScrollBarH->SetSilently(std::min(SaturatedRound(FZoom * FRangeX.Min, false), XShift),
                           std::max(SaturatedRound(FZoom * FRangeX.Max, true), XShift), XShift);
   ScrollBarV->SetSilently(std::min(SaturatedRound(FZoom * FRangeY.Min, false), YShift),
@@ -264,7 +168,9 @@ void TChartView::WidenScrollRanges(const TPicRect& ABounds) {
     }
   };
   // Bounds saturate at 32 bits, as the bars do at zoom 1.
-  const auto Bound = [](std::int64_t AValue) { return static_cast<double>(Saturated(AValue)); };
+  const auto Bound = [](std::int64_t AValue) {
+    return static_cast<double>(SaturatedInt32(AValue));
+  };
   Widen(FRangeX, Bound(ABounds.XMin), Bound(ABounds.XMax));
   // The bottom edge of the view lies at page y = -position / zoom.
   Widen(FRangeY, -Bound(ABounds.YMax), -Bound(ABounds.YMin));

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/Panel.h"
+#include "app/surface/ChartPicture.h"
 #include "charts/PicRect.h"
-#include "session/ViewTransform.h"
+#include "charts/ViewTransform.h"
 #include "vector/VectorialTypes.h"
 
 #include <QPointF>
@@ -18,29 +19,6 @@ class TButton;
 class TPaintBox;
 class TScrollBarControl;
 class TvVectorialDocument;
-
-// A mark drawn over a chart at a page point, with a short label beside it.
-struct TChartMark {
-  double X = 0;
-  double Y = 0;
-  QString Label;
-};
-
-// What a chart view paints: the current page of a chart, with the chart's own multiplier
-// (1, or the whole-sequence chart's zoom setting), optionally some entities in pen colours of
-// their own (element k for entity k; the document is not changed), and marks on top.
-struct TChartPicture {
-  const TvVectorialDocument* Chart = nullptr;
-  double PageScale = 1.0;
-  std::vector<std::optional<TvColor>> EntityPens;
-  std::vector<TChartMark> Marks;
-  // Page points marked with a light tick (where joined records begin), under the marks.
-  std::vector<std::pair<double, double>> Ticks;
-};
-
-// Paints APicture onto ACanvas with AView (whose Height should be the canvas's): the chart, then
-// the ticks and marks, over what the canvas holds. What a chart view shows, for any image.
-void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView);
 
 // One chart page's picture: a paint box with a vertical scroll bar on its right and, below it,
 // a horizontal scroll bar beside the "+" button that returns the view to the origin.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/ChartPage.h"
 #include "app/ChartView.h"
+#include "app/FileCommands.h"
 #include "app/SDIAppControls.h"
+#include "app/ViewCommands.h"
+#include "app/WalkSummary.h"
 #include "app/WindowServices.h"
 #include "charts/ChartSettings.h"
 #include "charts/WalkExtremes.h"
@@ -48,8 +52,8 @@ public:
   // Puts the window's top-left corner (its frame's) at APlace, or as near as the screen allows.
   void PlaceAt(QPoint APlace);
   // The most recently opened files, newest first (at most RecentFileCount).
-  static constexpr std::size_t RecentFileCount = 8;
-  const std::vector<QString>& RecentFiles() const { return FRecentFiles; }
+  static constexpr std::size_t RecentFileCount = TFileCommands::RecentFileCount;
+  const std::vector<QString>& RecentFiles() const { return FFileCommands->RecentFiles(); }
 
   // The box Help, About shows; not owned, must outlive the window (or be reset to null).
   void SetAboutBox(TAboutBox* AAboutBox) { FAboutBox = AAboutBox; }
@@ -100,17 +104,16 @@ public:
   const TvVectorialDocument* VecSelvane() const;
 
   // The status bar's reading of the walk point nearest the pixel AAt of AView's paint box, as
-  // "Frame 2: 1,234 C (12, -40)" (the walk, the letter's number in the whole sequence and the
-  // letter, the point in steps) or "Whole: start (0, 0)": empty when no walk point
-  // lies within a few pixels. Shown while the pointer moves over a chart.
+  // "Frame 2: 1,234 C (12, -40)" (TChartPage::Readout). Shown while the pointer moves over a
+  // chart.
   QString PointerReadout(const TChartView& AView, QPointF AAt) const;
   // The table Walk Summary shows for the chart page shown (empty on the Source page).
   QString SummaryText();
-  // The summary window, once opened; owned by the window.
-  QPlainTextEdit* SummaryView() const { return FSummaryView; }
+  // The summary window's text view, once opened; owned by the window.
+  QPlainTextEdit* SummaryView() const { return FSummary.View(); }
 
   // The step by which Zoom In and Zoom Out change the zoom.
-  static constexpr double ZoomStep = 1.4142135623730951;
+  static constexpr double ZoomStep = TViewCommands::ZoomStep;
 
 protected:
   void showEvent(QShowEvent* AEvent) override;
@@ -123,6 +126,10 @@ protected:
   void dropEvent(QDropEvent* AEvent) override;
 
 private:
+  // The commands work on the window's controls, pages and store.
+  friend class TFileCommands;
+  friend class TViewCommands;
+
   void ConnectEvents();
   void SilenceEvents();
 
@@ -146,89 +153,44 @@ private:
   // chart's scroll ranges widened to the bounds after each walk.
   TDrawnChart BuildRalvane(int AXScale, int AYScale, bool ATraceSelvaneAhead);
   TDrawnChart BuildSelvane(int AXScale, int AYScale);
-
-  // --- The view of the chart pages.
-  // What the chart view paints for a chart: frame colours and extreme marks as the View menu
-  // says.
-  TChartPicture RalvanePicture(const std::shared_ptr<const TWalkChart>& AChart);
-  TChartPicture SelvanePicture(const std::shared_ptr<const TWalkChart>& AChart, double AZoom);
-  // The chart view of the page shown, or null on the Source page.
-  TChartView* ShownView() const;
-  // Paints the latest chart of AView's page again at the view's present place; builds it when
-  // there is none.
-  void RepaintView(TChartView& AView);
-  void SetViewOfShownPage(const TViewTransform& AView);
-  void UpdateViewCommands();
-  void ShowZoom();
-  // The recent files' entries in the File menu, before Exit.
-  void ShowRecentFiles();
-  void RememberRecentFile(const QString& APath);
-  // Moves the window so that its frame lies wholly on the screen, where it fits.
-  void KeepFrameOnScreen();
-  // A source read for File, Open: its text (the chosen record's alone, when the user chose one)
-  // and, when several FASTA records are shown joined, the position each record after the first
-  // begins at and the names of all of them.
-  struct TOpenedSource {
-    std::shared_ptr<std::string> Text;
-    std::vector<std::uint64_t> JoinStarts;
-    std::vector<std::string> JoinedNames;
-  };
-  // Reads the file on a worker and lets the user choose among its records; nothing when
-  // cancelled. Errors (a file that cannot be read, memory) reach the caller.
-  std::optional<TOpenedSource> ReadSource(const std::string& AName, const QString& AShown);
-  // The sequence strings of AText, made on a worker; null when cancelled.
-  std::shared_ptr<const TSequences> ExtractOnWorker(const std::string& AName, const QString& AShown,
-                                                    const std::shared_ptr<std::string>& AText);
-  // The extremes of the walks of AChart, kept until another chart is asked for.
-  struct TChartExtremes {
-    std::weak_ptr<const TWalkChart> Chart;
-    std::vector<TWalkExtremes> Rows;
-    std::vector<TChartMark> Marks;
-  };
-  const TChartExtremes& ExtremesOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole);
-  // The strings and settings that walk exactly the walks of AChart: each string cut after its
-  // walk's last letter, Position its first letter.
-  struct TWalkedStrings {
-    std::array<std::string_view, 3> Strings{};
-    TChartSettings Settings;
-  };
-  TWalkedStrings WalkedStringsOf(const TWalkChart& AChart, bool AWhole) const;
-  // The latest chart of the page shown (built when there is none), or null on the Source page.
-  std::shared_ptr<const TWalkChart> ShownChart(bool& AWhole);
-  // The page points where the joined records begin on the walks of AChart, kept likewise.
-  struct TChartTicks {
-    std::weak_ptr<const TWalkChart> Chart;
-    std::vector<std::uint64_t> Starts;
-    std::vector<std::pair<double, double>> Points;
-  };
-  const std::vector<std::pair<double, double>>&
-  JoinTicksOf(const std::shared_ptr<const TWalkChart>& AChart, bool AWhole);
   void ShowWalks(const TDrawnChart& AChart, const std::array<std::string_view, 3>& AStrings,
                  const std::array<TWalkLabel*, 3>& ALabels, TChartView& AView);
+  // The legend's swatches of the frames AShown, in the frames' colours or black as View, Frame
+  // Colours says.
+  void ShowLegend(const std::array<bool, 3>& AShown);
+
+  // --- The chart pages.
+  TChartPage& RalvanePage() const noexcept { return *FPages[0]; }
+  TChartPage& SelvanePage() const noexcept { return *FPages[1]; }
+  // The page shown, or null on the Source page.
+  TChartPage* ShownPage() const;
+  // The page whose view AView is.
+  TChartPage& PageOf(const TChartView& AView) const;
+  // What APage's view paints for AChart, as the View menu says.
+  TChartPicture PictureOf(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart);
+  // The latest chart of APage, built when there is none.
+  std::shared_ptr<const TWalkChart> ChartOf(TChartPage& APage);
+  // Paints the latest chart of APage again at the view's present place; builds it when there
+  // is none.
+  void RepaintPage(TChartPage& APage);
+  // Moves the window so that its frame lies wholly on the screen, where it fits.
+  void KeepFrameOnScreen();
 
   TWindowServices FServices;
   TChartSession FSession;
   std::unique_ptr<TEditCommands> FEditCommands;
+  std::unique_ptr<TFileCommands> FFileCommands;
+  std::unique_ptr<TViewCommands> FViewCommands;
   QMetaObject::Connection FSourceWatch;
   TAboutBox* FAboutBox = nullptr;
   bool FShown = false;
   // The source text is in the store but not yet in MemoSource, which shows nothing until the
   // Source page is shown.
   bool FMemoPending = false;
-  std::weak_ptr<const TWalkChart> FVecRalvane;
-  std::weak_ptr<const TWalkChart> FVecSelvane;
-  // The scale each chart was last built at, and the whole-sequence chart's zoom setting then.
-  int FRalvaneScale = 1;
-  int FSelvaneScale = 1;
-  double FSelvaneZoom = 1;
-  std::array<TChartExtremes, 2> FExtremes; // three-frame chart, whole-sequence chart
-  std::array<TChartTicks, 2> FTicks;
-  QPlainTextEdit* FSummaryView = nullptr;
-  std::vector<QString> FRecentFiles;
+  // The three-frame page, then the whole-sequence page.
+  std::array<std::unique_ptr<TChartPage>, 2> FPages;
+  TWalkSummary FSummary{*this};
   std::unique_ptr<TProgressWait> FWait;
-  // Where each record after the first begins (its first position), and every record's name,
-  // when several FASTA records are shown joined.
-  std::vector<std::uint64_t> FJoinStarts;
-  std::vector<std::string> FJoinedNames;
-  std::vector<QAction*> FRecentEntries; // the menu entries and their separator
+  // The records shown joined, when several FASTA records are.
+  TJoinedRecords FJoined;
 };

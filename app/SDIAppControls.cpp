@@ -13,6 +13,7 @@
 #include "app/TextField.h"
 #include "app/ToolBar.h"
 #include "app/WalkLabel.h"
+#include "app/surface/QImageSurface.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -28,6 +29,18 @@
 #include <array>
 
 namespace {
+
+// Every descendant of AParent of class T. The control classes declare no meta-object of their
+// own, so Qt's findChildren would also match their Qt base classes.
+template <typename T> std::vector<T*> ChildrenOfType(const QObject& AParent) {
+  std::vector<T*> Result;
+  for (QObject* Child : AParent.findChildren<QObject*>()) {
+    if (auto* Typed = dynamic_cast<T*>(Child)) {
+      Result.push_back(Typed);
+    }
+  }
+  return Result;
+}
 
 constexpr int StatusBarHeight = 23;
 
@@ -347,4 +360,53 @@ void TSDIAppControls::CreateSelvanePage() {
   Button00M = PanelImageM->Button00;
   TabSheetSelvane->Align(PanelImageM, alClient);
   PageControl->AddPage(TabSheetSelvane, QStringLiteral("Selvane"));
+}
+
+void ShowInSection(QLabel& ASection, const QString& AText) {
+  ASection.setText(AText);
+  ASection.setVisible(!AText.isEmpty());
+}
+
+void TSDIAppControls::SilenceControls(QObject& AWindow) {
+  // Deleting the pages and controls makes Qt emit signals of its own (a tab control changes
+  // its current page as pages go); none of them may run a handler of the half-gone window.
+  for (TPanel* Panel : ChildrenOfType<TPanel>(AWindow)) {
+    Panel->OnResize = nullptr;
+  }
+  for (TTabSheet* Page : ChildrenOfType<TTabSheet>(AWindow)) {
+    Page->OnShow = nullptr;
+  }
+  PageControl->OnChange = nullptr;
+  for (TTextField* Field : ChildrenOfType<TTextField>(AWindow)) {
+    Field->OnChange = nullptr;
+    Field->OnArrowKey = nullptr;
+  }
+  for (TPairedSpinner* Spinner : ChildrenOfType<TPairedSpinner>(AWindow)) {
+    Spinner->OnChanging = nullptr;
+  }
+  for (TScrollBarControl* Bar : ChildrenOfType<TScrollBarControl>(AWindow)) {
+    Bar->OnChange = nullptr;
+  }
+  for (TButton* Button : ChildrenOfType<TButton>(AWindow)) {
+    Button->OnClick = nullptr;
+  }
+  for (TCheckBox* Check : ChildrenOfType<TCheckBox>(AWindow)) {
+    Check->OnClick = nullptr;
+  }
+  for (TRadioButton* Radio : ChildrenOfType<TRadioButton>(AWindow)) {
+    Radio->OnChange = nullptr;
+  }
+  for (TCommand* Command : ChildrenOfType<TCommand>(AWindow)) {
+    Command->OnExecute = nullptr;
+  }
+}
+
+void LegendALine(TPaintBox& ALegPicture, int APenWidth, const TvColor& AColour) {
+  {
+    TQImageSurface Surface(ALegPicture.Canvas());
+    Surface.SetPenColor(AColour);
+    Surface.SetPenWidth(APenWidth);
+    Surface.Line(0, 7, 40, 7);
+  }
+  ALegPicture.ShowCanvas();
 }

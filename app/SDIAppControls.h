@@ -3,6 +3,10 @@
 #include "app/ImageList.h"
 
 class QLabel;
+class TPaintBox;
+struct TvColor;
+class QObject;
+class QString;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -149,6 +153,11 @@ struct TSDIAppControls {
   TCommand* HelpGuide1 = nullptr;
   TCommand* HelpAbout1 = nullptr;
 
+  // Takes every event handler off the controls that are children of AWindow: deleting the
+  // pages and controls makes Qt emit signals of its own (a tab control changes its current page
+  // as pages go), and none of them may run a handler of a half-gone window.
+  void SilenceControls(QObject& AWindow);
+
 private:
   void CreateCommands(QMainWindow& AWindow);
   void CreateMenu(QMainWindow& AWindow);
@@ -158,3 +167,11 @@ private:
   void CreateRalvanePage();
   void CreateSelvanePage();
 };
+
+// Shows AText in a section of the status bar that takes room only while it has text.
+void ShowInSection(QLabel& ASection, const QString& AText);
+
+// The legend swatch of a frame: a line of the frame's pen width straight across the legend box,
+// 7 pixels from its top, black unless the frames have colours of their own. Nothing erases it;
+// a swatch drawn again covers the one before.
+void LegendALine(TPaintBox& ALegPicture, int APenWidth, const TvColor& AColour);

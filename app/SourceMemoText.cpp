@@ -1,5 +1,7 @@
 #include "app/SourceMemoText.h"
 
+#include <QPlainTextEdit>
+
 #include <algorithm>
 
 namespace {
@@ -84,4 +86,31 @@ QString InMemoPieces(const QString& AText, qsizetype APieceLength) {
     InLine = Break ? 0 : InLine + 1;
   }
   return Shown;
+}
+
+bool MemoTakesAtOnce(std::string_view AText) {
+  constexpr std::size_t AtOnceBytes = std::size_t{1} << 20;
+  constexpr std::ptrdiff_t AtOnceBreaks = 16384;
+  return AText.size() <= AtOnceBytes && std::count_if(AText.begin(), AText.end(), [](char AByte) {
+                                          return AByte == '\n' || AByte == '\r';
+                                        }) <= AtOnceBreaks;
+}
+
+void ShowInMemo(QPlainTextEdit& AMemo, std::string_view AText) {
+  const TMemoText Memo = MemoTextOf(AText);
+  AMemo.setWordWrapMode(Memo.WrapAnywhere ? QTextOption::WrapAnywhere
+                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // The memo's text is then not the source text: edits of it could not be read back.
+  AMemo.setReadOnly(!Memo.Editable());
+  AMemo.setToolTip(
+      Memo.Shortened
+          ? QStringLiteral("Only the first %L1 lines or %L2 MB of this file are shown, so "
+                           "it cannot be edited here")
+                .arg(static_cast<qulonglong>(MemoMostLines))
+                .arg(static_cast<qulonglong>(MemoMostBytes >> 20))
+      : Memo.InPieces ? QStringLiteral("Lines longer than %L1 characters are shown in pieces, so "
+                                       "this text cannot be edited here")
+                            .arg(MemoPieceLength)
+                      : QString());
+  AMemo.setPlainText(Memo.Text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPlainTextEdit;
+
 #include <QString>
 
 #include <cstddef>
@@ -39,6 +41,16 @@ struct TMemoText {
 // The memo's text for AText (UTF-8 bytes): its first MemoMostLines lines and at most
 // MemoMostBytes, long lines in pieces; when shortened, a last line says so.
 TMemoText MemoTextOf(std::string_view AText);
+
+// Whether the memo may take AText as soon as a file is opened without holding up the open: a
+// text larger than 1 MB, or of more than 16,384 line breaks, reaches the memo only when the
+// Source page is shown (the memo lays out a block per line, which for a genome file costs the
+// better part of a second of every open, and for a text of a million short lines seconds).
+bool MemoTakesAtOnce(std::string_view AText);
+
+// Puts AText into AMemo as MemoTextOf lays it out: wrapped anywhere when it has long lines,
+// read-only with a tooltip saying why when what it shows is not the whole text.
+void ShowInMemo(QPlainTextEdit& AMemo, std::string_view AText);
 
 // The length in bytes of AText's longest line, lines ending at CR, LF or CR LF.
 std::size_t LongestLineLength(std::string_view AText);

@@ -24,18 +24,18 @@ void AddSegment(TvVectorialPage& APage, std::int64_t AX0, std::int64_t AY0, std:
 // The chart of the walks already on APage, with the axes over AStart and the walks' bounds.
 TWalkChart FinishChart(std::unique_ptr<TvVectorialDocument> ADocument, TvVectorialPage& APage,
                        const TChartWalks& AWalks, TMagnitude AMagnitude, const TPicRect& AStart,
-                       const TPicRect& AExtent) {
+                       const TPicRect& AExtent, bool AWholeSequence) {
   const TPicRect Span = Enclosing(AStart, AExtent);
   DrawAxes(APage, 0, 0, Span, AMagnitude);
-  return TWalkChart(std::move(ADocument), AWalks, AMagnitude, Span);
+  return TWalkChart(std::move(ADocument), AWalks, AMagnitude, Span, AWholeSequence);
 }
 
 } // namespace
 
 TWalkChart::TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TChartWalks& AWalks,
-                       TMagnitude AMagnitude, const TPicRect& AAxesSpan)
-    : FDocument(std::move(ADocument)), FWalks(AWalks), FMagnitude(AMagnitude),
-      FAxesSpan(AAxesSpan) {
+                       TMagnitude AMagnitude, const TPicRect& AAxesSpan, bool AWholeSequence)
+    : FDocument(std::move(ADocument)), FWalks(AWalks), FMagnitude(AMagnitude), FAxesSpan(AAxesSpan),
+      FWholeSequence(AWholeSequence) {
   for (const std::optional<TBranchResult>& Walk : FWalks) {
     if (Walk) {
       FExtent = Enclosing(FExtent, Walk->PicRectAfter);
@@ -74,7 +74,7 @@ TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& AFrames,
           BranchDraw(AFrames[Frame], Settings, 0, 0, XScale, YScale, PenWidth, *Page, Traced);
     }
   }
-  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced);
+  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced, false);
 }
 
 TWalkChart DrawMetaSelvane(std::string_view AWholeSequence, const TChartSettings& Settings,
@@ -84,7 +84,7 @@ TWalkChart DrawMetaSelvane(std::string_view AWholeSequence, const TChartSettings
   TPicRect Traced;
   TChartWalks Walks;
   Walks[0] = BranchDraw(AWholeSequence, Settings, 0, 0, XScale, YScale, 2, *Page, Traced);
-  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced);
+  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced, true);
 }
 
 void DrawAxes(TvVectorialPage& Vec, std::int64_t X0, std::int64_t Y0, const TPicRect& PicRect,

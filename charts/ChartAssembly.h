@@ -24,14 +24,22 @@ using TChartWalks = std::array<std::optional<TBranchResult>, 3>;
 // the axes can be made to span wider bounds. The chart owns its document.
 class TWalkChart {
 public:
+  // AWholeSequence: the chart walks the whole sequence (its one walk in element 0), else the
+  // three frames.
   TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TChartWalks& AWalks,
-             TMagnitude AMagnitude, const TPicRect& AAxesSpan);
+             TMagnitude AMagnitude, const TPicRect& AAxesSpan, bool AWholeSequence = false);
 
   const TvVectorialDocument& Document() const { return *FDocument; }
   // Hands the document over; the chart is empty afterwards and only fit to be destroyed.
   std::unique_ptr<TvVectorialDocument> TakeDocument() { return std::move(FDocument); }
 
   const TChartWalks& Walks() const { return FWalks; }
+  // Whether the chart walks the whole sequence rather than the three frames.
+  bool WholeSequence() const noexcept { return FWholeSequence; }
+  // The letters walk AWalk steps on: its frame (1 to 3), or 0 for the whole sequence.
+  int FrameOfWalk(std::size_t AWalk) const noexcept {
+    return FWholeSequence ? 0 : static_cast<int>(AWalk) + 1;
+  }
   // The step lengths the walks were traced with.
   TMagnitude Magnitude() const { return FMagnitude; }
   // The bounds of the origin and every vertex of the chart's walks.
@@ -62,7 +70,15 @@ private:
   TPicRect FExtent;
   TPicRect FAxesSpan;
   std::int32_t FFirstAxis; // index of the first axis entity on the page
+  bool FWholeSequence;
 };
+
+// The frames' own colours (View, Frame Colours): blue, vermilion and orange, which readers with
+// any common colour-vision deficiency tell apart, and which stay apart in grey (dark, middle,
+// light).
+inline constexpr std::array<TvColor, 3> FrameColours{TvColor{0x0000, 0x7272, 0xB2B2, 0xFFFF},
+                                                     TvColor{0xD5D5, 0x5E5E, 0x0000, 0xFFFF},
+                                                     TvColor{0xE6E6, 0x9F9F, 0x0000, 0xFFFF}};
 
 // Builds the three-frame chart of Frames (element 0 is frame 1) into a new document: a walk
 // from (0, 0) for each frame that Settings.FramesShown shows (pen widths 1, 2, 3), then the axis

@@ -8,18 +8,156 @@
 #include "vector/VectorialPage.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-// Shifts are 64-bit; surface offsets hold 32 bits and saturate, as in the chart views.
-std::int32_t Saturated(std::int64_t AValue) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      AValue, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+QColor QtColour(const TvColor& AColour) {
+  return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8, AColour.Alpha >> 8);
+}
+
+// Each stretch drawn over its walk from its first point to its last: the walk's path is read
+// once, whatever the number of stretches on it.
+void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransform& AView,
+                   const std::vector<TOverlayStretch>& AStretches) {
+  if (AStretches.empty()) {
+    return;
+  }
+  QPainter Painter(&AImage);
+  const TWalkLocator Locator(AChart);
+  for (std::size_t Walk = 0; Walk < AChart.Walks().size(); ++Walk) {
+    const TPath* Path = Locator.PathOf(Walk);
+    std::vector<const TOverlayStretch*> OnWalk;
+    for (const TOverlayStretch& Stretch : AStretches) {
+      if (Stretch.Walk == Walk && Stretch.First < Stretch.Last) {
+        OnWalk.push_back(&Stretch);
+      }
+    }
+    if (Path == nullptr || OnWalk.empty()) {
+      continue;
+    }
+    std::sort(OnWalk.begin(), OnWalk.end(),
+              [](const auto* ALeft, const auto* ARight) { return ALeft->First < ARight->First; });
+    const std::int64_t End = (*std::max_element(OnWalk.begin(), OnWalk.end(), [](auto* A, auto* B) {
+                               return A->Last < B->Last;
+                             }))->Last;
+    std::vector<const TOverlayStretch*> Open; // the stretches the next line lies in
+    auto Next = OnWalk.begin();
+    TPathReader Reader(*Path);
+    QPointF Previous;
+    std::int64_t Index = 0;
+    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Index <= End;
+         Segment = Reader.Next(), ++Index) {
+      const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
+      const QPointF At = Point ? QPointF(AView.PixelX(Point->X), AView.PixelY(Point->Y)) : Previous;
+      std::erase_if(Open,
+                    [Index](const TOverlayStretch* AStretch) { return AStretch->Last < Index; });
+      for (const TOverlayStretch* Stretch : Open) {
+        Painter.setPen(
+            QPen(QtColour(Stretch->Colour), Stretch->Width, Qt::SolidLine, Qt::RoundCap));
+        Painter.drawLine(Previous, At);
+      }
+      for (; Next != OnWalk.end() && (*Next)->First == Index; ++Next) {
+        Open.push_back(*Next);
+      }
+      Previous = At;
+    }
+  }
+}
+
+// A light cross at each cross mark, so that it shows on the walk without hiding it.
+void DrawCrosses(QImage& AImage, const TViewTransform& AView,
+                 const std::vector<TOverlayMark>& AMarks) {
+  std::optional<QPainter> Painter;
+  for (const TOverlayMark& Mark : AMarks) {
+    if (Mark.Shape != osCross) {
+      continue;
+    }
+    const QPointF At(AView.PixelX(Mark.At.X), AView.PixelY(Mark.At.Y));
+    if (At.x() < -10 || At.y() < -10 || At.x() > AImage.width() + 10 ||
+        At.y() > AImage.height() + 10) {
+      continue;
+    }
+    if (!Painter) {
+      Painter.emplace(&AImage);
+    }
+    Painter->setPen(QPen(QtColour(Mark.Colour), 1));
+    Painter->drawLine(At + QPointF(-5, -5), At + QPointF(5, 5));
+    Painter->drawLine(At + QPointF(-5, 5), At + QPointF(5, -5));
+  }
+}
+
+// A small ring at each ring mark with its label beside it, kept inside the image. Marks that
+// fall on the same spot share one ring and one label.
+void DrawRings(QImage& AImage, const TViewTransform& AView,
+               const std::vector<TOverlayMark>& AMarks) {
+  struct TSpot {
+    QPointF At;
+    QStringList Labels;
+    QColor Ink;
+  };
+  std::vector<TSpot> Spots;
+  for (const TOverlayMark& Mark : AMarks) {
+    if (Mark.Shape != osRing) {
+      continue;
+    }
+    const QPointF At(AView.PixelX(Mark.At.X), AView.PixelY(Mark.At.Y));
+    if (std::abs(At.x()) > 1e6 || std::abs(At.y()) > 1e6) {
+      continue; // far outside: nothing of it shows
+    }
+    const QString Label = QString::fromStdString(Mark.Label);
+    const auto Same = std::find_if(Spots.begin(), Spots.end(), [&](const TSpot& ASpot) {
+      return std::abs(ASpot.At.x() - At.x()) < 3 && std::abs(ASpot.At.y() - At.y()) < 3;
+    });
+    if (Same == Spots.end()) {
+      Spots.push_back(TSpot{At, {Label}, QtColour(Mark.Colour)});
+    } else if (!Same->Labels.contains(Label)) {
+      Same->Labels << Label;
+    }
+  }
+  if (Spots.empty()) {
+    return;
+  }
+  QPainter Painter(&AImage);
+  Painter.setRenderHint(QPainter::Antialiasing, true);
+  QFont Font = Painter.font();
+  Font.setPixelSize(11);
+  Painter.setFont(Font);
+  const QFontMetrics Metrics(Font);
+  std::vector<QRectF> Placed; // labels already drawn: a new one goes below those it would hide
+  for (const TSpot& Spot : Spots) {
+    Painter.setPen(QPen(Spot.Ink, 2));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawEllipse(Spot.At, 4.5, 4.5);
+    const QString Label = Spot.Labels.join(QStringLiteral(", "));
+    const int Width = Metrics.horizontalAdvance(Label);
+    QPointF Place = Spot.At + QPointF(7, -7);
+    Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Width - 2.0)));
+    Place.setY(std::clamp(Place.y(), static_cast<double>(Metrics.ascent()),
+                          std::max<double>(Metrics.ascent(), AImage.height() - 2.0)));
+    QRectF Back(Place + QPointF(-1, -Metrics.ascent()), QSizeF(Width + 2, Metrics.height()));
+    for (std::size_t Try = 0; Try < Spots.size(); ++Try) {
+      const bool Hides = std::any_of(Placed.begin(), Placed.end(),
+                                     [&](const QRectF& AOther) { return AOther.intersects(Back); });
+      if (!Hides) {
+        break;
+      }
+      Back.translate(0, Metrics.height());
+    }
+    Placed.push_back(Back);
+    Painter.fillRect(Back, QColor(255, 255, 255, 210));
+    Painter.setPen(Spot.Ink);
+    Painter.drawText(Back.topLeft() + QPointF(1, Metrics.ascent()), Label);
+  }
 }
 
 // The legend's measures, in pixels.
@@ -79,8 +217,21 @@ int DrawnPixels(const QImage& AImage, int ALeft, int ATop, int AWidth, int AHeig
 
 } // namespace
 
-QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
-                      const std::vector<std::optional<TvColor>>& AEntityPens) {
+void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView) {
+  if (APicture.Chart == nullptr || ACanvas.isNull()) {
+    return;
+  }
+  if (const TvVectorialPage* Page = APicture.Chart->Document().GetCurrentPageAsVectorial()) {
+    RenderChartPage(ACanvas, *Page, APicture.EntityPens, SaturatedInt32(-AView.XShift),
+                    SaturatedInt32(static_cast<std::int64_t>(AView.Height) - AView.YShift),
+                    AView.PixelsPerUnit());
+  }
+  DrawStretches(ACanvas, *APicture.Chart, AView, APicture.Overlays.Stretches);
+  DrawCrosses(ACanvas, AView, APicture.Overlays.Marks);
+  DrawRings(ACanvas, AView, APicture.Overlays.Marks);
+}
+
+QImage PictureImage(const TChartPicture& APicture, const TViewTransform& AView, QSize ASize) {
   if (ASize.isEmpty()) {
     return {};
   }
@@ -89,12 +240,15 @@ QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSi
     return Image;
   }
   Image.fill(Qt::white);
-  if (const TvVectorialPage* Page = AChart.Document().GetCurrentPageAsVectorial()) {
-    RenderChartPage(Image, *Page, AEntityPens, Saturated(-AView.XShift),
-                    Saturated(static_cast<std::int64_t>(ASize.height()) - AView.YShift),
-                    AView.PixelsPerUnit());
-  }
+  TViewTransform View = AView;
+  View.Height = ASize.height();
+  PaintPicture(Image, APicture, View);
   return Image;
+}
+
+QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
+                      const std::vector<std::optional<TvColor>>& AEntityPens) {
+  return PictureImage(TChartPicture{&AChart, AView.PageScale, AEntityPens, {}}, AView, ASize);
 }
 
 TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "session/ViewTransform.h"
+#include "charts/ChartOverlay.h"
+#include "charts/ViewTransform.h"
 #include "vector/VectorialTypes.h"
 
 #include <QByteArray>
@@ -14,19 +15,38 @@
 
 class TWalkChart;
 
-// Pictures of a chart as images, for File, Export Image and ralvane-export's PNG: drawn by the
-// same RenderChartPage as the chart views, so an image holds the pixels a view of that size
-// shows for the same transform. Nothing here needs a QGuiApplication or a display: the legend
-// draws its digits as lines, not with a font.
+// Pictures of a chart: the one painter that the window's chart views, File, Export Image and
+// ralvane-export's PNG all paint through, so an image holds the pixels a view of that size shows
+// for the same transform. Nothing here needs a display; only the labels of ring marks are text,
+// which needs a QGuiApplication (offscreen will do). The legend draws its digits as lines.
 
 // The margin View, Whole Walk leaves around a chart, in pixels.
 inline constexpr int WholeWalkMarginPixels = 8;
 
-// A new image of ASize (QImage::Format_RGB32, as the views' canvases), white, with AChart's page
-// rendered at AView as a chart view paints it: the page point (x, y) at the pixel
-// (S * x - XShift, ASize.height() - YShift - S * y), S = AView.PixelsPerUnit(); AView.Height
-// is not used, the image's height standing for it. Entity k is drawn in AEntityPens[k] where that
-// is set (as RenderChartPage). A null image for an empty ASize or when its memory cannot be had.
+// What a chart picture shows: the current page of a chart, with the chart's own multiplier
+// (1, or the whole-sequence chart's zoom setting), optionally some entities in pen colours of
+// their own (element k for entity k; the document is not changed), and overlays on top.
+struct TChartPicture {
+  const TWalkChart* Chart = nullptr;
+  double PageScale = 1.0;
+  std::vector<std::optional<TvColor>> EntityPens;
+  TChartOverlays Overlays;
+};
+
+// Paints APicture onto ACanvas at AView (whose Height should be the canvas's), over what the
+// canvas holds: the page (a page point (x, y) at the pixel (S * x - XShift,
+// Height - YShift - S * y), S = AView.PixelsPerUnit()), then the overlays: stretches along their
+// walks, crosses, then rings with their labels beside them, kept inside the canvas (rings on one
+// spot share one label; a label that would hide another goes below it). Nothing is painted
+// without a chart or on a null canvas.
+void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView);
+
+// A new white image of ASize (QImage::Format_RGB32, as the views' canvases) with APicture painted
+// at AView, the image's height standing for AView.Height. A null image for an empty ASize or when
+// its memory cannot be had.
+QImage PictureImage(const TChartPicture& APicture, const TViewTransform& AView, QSize ASize);
+
+// PictureImage of AChart alone, with AEntityPens.
 QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
                       const std::vector<std::optional<TvColor>>& AEntityPens = {});
 

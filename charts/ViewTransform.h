@@ -40,5 +40,9 @@ struct TViewTransform {
                         std::int32_t AMargin) const noexcept;
 };
 
+// A 64-bit pixel offset held in 32 bits, as scroll bars and drawing surfaces take it: values
+// beyond the range saturate.
+std::int32_t SaturatedInt32(std::int64_t AValue) noexcept;
+
 // The zoom as a ratio of pixels to page units: "1:1", "4:1", "1:512", "1:1.41", "1.41:1".
 std::string ZoomRatioText(double AZoom);

@@ -1,4 +1,4 @@
-#include "session/ViewTransform.h"
+#include "charts/ViewTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "session/ViewTransform.h"
+#include "charts/ViewTransform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,4 +85,9 @@ std::string ZoomRatioText(double AZoom) {
     return "1:1";
   }
   return AZoom >= 1 ? RatioTerm(AZoom) + ":1" : "1:" + RatioTerm(1 / AZoom);
+}
+
+std::int32_t SaturatedInt32(std::int64_t AValue) noexcept {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      AValue, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }

@@ -1,0 +1,141 @@
+#include "app/ChartPage.h"
+
+#include "app/PaintBox.h"
+#include "charts/WalkLocator.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How near the pointer a walk point must lie to be read out, in pixels.
+constexpr double PointerReach = 5;
+
+} // namespace
+
+QString Grouped(std::int64_t ANumber) {
+  return QLocale(QLocale::English).toString(static_cast<qlonglong>(ANumber));
+}
+
+TChartPage::TChartPage(TChartView& AView, bool AWholeSequence)
+    : FView(AView), FWholeSequence(AWholeSequence) {}
+
+void TChartPage::TakeChart(const std::shared_ptr<const TWalkChart>& AChart, int AScale) {
+  FChart = AChart;
+  FScale = AScale;
+}
+
+TViewTransform TChartPage::ZoomedAboutMiddle(double AZoom) const {
+  return Transform().ZoomedAbout(AZoom, FView.PaintBox->width() / 2.0,
+                                 FView.PaintBox->height() / 2.0);
+}
+
+TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart) const {
+  // Everything on the page: the walks, and the axes, which span them and the origin.
+  return Transform().Fitted(AChart.AxesSpan(), FView.PaintBox->width(), FView.PaintBox->height(),
+                            WholeWalkMarginPixels);
+}
+
+TChartPage::TKept& TChartPage::KeptFor(const std::shared_ptr<const TWalkChart>& AChart) {
+  const bool Same = !FKept.Chart.expired() && !FKept.Chart.owner_before(AChart) &&
+                    !AChart.owner_before(FKept.Chart);
+  if (!Same) {
+    FKept = TKept{};
+    FKept.Chart = AChart;
+  }
+  return FKept;
+}
+
+const std::vector<TWalkExtremes>&
+TChartPage::Extremes(const std::shared_ptr<const TWalkChart>& AChart,
+                     const TSequenceStrings& ASequences) {
+  TKept& Kept = KeptFor(AChart);
+  if (!Kept.HasExtremes) {
+    const TWalkLocator Locator(*AChart);
+    const TWalkedStrings Walked = Locator.WalkedStrings(ASequences);
+    Kept.Extremes = FWholeSequence ? SelvaneExtremes(Walked.Strings[0], Walked.Settings)
+                                   : RalvaneExtremes(Walked.Strings, Walked.Settings);
+    // Each extreme is marked where its walk first reaches it, labelled with its position.
+    Kept.ExtremeMarks = ExtremeMarks(Locator, Kept.Extremes, ASequences.Positions);
+    Kept.HasExtremes = true;
+  }
+  return Kept.Extremes;
+}
+
+TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChart,
+                                  const TPictureChoice& AChoice, const TSequenceStrings& ASequences,
+                                  const TJoinedRecords& AJoined) {
+  TChartPicture Picture;
+  Picture.Chart = AChart.get();
+  Picture.PageScale = FPageScale;
+  const TWalkLocator Locator(*AChart);
+  if (AChoice.FrameColours && !FWholeSequence) {
+    Picture.EntityPens.resize(3);
+    for (std::size_t Frame = 0; Frame < FrameColours.size(); ++Frame) {
+      if (Locator.EntityOf(Frame) >= 0) {
+        Picture.EntityPens[static_cast<std::size_t>(Locator.EntityOf(Frame))] = FrameColours[Frame];
+      }
+    }
+  }
+  TKept& Kept = KeptFor(AChart);
+  if (!Kept.HasJoins || Kept.Joined != AJoined) {
+    Kept.JoinMarks = JoinMarks(Locator, AJoined.Starts, ASequences.Positions);
+    Kept.Joined = AJoined;
+    Kept.HasJoins = true;
+  }
+  // The crosses under the rings.
+  std::vector<TOverlayMark>& Marks = Picture.Overlays.Marks;
+  Marks = Kept.JoinMarks;
+  if (AChoice.Extremes) {
+    Extremes(AChart, ASequences);
+    Marks.insert(Marks.end(), Kept.ExtremeMarks.begin(), Kept.ExtremeMarks.end());
+  }
+  return Picture;
+}
+
+QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
+                            const TJoinedRecords& AJoined) const {
+  const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
+  if (!Chart) {
+    return {};
+  }
+  const TViewTransform View = Transform();
+  const TWalkLocator Locator(*Chart);
+  const std::optional<TWalkHit> Best = Locator.Nearest(View.PageX(AAt.x()), View.PageY(AAt.y()),
+                                                       PointerReach / View.PixelsPerUnit());
+  if (!Best) {
+    return {};
+  }
+  const int Scale = std::max(1, FScale);
+  const QString Steps = QStringLiteral("(%1, %2)")
+                            .arg(Grouped(std::llround(Best->At.X / Scale)))
+                            .arg(Grouped(std::llround(Best->At.Y / Scale)));
+  const QString Walk =
+      FWholeSequence ? QStringLiteral("Whole") : QStringLiteral("Frame %1").arg(Best->Walk + 1);
+  if (Best->Point == 0) {
+    return QStringLiteral("%1: start %2").arg(Walk, Steps);
+  }
+  const std::string_view String = Locator.StringOf(Best->Walk, ASequences);
+  const std::size_t InString =
+      Chart->Walks()[Best->Walk]->Walked.Offset + static_cast<std::size_t>(Best->Point) - 1;
+  const QString Letter =
+      InString < String.size() ? QString(QChar::fromLatin1(String[InString])) : QString();
+  const std::uint64_t Position = ASequences.Positions.PositionOf(Best->Letter);
+  const QString Readout =
+      QStringLiteral("%1: %2 %3 %4")
+          .arg(Walk, Grouped(static_cast<std::int64_t>(Position)), Letter, Steps);
+  if (AJoined.Names.empty()) {
+    return Readout;
+  }
+  // Joined records: the record the letter lies in, and its position there.
+  const auto Record = static_cast<std::size_t>(
+      std::upper_bound(AJoined.Starts.begin(), AJoined.Starts.end(), Position) -
+      AJoined.Starts.begin());
+  const std::uint64_t RecordStart = Record == 0 ? 1 : AJoined.Starts[Record - 1];
+  const QString Name =
+      Record < AJoined.Names.size() ? QString::fromStdString(AJoined.Names[Record]) : QString();
+  return QStringLiteral("%1 in %2 at %3")
+      .arg(Readout, Name, Grouped(static_cast<std::int64_t>(Position - RecordStart + 1)));
+}

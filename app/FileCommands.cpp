@@ -1,0 +1,316 @@
+#include "app/FileCommands.h"
+
+#include "app/ChartView.h"
+#include "app/Command.h"
+#include "app/EventBoundary.h"
+#include "app/PageControl.h"
+#include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "app/ProgressWait.h"
+#include "app/SDIApp.h"
+#include "app/SourceMemoText.h"
+#include "app/surface/ChartPicture.h"
+#include "charts/WalkData.h"
+#include "charts/WalkLocator.h"
+#include "intake/Extraction.h"
+#include "intake/SourceRecord.h"
+#include "intake/SourceText.h"
+#include "vector/AtomicFile.h"
+#include "vector/VectorialDocument.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <tuple>
+#include <utility>
+
+QString QtFileFilter(const QString& AFilter) {
+  const QStringList Parts = AFilter.split(u'|');
+  QStringList Entries;
+  for (qsizetype I = 0; I + 1 < Parts.size(); I += 2) {
+    QString Patterns = Parts[I + 1];
+    Patterns.replace(u';', u' ');
+    Patterns = Patterns.simplified();
+    // "*.*" means every file, but to Qt on Linux it means names with a dot.
+    if (Patterns == QStringLiteral("*.*")) {
+      Patterns = QStringLiteral("*");
+    }
+    const QString Description = Parts[I];
+    // Qt takes the patterns from the last parenthesised group of each entry.
+    const QString Suffix = u'(' + Patterns + u')';
+    Entries << (Description.endsWith(Suffix) ? Description : Description + u' ' + Suffix);
+  }
+  return Entries.join(QStringLiteral(";;"));
+}
+
+TFileCommands::TFileCommands(TSDIAppForm& AForm) : FForm(AForm) {}
+
+void TFileCommands::New() {
+  const std::string Program =
+      QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+  // The new copy opens a little below and to the right of this one, not on top of it.
+  const QPoint Place = FForm.pos() + QPoint(32, 32);
+  const std::vector<std::string> Arguments{"--place=" + std::to_string(Place.x()) + "," +
+                                           std::to_string(Place.y())};
+  if (const int Error = FForm.FServices.Launcher->StartDetached(Program, Arguments); Error != 0) {
+    throw TLaunchError(Program, Error);
+  }
+}
+
+void TFileCommands::Open() {
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->OpenFileName(
+      TSDIAppForm::QtFilter(QString::fromUtf8(TSDIAppForm::OpenDialogFilter)));
+  if (Chosen) {
+    OpenFile(*Chosen);
+  }
+}
+
+void TFileCommands::OpenFile(const QString& APath) {
+  const std::string Name = QFile::encodeName(APath).toStdString();
+  const QString Shown = QFileInfo(APath).fileName();
+  // Reading and extracting run on a worker, the window painted meanwhile; either can be
+  // cancelled, which leaves everything as it was. Nothing changes before both are done.
+  std::optional<TOpenedSource> Opened = ReadSource(Name, Shown);
+  if (!Opened) {
+    return;
+  }
+  const std::shared_ptr<const TSequenceStrings> Made = ExtractOnWorker(Name, Shown, Opened->Text);
+  if (!Made) {
+    return;
+  }
+
+  // The bytes become the memo's text in one step; the extraction keeps the bytes themselves,
+  // so every ASCII byte reaches the working lines unchanged whatever the decoding shows.
+  // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
+  TSequenceStore& Store = FForm.FSession.Store();
+  const std::optional<std::string> NoLetters =
+      Made->WholeSequence.empty() ? WhyNoLetters(*Opened->Text) : std::nullopt;
+  Store.TakeSourceText(std::move(*Opened->Text), Made);
+  FForm.FJoined = std::move(Opened->Joined);
+  // The bounds belong to the file: the new one is drawn as in a window that never showed
+  // another, and the bars start from their start-up ranges before its walks widen them.
+  FForm.FSession.ZeroPicRect();
+  FForm.PanelImage->ResetScrollRanges();
+  FForm.PanelImageM->ResetScrollRanges();
+  if (MemoTakesAtOnce(Store.SourceText()) ||
+      FForm.PageControl->ActivePage() == FForm.TabSheetSource) {
+    FForm.ShowSourceInMemo();
+  } else {
+    // The memo shows nothing of the old text; the new one waits for its page, and meanwhile
+    // the store's copy is the source text.
+    FForm.MemoSource->clear();
+    Store.AcceptSourceEdits();
+    FForm.FMemoPending = true;
+  }
+  FForm.setWindowTitle(Shown + QStringLiteral(" \u2014 Ralvane"));
+  RememberRecentFile(APath);
+  FForm.ExtractSequences();
+  ShowInSection(*FForm.StatusNote,
+                NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
+                          : QString());
+  FForm.DrawBothCharts();
+}
+
+std::optional<TFileCommands::TOpenedSource> TFileCommands::ReadSource(const std::string& AName,
+                                                                      const QString& AShown) {
+  TOpenedSource Opened;
+  std::vector<TSourceRecord> Records;
+  try {
+    std::tie(Opened.Text, Records) = FForm.FWait->Run(
+        QStringLiteral("Reading %1").arg(AShown), [AName](TWorkProgress& AProgress) {
+          TReadOptions Options;
+          Options.Progress = [&AProgress](std::uint64_t ADone, std::uint64_t ATotal) {
+            AProgress.Done = ADone;
+            AProgress.Total = ATotal;
+            return !AProgress.Cancelled;
+          };
+          auto Text = std::make_shared<std::string>(ReadSourceFile(AName, Options));
+          std::vector<TSourceRecord> Listed = ListRecords(*Text);
+          return std::make_pair(std::move(Text), std::move(Listed));
+        });
+  } catch (const TWaitCancelled&) {
+    return std::nullopt;
+  } catch (const TReadCancelled&) {
+    return std::nullopt;
+  }
+  if (Records.size() < 2) {
+    return Opened;
+  }
+  // A file of several records: the usual reading takes all of a FASTA file's records joined
+  // and the first of a GenBank file's; the user may choose another.
+  bool Fasta = false;
+  ForEachSourceLine(*Opened.Text, [&Fasta](std::string_view ALine) {
+    Fasta = FormatOfFirstLine(ALine) == sfFasta;
+    return false;
+  });
+  const int Usual = Fasta ? TFileDialogs::AllJoined : 0;
+  const std::optional<int> Choice =
+      FForm.FServices.Dialogs->ChooseRecord(AShown, Records, Fasta, Usual);
+  if (!Choice) {
+    return std::nullopt;
+  }
+  if (*Choice == Usual) {
+    // The text stays whole, as the usual reading shows it; joined records are marked.
+    if (Fasta) {
+      for (std::size_t I = 0; I < Records.size(); ++I) {
+        if (I > 0) {
+          Opened.Joined.Starts.push_back(Records[I].Start);
+        }
+        Opened.Joined.Names.push_back(Records[I].Name);
+      }
+    }
+  } else if (*Choice >= 0 && static_cast<std::size_t>(*Choice) < Records.size()) {
+    Opened.Text = std::make_shared<std::string>(
+        RecordText(*Opened.Text, Records[static_cast<std::size_t>(*Choice)]));
+  }
+  return Opened;
+}
+
+std::shared_ptr<const TSequenceStrings>
+TFileCommands::ExtractOnWorker(const std::string& AName, const QString& AShown,
+                               const std::shared_ptr<std::string>& AText) {
+  try {
+    return FForm.FWait->Run(QStringLiteral("Extracting the letters of %1").arg(AShown),
+                            [AName, AText](TWorkProgress&) {
+                              try {
+                                TLetterPositions Positions;
+                                std::string Letters = SourceToWholeSequence(*AText, &Positions);
+                                return std::make_shared<const TSequenceStrings>(
+                                    SequenceStringsOf(std::move(Letters), std::move(Positions)));
+                              } catch (const std::bad_alloc&) {
+                                throw TNotEnoughMemoryError(AName, AText->size());
+                              }
+                            });
+  } catch (const TWaitCancelled&) {
+    return nullptr;
+  }
+}
+
+void TFileCommands::Save() {
+  // The chart is built (with every effect of a build) before the dialog opens, from the
+  // strings of the latest extraction. The dialog runs an event loop, in which a redraw may
+  // build the chart again; the command holds on to the chart it built, which stays as it is
+  // until written.
+  const int Scale = FForm.UpDownScale->Position();
+  const TDrawnChart Chart = FForm.BuildRalvane(Scale, Scale, false);
+
+  // The platform dialog asks before it lets an existing file be chosen; the name is used as
+  // chosen, no extension added.
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(
+      TSDIAppForm::QtFilter(QString::fromUtf8(TSDIAppForm::SaveDialogFilter)));
+  if (!Chosen) {
+    return;
+  }
+  Chart.Chart->Document().WriteToFile(QFile::encodeName(*Chosen).toStdString(), vfSVG);
+}
+
+void TFileCommands::ExportImage() {
+  TChartPage* Page = FForm.ShownPage();
+  const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
+  if (!Chart) {
+    return;
+  }
+  const TChartView& View = Page->View();
+  const std::optional<TImageExportChoice> Choice =
+      FForm.FServices.Dialogs->ImageExportChoice(View.PaintBox->size());
+  if (!Choice || Choice->Size.isEmpty()) {
+    return;
+  }
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(
+      TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")));
+  if (!Chosen) {
+    return;
+  }
+  const TChartPicture Picture = FForm.PictureOf(*Page, Chart);
+  // The view as it stands, kept about its middle when the image has another size; or the whole
+  // page fitted as Whole Walk fits it.
+  TViewTransform Transform = Page->Transform();
+  const QSize Size = Choice->Size;
+  if (Choice->WholeWalk) {
+    Transform =
+        Transform.Fitted(Chart->AxesSpan(), Size.width(), Size.height(), WholeWalkMarginPixels);
+  } else {
+    Transform.XShift -= (Size.width() - View.PaintBox->width()) / 2;
+    Transform.YShift -= (Size.height() - View.PaintBox->height()) / 2;
+    Transform.YShift += Size.height() - View.PaintBox->height();
+  }
+  const QImage Image = PictureImage(Picture, Transform, Size);
+  if (Image.isNull()) {
+    throw std::runtime_error("Unable to make a PNG image of " + std::to_string(Size.width()) +
+                             " x " + std::to_string(Size.height()) + " pixels");
+  }
+  WriteImagePng(Image, QFile::encodeName(*Chosen).toStdString());
+}
+
+void TFileCommands::ExportData() {
+  TChartPage* Page = FForm.ShownPage();
+  const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
+  if (!Chart) {
+    return;
+  }
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(TSDIAppForm::QtFilter(
+      QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")));
+  if (!Chosen) {
+    return;
+  }
+  const TSequenceStrings& Sequences = *FForm.FSession.Store().Sequences();
+  const TWalkedStrings Walked = TWalkLocator(*Chart).WalkedStrings(Sequences);
+  TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
+  if (Page->WholeSequence()) {
+    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, 1, Sequences.Positions);
+  } else {
+    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, 1, Sequences.Positions);
+  }
+  File.Commit();
+}
+
+void TFileCommands::SetRecentFiles(std::vector<QString> AFiles) {
+  FRecentFiles = std::move(AFiles);
+  if (FRecentFiles.size() > RecentFileCount) {
+    FRecentFiles.resize(RecentFileCount);
+  }
+  ShowRecentFiles();
+}
+
+void TFileCommands::RememberRecentFile(const QString& APath) {
+  const QString Path = QFileInfo(APath).absoluteFilePath();
+  std::erase(FRecentFiles, Path);
+  FRecentFiles.insert(FRecentFiles.begin(), Path);
+  if (FRecentFiles.size() > RecentFileCount) {
+    FRecentFiles.resize(RecentFileCount);
+  }
+  if (FForm.FServices.Memory) {
+    FForm.FServices.Memory->SetRecentFiles(FRecentFiles);
+  }
+  ShowRecentFiles();
+}
+
+void TFileCommands::ShowRecentFiles() {
+  QMenu& Menu = *FForm.File1;
+  for (QAction* Entry : FRecentEntries) {
+    Menu.removeAction(Entry);
+    delete Entry;
+  }
+  FRecentEntries.clear();
+  if (FRecentFiles.empty()) {
+    return;
+  }
+  // Before the separator that precedes Exit.
+  QAction* Before = Menu.actions().at(Menu.actions().indexOf(FForm.FileExit1) - 1);
+  for (std::size_t I = 0; I < FRecentFiles.size(); ++I) {
+    const QString Path = FRecentFiles[I];
+    auto* Entry =
+        new QAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()), &Menu);
+    Entry->setStatusTip(Path);
+    QObject::connect(Entry, &QAction::triggered, &FForm,
+                     [this, Path] { TEventBoundary::Run([this, Path] { OpenFile(Path); }); });
+    Menu.insertAction(Before, Entry);
+    FRecentEntries.push_back(Entry);
+  }
+  FRecentEntries.push_back(Menu.insertSeparator(FRecentEntries.front()));
+}

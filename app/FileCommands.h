@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/ChartPage.h"
+#include "intake/Nucleotides.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class TSDIAppForm;
+
+// A "Description|pattern; pattern|..." filter string in the form Qt's file dialogs take.
+// The pattern "*.*" becomes "*", so that every file shows, also names without a dot.
+QString QtFileFilter(const QString& AFilter);
+
+// The window's file commands: File, New, Open, Save, Export Image and Export Walk Data, the
+// recent files in the File menu, and opening a dropped file. Each reads what it needs of the
+// window and hands the window what came of it; errors reach the caller (an event's error
+// report). The window owns the commands and outlives them.
+class TFileCommands {
+public:
+  explicit TFileCommands(TSDIAppForm& AForm);
+
+  void New();
+  // Asks for a file and opens it.
+  void Open();
+  // Opens the file APath as File, Open does after its dialog: reads it, shows it on the Source
+  // page, extracts the sequence and draws both charts, names it in the title and remembers it
+  // among the recent files.
+  void OpenFile(const QString& APath);
+  void Save();
+  void ExportImage();
+  void ExportData();
+
+  // The most recently opened files, newest first (at most RecentFileCount), and their entries
+  // in the File menu, before Exit.
+  static constexpr std::size_t RecentFileCount = 8;
+  const std::vector<QString>& RecentFiles() const noexcept { return FRecentFiles; }
+  void SetRecentFiles(std::vector<QString> AFiles);
+
+private:
+  // A source read for File, Open: its text (the chosen record's alone, when the user chose one)
+  // and, when several FASTA records are shown joined, where they begin and their names.
+  struct TOpenedSource {
+    std::shared_ptr<std::string> Text;
+    TJoinedRecords Joined;
+  };
+  // Reads the file on a worker and lets the user choose among its records; nothing when
+  // cancelled. Errors (a file that cannot be read, memory) reach the caller.
+  std::optional<TOpenedSource> ReadSource(const std::string& AName, const QString& AShown);
+  // The sequence strings of AText, made on a worker; null when cancelled.
+  std::shared_ptr<const TSequenceStrings>
+  ExtractOnWorker(const std::string& AName, const QString& AShown,
+                  const std::shared_ptr<std::string>& AText);
+  void RememberRecentFile(const QString& APath);
+  void ShowRecentFiles();
+
+  TSDIAppForm& FForm;
+  std::vector<QString> FRecentFiles;
+  std::vector<QAction*> FRecentEntries; // the menu entries and their separator
+};

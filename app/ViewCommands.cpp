@@ -1,0 +1,75 @@
+#include "app/ViewCommands.h"
+
+#include "app/ChartPage.h"
+#include "app/CheckBox.h"
+#include "app/Command.h"
+#include "app/PageControl.h"
+#include "app/SDIApp.h"
+#include "app/WalkSummary.h"
+
+#include <QLabel>
+
+void TViewCommands::Zoom(double AFactor) {
+  if (TChartPage* Page = FForm.ShownPage()) {
+    SetView(*Page, Page->ZoomedAboutMiddle(AFactor == 0 ? 1.0 : Page->View().Zoom() * AFactor));
+  }
+}
+
+void TViewCommands::SetView(TChartPage& APage, const TViewTransform& AView) {
+  APage.View().SetView(AView);
+  FForm.RepaintPage(APage);
+  ShowZoom();
+}
+
+void TViewCommands::ZoomIn() {
+  Zoom(ZoomStep);
+}
+
+void TViewCommands::ZoomOut() {
+  Zoom(1 / ZoomStep);
+}
+
+void TViewCommands::ActualSize() {
+  Zoom(0);
+}
+
+void TViewCommands::WholeWalk() {
+  TChartPage* Page = FForm.ShownPage();
+  const std::shared_ptr<const TWalkChart> Chart = Page ? Page->Chart() : nullptr;
+  if (Chart) {
+    SetView(*Page, Page->WholeWalk(*Chart));
+  }
+}
+
+void TViewCommands::Extremes() {
+  FForm.RepaintPage(FForm.RalvanePage());
+  FForm.RepaintPage(FForm.SelvanePage());
+}
+
+void TViewCommands::FrameColours() {
+  FForm.ShowLegend(
+      {FForm.CheckBox1->isChecked(), FForm.CheckBox2->isChecked(), FForm.CheckBox3->isChecked()});
+  FForm.RepaintPage(FForm.RalvanePage());
+}
+
+void TViewCommands::Summary() {
+  FForm.FSummary.Show(FForm.PageControl->ActivePage() == FForm.TabSheetSelvane
+                          ? QStringLiteral("Walk Summary: Selvane")
+                          : QStringLiteral("Walk Summary: Ralvane"),
+                      FForm.SummaryText());
+}
+
+void TViewCommands::Update() {
+  const bool OnChart = FForm.ShownPage() != nullptr;
+  for (TCommand* Command : {FForm.ViewZoomIn1, FForm.ViewZoomOut1, FForm.ViewActualSize1,
+                            FForm.ViewWholeWalk1, FForm.ViewExtremes1, FForm.ViewSummary1}) {
+    Command->setEnabled(OnChart);
+  }
+  ShowZoom();
+}
+
+void TViewCommands::ShowZoom() {
+  const TChartPage* Page = FForm.ShownPage();
+  FForm.StatusZoom->setText(Page ? QString::fromStdString(ZoomRatioText(Page->View().Zoom()))
+                                 : QString());
+}

@@ -1,0 +1,120 @@
+#include "charts/WalkLocator.h"
+#include "charts/ChartOverlay.h"
+
+#include "charts/ChartAssembly.h"
+#include "intake/Nucleotides.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// A chart of the frames of AWhole with AShown and a Position, and its strings.
+struct TFramesChart {
+  TSequenceStrings Strings;
+  TWalkChart Chart;
+};
+
+TFramesChart FramesChart(const std::string& AWhole, std::array<bool, 3> AShown,
+                         std::int32_t APosition = 1) {
+  TSequenceStrings Strings = SequenceStringsOf(AWhole);
+  TChartSettings Settings;
+  Settings.FramesShown = AShown;
+  Settings.Position = APosition;
+  const std::array<std::string_view, 3> Frames{Strings.Frames[0], Strings.Frames[1],
+                                               Strings.Frames[2]};
+  TWalkChart Chart = DrawMetaRalvane(Frames, Settings, 1, 1, TPicRect{});
+  return TFramesChart{std::move(Strings), std::move(Chart)};
+}
+
+// Letters and points map both ways on every walk, at any Position; the point of a letter is
+// where the walk stands after it, checked by walking the letters by hand.
+TEST(WalkLocator, LettersAndPointsMapBothWays) {
+  std::mt19937 Random(7);
+  std::string Whole;
+  for (int I = 0; I < 200; ++I) {
+    Whole += "ACGT"[Random() % 4];
+  }
+  for (const std::int32_t Position : {1, 5}) {
+    const TFramesChart Made = FramesChart(Whole, {true, false, true}, Position);
+    const TWalkLocator Locator(Made.Chart);
+    EXPECT_EQ(Locator.EntityOf(0), 0);
+    EXPECT_EQ(Locator.EntityOf(1), -1);
+    EXPECT_EQ(Locator.EntityOf(2), 1);
+    EXPECT_EQ(Locator.PathOf(1), nullptr);
+    for (const std::size_t Walk : {std::size_t{0}, std::size_t{2}}) {
+      const std::string& Frame = Made.Strings.Frames[Walk];
+      const auto Count = static_cast<std::int64_t>(Locator.WalkedCount(Walk));
+      ASSERT_EQ(Count, static_cast<std::int64_t>(Frame.size()) - (Position - 1));
+      std::vector<std::int64_t> Points;
+      for (std::int64_t Point = 0; Point <= Count; ++Point) {
+        const std::uint64_t Letter = Locator.LetterOfPoint(Walk, Point);
+        ASSERT_EQ(Locator.PointOfLetter(Walk, Letter), Point);
+        if (Point > 0) {
+          // The letter is the frame's (Position + Point - 1)-th, as its number says.
+          EXPECT_EQ(Whole[Letter - 1], Frame[static_cast<std::size_t>(Position + Point - 2)]);
+        }
+        Points.push_back(Point);
+      }
+      const std::vector<TPagePoint> At = Locator.PointsAt(Walk, Points);
+      double X = 0, Y = 0;
+      for (std::int64_t Point = 1; Point <= Count; ++Point) {
+        const char Letter = Frame[static_cast<std::size_t>(Position + Point - 2)];
+        X += Letter == 'A' ? -1 : Letter == 'T' ? 2 : 0;
+        Y += Letter == 'C' ? 4 : Letter == 'G' ? -3 : 0;
+        ASSERT_EQ(At[static_cast<std::size_t>(Point)], (TPagePoint{X, Y})) << Point;
+      }
+    }
+  }
+}
+
+TEST(WalkLocator, NearestNamesTheWalkPointAndItsLetter) {
+  // Frames of "TGACAT": 1 is T, C; 2 is G, A; 3 is A, T.
+  const TFramesChart Made = FramesChart("TGACAT", {true, true, true});
+  const TWalkLocator Locator(Made.Chart);
+  const std::optional<TWalkHit> Hit = Locator.Nearest(2.1, 4.2, 0.5);
+  ASSERT_TRUE(Hit);
+  EXPECT_EQ(Hit->Walk, 0u);
+  EXPECT_EQ(Hit->Point, 2);
+  EXPECT_EQ(Hit->Letter, 4u);
+  EXPECT_EQ(Hit->At, (TPagePoint{2, 4}));
+  EXPECT_FALSE(Locator.Nearest(50, 50, 1));
+
+  const TWalkedStrings Walked = Locator.WalkedStrings(Made.Strings);
+  EXPECT_EQ(Walked.Strings[1], "GA");
+  EXPECT_EQ(Walked.Settings.FramesShown, (std::array{true, true, true}));
+}
+
+// The extremes are ringed where their walk first reaches them and labelled with positions; the
+// crosses of joined records sit before each record's first letter on every walk.
+TEST(ChartOverlay, ExtremeRingsAndJoinCrosses) {
+  // Whole walk of "CCNNGG": C C G G at positions 1, 2, 5, 6.
+  TLetterPositions Positions;
+  Positions.AddLine("CCNNGG");
+  TSequenceStrings Strings = SequenceStringsOf("CCGG", Positions);
+  const TWalkChart Chart = DrawMetaSelvane(Strings.WholeSequence, TChartSettings{}, 1, 1, {});
+  const TWalkLocator Locator(Chart);
+  const std::vector<TOverlayMark> Rings =
+      ExtremeMarks(Locator, SelvaneExtremes(Strings.WholeSequence, TChartSettings{}), Positions);
+  ASSERT_EQ(Rings.size(), 4u);
+  // min x, max x (never left 0), min y (0, at the start), max y 8 after the second C.
+  EXPECT_EQ(Rings[3], (TOverlayMark{{0, 8}, "2", osRing, ExtremeMarkColour}));
+  EXPECT_EQ(Rings[0].Label, "0");
+  // A record beginning at position 5 (the first G, letter 3) begins at point 2; one beginning
+  // after the last walked letter (a record of N alone) at the walk's end.
+  const std::vector<TOverlayMark> Crosses = JoinMarks(Locator, {5, 99}, Positions);
+  ASSERT_EQ(Crosses.size(), 2u);
+  EXPECT_EQ(Crosses[0], (TOverlayMark{{0, 8}, "", osCross, JoinMarkColour}));
+  EXPECT_EQ(Crosses[1].At, (TPagePoint{0, 2}));
+}
+
+TEST(ChartOverlay, GroupedNumbers) {
+  EXPECT_EQ(GroupedNumber(0), "0");
+  EXPECT_EQ(GroupedNumber(999), "999");
+  EXPECT_EQ(GroupedNumber(3923620), "3,923,620");
+  EXPECT_EQ(GroupedNumber(-1000), "-1,000");
+}
+
+} // namespace

@@ -24,6 +24,9 @@ struct TExtraction {
 // BuildSequenceStrings on the working lines, each byte looked at a fixed number of times and the
 // letter filter run once. Never fails on any bytes; an empty text gives no working lines, four
 // empty strings and "Size: 0 = 0 + 0 + 0".
+// The line-by-line route is the reference the tests and benchmarks hold the program to: the
+// program itself takes the letters in one pass that keeps no lines (SourceToWholeSequence,
+// PackWholeSequence, through TSourceOpener), which must give what this gives.
 TExtraction ExtractSequence(std::string_view ASourceText);
 
 // A temporary text would leave the working lines pointing into freed memory.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <unistd.h>
 
@@ -31,6 +32,42 @@ TSourceLines SplitSourceLines(std::string_view AText) {
 
 std::string ShownSourceName(const std::string& AFileName, bool AStandardInput) {
   return AStandardInput ? std::string("standard input") : "\"" + AFileName + "\"";
+}
+
+std::string EchoedValue(std::string_view AValue) {
+  constexpr std::size_t Longest = 80;
+  // Control characters are written as escapes, so that a message stays one line of text. Only
+  // the first bytes can show; Starts[J] is where byte J's form starts in Shown.
+  const std::string_view Head = AValue.substr(0, std::min(AValue.size(), Longest + 1));
+  std::string Shown;
+  std::vector<std::size_t> Starts;
+  for (const char Char : Head) {
+    Starts.push_back(Shown.size());
+    const auto Byte = static_cast<unsigned char>(Char);
+    if (Char == '\n' || Char == '\r' || Char == '\t') {
+      Shown += Char == '\n' ? "\\n" : Char == '\r' ? "\\r" : "\\t";
+    } else if (Byte < 0x20 || Byte == 0x7f) {
+      constexpr char Hex[] = "0123456789abcdef";
+      Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
+    } else {
+      Shown += Char;
+    }
+  }
+  if (Shown.size() <= Longest && Head.size() == AValue.size()) {
+    return Shown;
+  }
+  // The bytes whose forms fit, less a UTF-8 character that the cut would split.
+  std::size_t Kept = 0;
+  while (Kept < Head.size() && Starts[Kept] < Longest &&
+         (Kept + 1 < Starts.size() ? Starts[Kept + 1] : Shown.size()) <= Longest) {
+    ++Kept;
+  }
+  for (int Back = 0; Back < 3 && Kept > 0 && Kept < Head.size() &&
+                     (static_cast<unsigned char>(Head[Kept]) & 0xc0) == 0x80;
+       ++Back) {
+    --Kept;
+  }
+  return Shown.substr(0, Kept < Starts.size() ? Starts[Kept] : Shown.size()) + "...";
 }
 
 TOpenFileError::TOpenFileError(const std::string& AFileName, bool AStandardInput, int AErrno)

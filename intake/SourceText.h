@@ -123,6 +123,12 @@ std::uint64_t SourceSizeLimit();
 // standard input (unquoted) when AStandardInput is true.
 std::string ShownSourceName(const std::string& AFileName, bool AStandardInput = false);
 
+// A value the user gave (a command-line value, the number or name of a record asked for) as the
+// messages echo it, on one line: line breaks, tabs and other control characters as the escapes
+// \n, \r, \t and \xNN; whole when that has at most 80 bytes, else its first 80 bytes (fewer,
+// so as not to cut a UTF-8 character in two) followed by "...".
+std::string EchoedValue(std::string_view AValue);
+
 // Told about a read's progress: AConsumed bytes of the file (as stored, so packed bytes for a
 // gzip file) taken so far out of ATotal, the file's size, 0 when it is not known (a pipe).
 // Returning false stops the read, which then throws TReadCancelled.

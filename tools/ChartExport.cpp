@@ -4,12 +4,9 @@
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
-#include "intake/SourceRecord.h"
-#include "intake/SourceText.h"
+#include "intake/SourceOpener.h"
 #include "vector/AtomicFile.h"
 
-#include <algorithm>
-#include <charconv>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -28,11 +25,12 @@ std::string ShownInput(const TExportOptions& AOptions) {
   return ShownSourceName(AOptions.Input, ReadsStandardInput(AOptions));
 }
 
-// The source text of INPUT: a file, packed or not, or standard input for "-".
-std::string ReadInput(const TExportOptions& AOptions) {
+// The source text of INPUT: a file, packed or not, or standard input for "-". Its records are
+// listed only when asked for.
+TSourceOpener ReadInput(const TExportOptions& AOptions) {
   TReadOptions Read;
   Read.DashIsStandardInput = true;
-  return ReadSourceFile(AOptions.Input, Read);
+  return TSourceOpener::ReadText(AOptions.Input, Read);
 }
 
 // A regular file's device and inode, which every name and link of it shares.
@@ -69,69 +67,25 @@ void RefuseOutputOverInput(const TExportOptions& AOptions) {
       ": writing it would destroy the sequence");
 }
 
-// The part of ASource that --record chooses (the whole of it without --record). Throws
-// std::runtime_error naming INPUT when it has no such record.
-std::string_view ChosenText(std::string_view ASource, const TExportOptions& AOptions) {
-  const std::string& Wanted = AOptions.Record;
-  if (Wanted.empty()) {
-    return ASource;
-  }
-  const std::vector<TSourceRecord> Records = ListRecords(ASource);
-  if (std::all_of(Wanted.begin(), Wanted.end(), [](char AC) { return AC >= '0' && AC <= '9'; })) {
-    std::uint64_t Number = 0;
-    const auto [end, error] = std::from_chars(Wanted.data(), Wanted.data() + Wanted.size(), Number);
-    if (error == std::errc() && Number >= 1 && Number <= Records.size()) {
-      return RecordText(ASource, Records[static_cast<std::size_t>(Number - 1)]);
-    }
-    throw std::runtime_error(
-        ShownInput(AOptions) + " has no record " + EchoedValue(Wanted) +
-        (Records.empty() ? std::string(": it has no records")
-                         : ": its records are numbered 1 to " + std::to_string(Records.size())));
-  }
-  for (const TSourceRecord& Record : Records) {
-    if (Record.Name == Wanted) {
-      return RecordText(ASource, Record);
-    }
-  }
-  throw std::runtime_error(ShownInput(AOptions) + " has no record named \"" + EchoedValue(Wanted) +
-                           "\" (--list-records lists its records)");
-}
-
-// The walked letters of a source and where they stand in its sequence lines.
-struct TLetters {
-  std::string Whole;
-  TLetterPositions Positions;
-};
-
-// The letters of the text --record chooses in ASource, packed in place over ASource, whose
-// memory then holds them alone: a text of one huge line costs no second copy. A warning on
-// AStderr, with the likely cause, when there are none (the chart or table is still written).
-TLetters TakeLetters(std::string&& ASource, const TExportOptions& AOptions, std::ostream& AStderr) {
-  const std::string_view Chosen = ChosenText(ASource, AOptions);
-  TLetters Taken;
-  const std::size_t Count = static_cast<std::size_t>(
-      PackWholeSequence(Chosen, ASource.data(), &Taken.Positions) - ASource.data());
-  if (Count == 0) {
-    // Packing nothing left the text as it was.
-    if (const std::optional<std::string> Why = WhyNoLetters(Chosen)) {
-      AStderr << "Warning: no letters in " << ShownInput(AOptions)
-              << (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")")
-              << ". " << *Why << '\n';
-    }
-  }
-  std::string& Letters = Taken.Whole;
-  Letters = std::move(ASource);
-  Letters.resize(Count);
-  // A text mostly of other bytes (GenBank's numbers and blanks) gives its room back.
-  if (Count < Letters.capacity() / 2) {
-    Letters.shrink_to_fit();
+// The letters of the text --record chooses in ASource, packed in place over its text, whose
+// memory then holds them alone: a text of one huge line costs no second copy. Throws
+// std::runtime_error naming INPUT when it has no such record. A warning on AStderr, with the
+// likely cause, when there are no letters (the chart or table is still written).
+TSourceLetters TakeLetters(TSourceOpener&& ASource, const TExportOptions& AOptions,
+                           std::ostream& AStderr) {
+  ASource.ChooseByNumberOrName(AOptions.Record);
+  TSourceLetters Taken = std::move(ASource).TakeLetters();
+  if (Taken.NoLetters) {
+    AStderr << "Warning: no letters in " << ShownInput(AOptions)
+            << (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")")
+            << ". " << *Taken.NoLetters << '\n';
   }
   return Taken;
 }
 
 // The letters of ASourceText, with their positions.
-TLetters LettersOf(std::string_view ASourceText) {
-  TLetters Taken;
+TSourceLetters LettersOf(std::string_view ASourceText) {
+  TSourceLetters Taken;
   Taken.Whole = SourceToWholeSequence(ASourceText, &Taken.Positions);
   return Taken;
 }
@@ -165,7 +119,7 @@ std::unique_ptr<TvVectorialDocument> DocumentOfLetters(const std::string& AWhole
   return ChartOfLetters(AWholeSequence, AOptions).TakeDocument();
 }
 
-void WalkDataOfLetters(std::ostream& AOut, const TLetters& ALetters,
+void WalkDataOfLetters(std::ostream& AOut, const TSourceLetters& ALetters,
                        const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
     WriteSelvaneWalkData(AOut, ALetters.Whole, AOptions.Settings, AOptions.Every,
@@ -189,9 +143,9 @@ void EndStandardOutput(std::ostream& AStdout) {
 void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   std::uint64_t SourceBytes = 0;
   try {
-    std::string Source = ReadInput(AOptions);
-    SourceBytes = Source.size();
-    const TLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
+    TSourceOpener Source = ReadInput(AOptions);
+    SourceBytes = Source.Text().size();
+    const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
     // The table is a hundred megabytes for a genome: it goes out as it is made, and a file is
     // replaced only once the whole table is on disk.
     if (AOptions.Output == "-") {
@@ -207,7 +161,7 @@ void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::
   }
 }
 
-std::string ExtremesTableOfLetters(const TLetters& ALetters, const TExportOptions& AOptions) {
+std::string ExtremesTableOfLetters(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
     return ExtremesTable(SelvaneExtremes(ALetters.Whole, AOptions.Settings), ALetters.Positions);
   }
@@ -243,8 +197,8 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
   try {
     std::string Table;
     {
-      std::string Source = ReadInput(AOptions);
-      SourceBytes = Source.size();
+      TSourceOpener Source = ReadInput(AOptions);
+      SourceBytes = Source.Text().size();
       Table = ExtremesTableOfLetters(TakeLetters(std::move(Source), AOptions, AStderr), AOptions);
     }
     if (AOptions.Output == "-") {
@@ -276,8 +230,8 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
     {
       // The source text, holding the letters by then, is released before writing: the chart no
       // longer refers to it.
-      std::string Source = ReadInput(AOptions);
-      SourceBytes = Source.size();
+      TSourceOpener Source = ReadInput(AOptions);
+      SourceBytes = Source.Text().size();
       Chart = ChartOfLetters(TakeLetters(std::move(Source), AOptions, AStderr).Whole, AOptions);
     }
     if (AOptions.Format == efPNG) {
@@ -303,9 +257,10 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
   try {
     std::string List = "record\tletters\tstart\n";
     {
-      const std::string Source = ReadInput(AOptions);
-      SourceBytes = Source.size();
-      for (const TSourceRecord& Record : ListRecords(Source)) {
+      TSourceOpener Source = ReadInput(AOptions);
+      SourceBytes = Source.Text().size();
+      Source.ListRecords();
+      for (const TSourceRecord& Record : Source.Records()) {
         List += Record.Name + '\t' + std::to_string(Record.Letters) + '\t' +
                 std::to_string(Record.Start) + '\n';
       }

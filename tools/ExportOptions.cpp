@@ -1,6 +1,6 @@
 #include "tools/ExportOptions.h"
 
-#include <algorithm>
+#include "intake/SourceText.h"
 
 #include <array>
 #include <charconv>
@@ -175,42 +175,6 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 }
 
 } // namespace
-
-std::string EchoedValue(std::string_view AValue) {
-  constexpr std::size_t Longest = 80;
-  // Control characters are written as escapes, so that a message stays one line of text. Only
-  // the first bytes can show; Starts[J] is where byte J's form starts in Shown.
-  const std::string_view Head = AValue.substr(0, std::min(AValue.size(), Longest + 1));
-  std::string Shown;
-  std::vector<std::size_t> Starts;
-  for (const char Char : Head) {
-    Starts.push_back(Shown.size());
-    const auto Byte = static_cast<unsigned char>(Char);
-    if (Char == '\n' || Char == '\r' || Char == '\t') {
-      Shown += Char == '\n' ? "\\n" : Char == '\r' ? "\\r" : "\\t";
-    } else if (Byte < 0x20 || Byte == 0x7f) {
-      constexpr char Hex[] = "0123456789abcdef";
-      Shown += {'\\', 'x', Hex[Byte >> 4], Hex[Byte & 15]};
-    } else {
-      Shown += Char;
-    }
-  }
-  if (Shown.size() <= Longest && Head.size() == AValue.size()) {
-    return Shown;
-  }
-  // The bytes whose forms fit, less a UTF-8 character that the cut would split.
-  std::size_t Kept = 0;
-  while (Kept < Head.size() && Starts[Kept] < Longest &&
-         (Kept + 1 < Starts.size() ? Starts[Kept + 1] : Shown.size()) <= Longest) {
-    ++Kept;
-  }
-  for (int Back = 0; Back < 3 && Kept > 0 && Kept < Head.size() &&
-                     (static_cast<unsigned char>(Head[Kept]) & 0xc0) == 0x80;
-       ++Back) {
-    --Kept;
-  }
-  return Shown.substr(0, Kept < Starts.size() ? Starts[Kept] : Shown.size()) + "...";
-}
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;

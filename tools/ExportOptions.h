@@ -62,13 +62,9 @@ public:
 // plain decimal number or lies outside its range, a bad --chart, --magnitude, --frames, --format
 // or --size value, an empty --record, --record with --list-records, --format, --every or --size
 // with --extremes or --list-records, --every for a format other than tsv, or --size for one
-// other than png. The messages echo values and arguments through EchoedValue.
+// other than png. The messages echo values and arguments through EchoedValue
+// (intake/SourceText.h).
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
-
-// A command-line value as the messages echo it, on one line: line breaks, tabs and other
-// control characters as the escapes \n, \r, \t and \xNN; whole when that has at most 80 bytes,
-// else its first 80 bytes (fewer, so as not to cut a UTF-8 character in two) followed by "...".
-std::string EchoedValue(std::string_view AValue);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.
 std::string ExportUsage();

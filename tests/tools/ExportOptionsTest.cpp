@@ -1,5 +1,7 @@
 #include "tools/ExportOptions.h"
 
+#include "intake/SourceText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "charts/WalkData.h"
 #include "charts/WalkLocator.h"
 #include "intake/Extraction.h"
+#include "intake/SourceOpener.h"
 #include "intake/SourceRecord.h"
 #include "intake/SourceText.h"
 #include "vector/AtomicFile.h"
@@ -75,11 +76,11 @@ void TFileCommands::OpenFile(const QString& APath) {
   const QString Shown = QFileInfo(APath).fileName();
   // Reading and extracting run on a worker, the window painted meanwhile; either can be
   // cancelled, which leaves everything as it was. Nothing changes before both are done.
-  std::optional<TOpenedSource> Opened = ReadSource(Name, Shown);
-  if (!Opened) {
+  std::shared_ptr<TSourceOpener> Source = ReadSource(Name, Shown);
+  if (!Source) {
     return;
   }
-  const std::shared_ptr<const TSequenceStrings> Made = ExtractOnWorker(Name, Shown, Opened->Text);
+  const std::shared_ptr<const TSequenceStrings> Made = ExtractOnWorker(Shown, Source);
   if (!Made) {
     return;
   }
@@ -89,9 +90,9 @@ void TFileCommands::OpenFile(const QString& APath) {
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
   TSequenceStore& Store = FForm.FSession.Store();
   const std::optional<std::string> NoLetters =
-      Made->WholeSequence.empty() ? WhyNoLetters(*Opened->Text) : std::nullopt;
-  Store.TakeSourceText(std::move(*Opened->Text), Made);
-  FForm.FJoined = std::move(Opened->Joined);
+      Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
+  FForm.FJoined = TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()};
+  Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
   FForm.FSession.ZeroPicRect();
@@ -116,12 +117,11 @@ void TFileCommands::OpenFile(const QString& APath) {
   FForm.DrawBothCharts();
 }
 
-std::optional<TFileCommands::TOpenedSource> TFileCommands::ReadSource(const std::string& AName,
-                                                                      const QString& AShown) {
-  TOpenedSource Opened;
-  std::vector<TSourceRecord> Records;
+std::shared_ptr<TSourceOpener> TFileCommands::ReadSource(const std::string& AName,
+                                                         const QString& AShown) {
+  std::shared_ptr<TSourceOpener> Source;
   try {
-    std::tie(Opened.Text, Records) = FForm.FWait->Run(
+    Source = FForm.FWait->Run(
         QStringLiteral("Reading %1").arg(AShown), [AName](TWorkProgress& AProgress) {
           TReadOptions Options;
           Options.Progress = [&AProgress](std::uint64_t ADone, std::uint64_t ATotal) {
@@ -129,63 +129,34 @@ std::optional<TFileCommands::TOpenedSource> TFileCommands::ReadSource(const std:
             AProgress.Total = ATotal;
             return !AProgress.Cancelled;
           };
-          auto Text = std::make_shared<std::string>(ReadSourceFile(AName, Options));
-          std::vector<TSourceRecord> Listed = ListRecords(*Text);
-          return std::make_pair(std::move(Text), std::move(Listed));
+          return std::make_shared<TSourceOpener>(TSourceOpener::Read(AName, Options));
         });
   } catch (const TWaitCancelled&) {
-    return std::nullopt;
+    return nullptr;
   } catch (const TReadCancelled&) {
-    return std::nullopt;
-  }
-  if (Records.size() < 2) {
-    return Opened;
+    return nullptr;
   }
   // A file of several records: the usual reading takes all of a FASTA file's records joined
   // and the first of a GenBank file's; the user may choose another.
-  bool Fasta = false;
-  ForEachSourceLine(*Opened.Text, [&Fasta](std::string_view ALine) {
-    Fasta = FormatOfFirstLine(ALine) == sfFasta;
-    return false;
-  });
-  const int Usual = Fasta ? TFileDialogs::AllJoined : 0;
-  const std::optional<int> Choice =
-      FForm.FServices.Dialogs->ChooseRecord(AShown, Records, Fasta, Usual);
-  if (!Choice) {
-    return std::nullopt;
-  }
-  if (*Choice == Usual) {
-    // The text stays whole, as the usual reading shows it; joined records are marked.
-    if (Fasta) {
-      for (std::size_t I = 0; I < Records.size(); ++I) {
-        if (I > 0) {
-          Opened.Joined.Starts.push_back(Records[I].Start);
-        }
-        Opened.Joined.Names.push_back(Records[I].Name);
-      }
+  if (Source->OffersChoice()) {
+    const std::optional<int> Choice = FForm.FServices.Dialogs->ChooseRecord(
+        AShown, Source->Records(), Source->Joinable(), Source->UsualChoice());
+    if (!Choice) {
+      return nullptr;
     }
-  } else if (*Choice >= 0 && static_cast<std::size_t>(*Choice) < Records.size()) {
-    Opened.Text = std::make_shared<std::string>(
-        RecordText(*Opened.Text, Records[static_cast<std::size_t>(*Choice)]));
+    Source->Choose(*Choice);
   }
-  return Opened;
+  return Source;
 }
 
 std::shared_ptr<const TSequenceStrings>
-TFileCommands::ExtractOnWorker(const std::string& AName, const QString& AShown,
-                               const std::shared_ptr<std::string>& AText) {
+TFileCommands::ExtractOnWorker(const QString& AShown,
+                               const std::shared_ptr<const TSourceOpener>& ASource) {
   try {
-    return FForm.FWait->Run(QStringLiteral("Extracting the letters of %1").arg(AShown),
-                            [AName, AText](TWorkProgress&) {
-                              try {
-                                TLetterPositions Positions;
-                                std::string Letters = SourceToWholeSequence(*AText, &Positions);
-                                return std::make_shared<const TSequenceStrings>(
-                                    SequenceStringsOf(std::move(Letters), std::move(Positions)));
-                              } catch (const std::bad_alloc&) {
-                                throw TNotEnoughMemoryError(AName, AText->size());
-                              }
-                            });
+    return FForm.FWait->Run(
+        QStringLiteral("Extracting the letters of %1").arg(AShown), [ASource](TWorkProgress&) {
+          return std::make_shared<const TSequenceStrings>(ASource->SequenceStrings());
+        });
   } catch (const TWaitCancelled&) {
     return nullptr;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class TSourceOpener;
 class TSDIAppForm;
 
 // A "Description|pattern; pattern|..." filter string in the form Qt's file dialogs take.
@@ -44,19 +45,12 @@ public:
   void SetRecentFiles(std::vector<QString> AFiles);
 
 private:
-  // A source read for File, Open: its text (the chosen record's alone, when the user chose one)
-  // and, when several FASTA records are shown joined, where they begin and their names.
-  struct TOpenedSource {
-    std::shared_ptr<std::string> Text;
-    TJoinedRecords Joined;
-  };
-  // Reads the file on a worker and lets the user choose among its records; nothing when
+  // Reads the file on a worker and lets the user choose among its records; null when
   // cancelled. Errors (a file that cannot be read, memory) reach the caller.
-  std::optional<TOpenedSource> ReadSource(const std::string& AName, const QString& AShown);
-  // The sequence strings of AText, made on a worker; null when cancelled.
+  std::shared_ptr<TSourceOpener> ReadSource(const std::string& AName, const QString& AShown);
+  // The sequence strings of the text ASource shows, made on a worker; null when cancelled.
   std::shared_ptr<const TSequenceStrings>
-  ExtractOnWorker(const std::string& AName, const QString& AShown,
-                  const std::shared_ptr<std::string>& AText);
+  ExtractOnWorker(const QString& AShown, const std::shared_ptr<const TSourceOpener>& ASource);
   void RememberRecentFile(const QString& APath);
   void ShowRecentFiles();
 

@@ -57,8 +57,7 @@ struct TSourceLetters {
 //   });
 //   // Back on the user-interface thread, once the worker is done:
 //   NoLetters = Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
-//   FJoinStarts = Source->JoinStarts();
-//   FJoinedNames = Source->JoinedNames();
+//   Joined = {Source->JoinStarts(), Source->JoinedNames()};
 //   Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
 //
 // A cancelled wait simply drops the opener; a worker still running keeps its own share.

@@ -72,11 +72,10 @@ TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChar
   Picture.PageScale = FPageScale;
   const TWalkLocator Locator(*AChart);
   if (AChoice.FrameColours && !FWholeSequence) {
-    Picture.EntityPens.resize(3);
-    for (std::size_t Frame = 0; Frame < FrameColours.size(); ++Frame) {
-      if (Locator.EntityOf(Frame) >= 0) {
-        Picture.EntityPens[static_cast<std::size_t>(Locator.EntityOf(Frame))] = FrameColours[Frame];
-      }
+    for (const TChartWalk& Walk : AChart->Walks()) {
+      const auto Entity = static_cast<std::size_t>(Walk.Entity);
+      Picture.EntityPens.resize(std::max(Picture.EntityPens.size(), Entity + 1));
+      Picture.EntityPens[Entity] = Walk.Colour;
     }
   }
   TKept& Kept = KeptFor(AChart);
@@ -112,14 +111,14 @@ QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
   const QString Steps = QStringLiteral("(%1, %2)")
                             .arg(Grouped(std::llround(Best->At.X / Scale)))
                             .arg(Grouped(std::llround(Best->At.Y / Scale)));
-  const QString Walk =
-      FWholeSequence ? QStringLiteral("Whole") : QStringLiteral("Frame %1").arg(Best->Walk + 1);
+  const TChartWalk& Hit = Locator.Walk(Best->Walk);
+  const QString Walk = Hit.Identity.Frame == 0 ? QStringLiteral("Whole")
+                                               : QStringLiteral("Frame %1").arg(Hit.Identity.Frame);
   if (Best->Point == 0) {
     return QStringLiteral("%1: start %2").arg(Walk, Steps);
   }
   const std::string_view String = Locator.StringOf(Best->Walk, ASequences);
-  const std::size_t InString =
-      Chart->Walks()[Best->Walk]->Walked.Offset + static_cast<std::size_t>(Best->Point) - 1;
+  const std::size_t InString = Hit.Traced.Walked.Offset + static_cast<std::size_t>(Best->Point) - 1;
   const QString Letter =
       InString < String.size() ? QString(QChar::fromLatin1(String[InString])) : QString();
   const std::uint64_t Position = ASequences.Positions.PositionOf(Best->Letter);

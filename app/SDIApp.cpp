@@ -397,12 +397,14 @@ TDrawnChart TSDIAppForm::BuildSelvane(int AXScale, int AYScale) {
 void TSDIAppForm::ShowWalks(const TDrawnChart& AChart,
                             const std::array<std::string_view, 3>& AStrings,
                             const std::array<TWalkLabel*, 3>& ALabels, TChartView& AView) {
-  const TChartWalks& Walks = AChart.Chart->Walks();
+  // The strings and labels are those of frames 1 to 3, or of the whole sequence in element 0.
+  const std::vector<TChartWalk>& Walks = AChart.Chart->Walks();
   for (std::size_t Walk = 0; Walk < Walks.size(); ++Walk) {
-    if (Walks[Walk]) {
-      ALabels[Walk]->ShowWalked(AStrings[Walk], FSession.Store().Revision(), Walks[Walk]->Walked);
-      AView.WidenScrollRanges(AChart.BoundsAfterWalk(Walk));
-    }
+    const int Frame = Walks[Walk].Identity.Frame;
+    const std::size_t Slot = Frame == 0 ? 0 : static_cast<std::size_t>(Frame - 1);
+    ALabels[Slot]->ShowWalked(AStrings[Slot], FSession.Store().Revision(),
+                              Walks[Walk].Traced.Walked);
+    AView.WidenScrollRanges(AChart.BoundsAfterWalk(Walk));
   }
 }
 

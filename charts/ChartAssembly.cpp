@@ -23,26 +23,32 @@ void AddSegment(TvVectorialPage& APage, std::int64_t AX0, std::int64_t AY0, std:
 
 // The chart of the walks already on APage, with the axes over AStart and the walks' bounds.
 TWalkChart FinishChart(std::unique_ptr<TvVectorialDocument> ADocument, TvVectorialPage& APage,
-                       const TChartWalks& AWalks, TMagnitude AMagnitude, const TPicRect& AStart,
-                       const TPicRect& AExtent, bool AWholeSequence) {
+                       std::vector<TChartWalk> AWalks, TMagnitude AMagnitude,
+                       const TPicRect& AStart, const TPicRect& AExtent) {
   const TPicRect Span = Enclosing(AStart, AExtent);
   DrawAxes(APage, 0, 0, Span, AMagnitude);
-  return TWalkChart(std::move(ADocument), AWalks, AMagnitude, Span, AWholeSequence);
+  return TWalkChart(std::move(ADocument), std::move(AWalks), AMagnitude, Span);
 }
 
 } // namespace
 
-TWalkChart::TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TChartWalks& AWalks,
-                       TMagnitude AMagnitude, const TPicRect& AAxesSpan, bool AWholeSequence)
-    : FDocument(std::move(ADocument)), FWalks(AWalks), FMagnitude(AMagnitude), FAxesSpan(AAxesSpan),
-      FWholeSequence(AWholeSequence) {
-  for (const std::optional<TBranchResult>& Walk : FWalks) {
-    if (Walk) {
-      FExtent = Enclosing(FExtent, Walk->PicRectAfter);
-    }
+TWalkChart::TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument,
+                       std::vector<TChartWalk> AWalks, TMagnitude AMagnitude,
+                       const TPicRect& AAxesSpan)
+    : FDocument(std::move(ADocument)), FWalks(std::move(AWalks)), FMagnitude(AMagnitude),
+      FAxesSpan(AAxesSpan) {
+  for (const TChartWalk& Walk : FWalks) {
+    FExtent = Enclosing(FExtent, Walk.Traced.PicRectAfter);
   }
   const std::int32_t AxisCount = FMagnitude == mgNatural ? 5 : 4;
   FFirstAxis = FDocument->GetCurrentPageAsVectorial()->GetEntitiesCount() - AxisCount;
+}
+
+const TChartWalk* TWalkChart::WalkOfFrame(int AFrame) const noexcept {
+  const auto Found = std::find_if(FWalks.begin(), FWalks.end(), [AFrame](const TChartWalk& AWalk) {
+    return AWalk.Identity.Frame == AFrame;
+  });
+  return Found == FWalks.end() ? nullptr : &*Found;
 }
 
 bool TWalkChart::SpanAxesFrom(const TPicRect& AStart) {
@@ -66,15 +72,19 @@ TWalkChart DrawMetaRalvane(const std::array<std::string_view, 3>& AFrames,
   std::unique_ptr<TvVectorialDocument> Document = NewChartDocument(Page);
   // The walks are traced into bounds of their own, so the chart can serve any later start.
   TPicRect Traced;
-  TChartWalks Walks;
+  std::vector<TChartWalk> Walks;
   for (std::size_t Frame = 0; Frame < AFrames.size(); ++Frame) {
     if (Settings.FramesShown[Frame]) {
       const auto PenWidth = static_cast<std::int32_t>(Frame + 1);
-      Walks[Frame] =
-          BranchDraw(AFrames[Frame], Settings, 0, 0, XScale, YScale, PenWidth, *Page, Traced);
+      const int Number = static_cast<int>(Frame) + 1;
+      Walks.push_back(TChartWalk{
+          TWalkIdentity{Number, std::to_string(Number), {}},
+          BranchDraw(AFrames[Frame], Settings, 0, 0, XScale, YScale, PenWidth, *Page, Traced),
+          static_cast<std::int32_t>(Walks.size()), PenWidth, FrameColours[Frame]});
     }
   }
-  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced, false);
+  return FinishChart(std::move(Document), *Page, std::move(Walks), Settings.Magnitude, AStart,
+                     Traced);
 }
 
 TWalkChart DrawMetaSelvane(std::string_view AWholeSequence, const TChartSettings& Settings,
@@ -82,9 +92,12 @@ TWalkChart DrawMetaSelvane(std::string_view AWholeSequence, const TChartSettings
   TvVectorialPage* Page = nullptr;
   std::unique_ptr<TvVectorialDocument> Document = NewChartDocument(Page);
   TPicRect Traced;
-  TChartWalks Walks;
-  Walks[0] = BranchDraw(AWholeSequence, Settings, 0, 0, XScale, YScale, 2, *Page, Traced);
-  return FinishChart(std::move(Document), *Page, Walks, Settings.Magnitude, AStart, Traced, true);
+  std::vector<TChartWalk> Walks{
+      TChartWalk{TWalkIdentity{0, "whole", {}},
+                 BranchDraw(AWholeSequence, Settings, 0, 0, XScale, YScale, 2, *Page, Traced), 0, 2,
+                 colBlack}};
+  return FinishChart(std::move(Document), *Page, std::move(Walks), Settings.Magnitude, AStart,
+                     Traced);
 }
 
 void DrawAxes(TvVectorialPage& Vec, std::int64_t X0, std::int64_t Y0, const TPicRect& PicRect,

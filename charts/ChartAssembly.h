@@ -9,37 +9,60 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class TvVectorialPage;
 
-// The walks of one chart: element k - 1 holds the walk of frame k of the three-frame chart
-// (empty when the frame is not shown); the whole-sequence chart has its one walk in element 0.
-// Each walk's PicRectAfter is the bounds of the origin and every vertex traced up to and
-// including that walk, in tracing order: bounds that do not depend on anything traced before.
-using TChartWalks = std::array<std::optional<TBranchResult>, 3>;
+// Which letters a walk steps on and how its steps are numbered: a codon-position frame (1 to 3)
+// of a sequence, or the whole sequence (0). The walk's string is that frame's letters (or all of
+// them); its letter k (from 0) is letter 3k + Frame of the whole sequence (k + 1 for the whole
+// sequence), which TLetterPositions turns into a position.
+struct TWalkIdentity {
+  int Frame = 0;
+  // The walk's name in tables and legends: "1", "2", "3" or "whole".
+  std::string Name;
+  // Which sequence or record the walk is of; empty for the sequence the window shows.
+  std::string Sequence;
 
-// A built chart: a document of one page (the current one) holding the chart's walks in tracing
-// order, then the axis cross of DrawAxes around the origin. The walks never change once built;
-// the axes can be made to span wider bounds. The chart owns its document.
+  // The number in the whole sequence (from 1) of the walk string's letter AIndex (from 0).
+  std::uint64_t LetterOf(std::uint64_t AIndex) const noexcept {
+    return Frame == 0 ? AIndex + 1 : 3 * AIndex + static_cast<std::uint64_t>(Frame);
+  }
+  friend bool operator==(const TWalkIdentity&, const TWalkIdentity&) = default;
+};
+
+// One walk of a chart: what it walks, where it was traced, and how it is drawn.
+struct TChartWalk {
+  TWalkIdentity Identity;
+  // The letters walked (Walked) and the bounds of the origin and every vertex traced up to and
+  // including this walk, in tracing order (PicRectAfter): bounds that do not depend on anything
+  // traced before the chart.
+  TBranchResult Traced;
+  std::int32_t Entity = 0;   // its path on the chart's page
+  std::int32_t PenWidth = 1; // as traced
+  TvColor Colour = colBlack; // its own colour, drawn when the walks' colours are asked for
+};
+
+// A built chart: a document of one page (the current one) holding the chart's walks, any
+// number of them, in tracing order, then the axis cross of DrawAxes around the origin. The walks
+// never change once built; the axes can be made to span wider bounds. The chart owns its
+// document. The three-frame chart (DrawMetaRalvane) and the whole-sequence chart
+// (DrawMetaSelvane) are two ways of filling it.
 class TWalkChart {
 public:
-  // AWholeSequence: the chart walks the whole sequence (its one walk in element 0), else the
-  // three frames.
-  TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, const TChartWalks& AWalks,
-             TMagnitude AMagnitude, const TPicRect& AAxesSpan, bool AWholeSequence = false);
+  TWalkChart(std::unique_ptr<TvVectorialDocument> ADocument, std::vector<TChartWalk> AWalks,
+             TMagnitude AMagnitude, const TPicRect& AAxesSpan);
 
   const TvVectorialDocument& Document() const { return *FDocument; }
   // Hands the document over; the chart is empty afterwards and only fit to be destroyed.
   std::unique_ptr<TvVectorialDocument> TakeDocument() { return std::move(FDocument); }
 
-  const TChartWalks& Walks() const { return FWalks; }
-  // Whether the chart walks the whole sequence rather than the three frames.
-  bool WholeSequence() const noexcept { return FWholeSequence; }
-  // The letters walk AWalk steps on: its frame (1 to 3), or 0 for the whole sequence.
-  int FrameOfWalk(std::size_t AWalk) const noexcept {
-    return FWholeSequence ? 0 : static_cast<int>(AWalk) + 1;
-  }
+  // The walks in tracing order (the frames in frame order).
+  const std::vector<TChartWalk>& Walks() const noexcept { return FWalks; }
+  // The walk of frame AFrame (0: the whole sequence), or null when the chart has none.
+  const TChartWalk* WalkOfFrame(int AFrame) const noexcept;
   // The step lengths the walks were traced with.
   TMagnitude Magnitude() const { return FMagnitude; }
   // The bounds of the origin and every vertex of the chart's walks.
@@ -47,10 +70,10 @@ public:
   // The bounds the axis cross spans; they always hold Extent().
   const TPicRect& AxesSpan() const { return FAxesSpan; }
 
-  // The running bounds right after walk AWalk when the walks are traced into bounds that
-  // stood at AStart before them (AStart holding the origin). AWalk must hold a walk.
+  // The running bounds right after walk AWalk (of Walks()) when the walks are traced into
+  // bounds that stood at AStart before them (AStart holding the origin).
   TPicRect BoundsAfterWalk(std::size_t AWalk, const TPicRect& AStart) const {
-    return Enclosing(AStart, FWalks[AWalk]->PicRectAfter);
+    return Enclosing(AStart, FWalks[AWalk].Traced.PicRectAfter);
   }
 
   // Whether the axes are those of a chart traced into bounds that stood at AStart: they span
@@ -65,12 +88,11 @@ public:
 
 private:
   std::unique_ptr<TvVectorialDocument> FDocument;
-  TChartWalks FWalks;
+  std::vector<TChartWalk> FWalks;
   TMagnitude FMagnitude;
   TPicRect FExtent;
   TPicRect FAxesSpan;
   std::int32_t FFirstAxis; // index of the first axis entity on the page
-  bool FWholeSequence;
 };
 
 // The frames' own colours (View, Frame Colours): blue, vermilion and orange, which readers with

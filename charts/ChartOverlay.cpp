@@ -1,23 +1,12 @@
 #include "charts/ChartOverlay.h"
 
-#include <string_view>
-
-namespace {
-
-// The walk of ALocator's chart that a row of the extremes table names.
-std::size_t WalkOfRow(const TWalkExtremes& ARow) {
-  return ARow.Walk == "whole" ? 0 : static_cast<std::size_t>(ARow.Walk[0] - '1');
-}
-
-} // namespace
-
 std::vector<TOverlayMark> ExtremeMarks(const TWalkLocator& ALocator,
                                        const std::vector<TWalkExtremes>& ARows,
                                        const TLetterPositions& APositions) {
   std::vector<TOverlayMark> Marks;
   for (const TWalkExtremes& Row : ARows) {
-    const std::size_t Walk = WalkOfRow(Row);
-    if (ALocator.PathOf(Walk) == nullptr) {
+    const std::size_t Walk = ALocator.WalkNamed(Row.Walk);
+    if (Walk == ALocator.Count() || ALocator.PathOf(Walk) == nullptr) {
       continue;
     }
     const std::array<const TWalkExtreme*, 4> Extremes{&Row.MinX, &Row.MaxX, &Row.MinY, &Row.MaxY};
@@ -43,7 +32,7 @@ std::vector<TOverlayMark> JoinMarks(const TWalkLocator& ALocator,
   if (AStarts.empty()) {
     return Marks;
   }
-  for (std::size_t Walk = 0; Walk < 3; ++Walk) {
+  for (std::size_t Walk = 0; Walk < ALocator.Count(); ++Walk) {
     if (ALocator.PathOf(Walk) == nullptr) {
       continue;
     }

@@ -51,7 +51,7 @@ inline constexpr TvColor ExtremeMarkColour{0xC8C8, 0x0000, 0x0000, 0xFFFF};
 inline constexpr TvColor JoinMarkColour{0x9696, 0x9696, 0x9696, 0xFFFF};
 
 // A ring where each walk of ALocator's chart first reaches each of its extremes in ARows (rows
-// of RalvaneExtremes or SelvaneExtremes for that chart's walks, walk "1".."3" or "whole"),
+// of RalvaneExtremes or SelvaneExtremes for that chart's walks, named as the walks are),
 // labelled with the position of the letter that got it there, grouped by thousands
 // ("3,923,620"); the start point is labelled 0.
 std::vector<TOverlayMark> ExtremeMarks(const TWalkLocator& ALocator,

@@ -5,18 +5,17 @@
 #include <algorithm>
 #include <numeric>
 
-TWalkLocator::TWalkLocator(const TWalkChart& AChart) : FChart(AChart) {
-  int Entity = 0;
-  for (std::size_t Walk = 0; Walk < AChart.Walks().size(); ++Walk) {
-    if (AChart.Walks()[Walk]) {
-      FEntities[Walk] = Entity++;
-    }
+std::size_t TWalkLocator::WalkNamed(std::string_view AName) const {
+  std::size_t Walk = 0;
+  while (Walk < Count() && FChart.Walks()[Walk].Identity.Name != AName) {
+    ++Walk;
   }
+  return Walk;
 }
 
 const TPath* TWalkLocator::PathOf(std::size_t AWalk) const {
   const TvVectorialPage* Page = FChart.Document().GetCurrentPageAsVectorial();
-  const int Entity = FEntities[AWalk];
+  const std::int32_t Entity = Walk(AWalk).Entity;
   if (Page == nullptr || Entity < 0 || Entity >= Page->GetEntitiesCount()) {
     return nullptr;
   }
@@ -28,9 +27,9 @@ std::int64_t TWalkLocator::PointOfLetter(std::size_t AWalk, std::uint64_t ALette
     return 0;
   }
   const auto Letter = static_cast<std::int64_t>(ALetter);
-  const int Frame = FChart.FrameOfWalk(AWalk);
+  const int Frame = Walk(AWalk).Identity.Frame;
   const std::int64_t Index = Frame == 0 ? Letter - 1 : (Letter - Frame) / 3;
-  const auto Offset = static_cast<std::int64_t>(FChart.Walks()[AWalk]->Walked.Offset);
+  const auto Offset = static_cast<std::int64_t>(Walk(AWalk).Traced.Walked.Offset);
   return Index - Offset + 1;
 }
 
@@ -39,22 +38,21 @@ std::uint64_t TWalkLocator::LetterOfPoint(std::size_t AWalk, std::int64_t APoint
     return 0;
   }
   // Point k follows the k-th letter walked.
-  const auto InString =
-      static_cast<std::int64_t>(FChart.Walks()[AWalk]->Walked.Offset) + APoint - 1;
-  const int Frame = FChart.FrameOfWalk(AWalk);
-  return static_cast<std::uint64_t>(Frame == 0 ? InString + 1 : 3 * InString + Frame);
+  const std::uint64_t InString =
+      Walk(AWalk).Traced.Walked.Offset + static_cast<std::uint64_t>(APoint) - 1;
+  return Walk(AWalk).Identity.LetterOf(InString);
 }
 
 std::int64_t TWalkLocator::PointBeforeLetter(std::size_t AWalk, std::uint64_t ALetter) const {
   const auto Letter = static_cast<std::int64_t>(ALetter);
-  const int Frame = FChart.FrameOfWalk(AWalk);
+  const int Frame = Walk(AWalk).Identity.Frame;
   std::int64_t InString = Letter - 1;
   if (Frame != 0) {
     // The frame's first letter from ALetter on.
     const std::int64_t First = Letter + ((Frame - Letter) % 3 + 3) % 3;
     InString = (First - Frame) / 3;
   }
-  return InString - static_cast<std::int64_t>(FChart.Walks()[AWalk]->Walked.Offset);
+  return InString - static_cast<std::int64_t>(Walk(AWalk).Traced.Walked.Offset);
 }
 
 std::vector<TPagePoint> TWalkLocator::PointsAt(std::size_t AWalk,
@@ -92,14 +90,14 @@ std::vector<TPagePoint> TWalkLocator::PointsAt(std::size_t AWalk,
 
 std::optional<TWalkHit> TWalkLocator::Nearest(double AX, double AY, double AReach) const {
   std::optional<TWalkHit> Best;
-  for (std::size_t Walk = 0; Walk < FEntities.size(); ++Walk) {
-    const TPath* Path = PathOf(Walk);
+  for (std::size_t Each = 0; Each < Count(); ++Each) {
+    const TPath* Path = PathOf(Each);
     if (Path == nullptr) {
       continue;
     }
     const std::optional<TNearestVertex> Near = Path->NearestVertex(AX, AY, AReach);
     if (Near && (!Best || Near->Distance < Best->Distance)) {
-      Best = TWalkHit{Walk, Near->Index, LetterOfPoint(Walk, Near->Index),
+      Best = TWalkHit{Each, Near->Index, LetterOfPoint(Each, Near->Index),
                       TPagePoint{Near->X, Near->Y}, Near->Distance};
     }
   }
@@ -107,29 +105,26 @@ std::optional<TWalkHit> TWalkLocator::Nearest(double AX, double AY, double AReac
 }
 
 TWalkedStrings TWalkLocator::WalkedStrings(const TSequenceStrings& ASequences) const {
-  const TChartWalks& Walks = FChart.Walks();
+  // Each walk's letters are the end of its string up to where the walk stops, walked from its
+  // first letter on.
   TWalkedStrings Result;
   Result.Settings.Magnitude = FChart.Magnitude();
-  for (std::size_t Walk = 0; Walk < Walks.size(); ++Walk) {
-    Result.Settings.FramesShown[Walk] = Walks[Walk].has_value();
-    if (Walks[Walk]) {
-      const std::string_view Whole = StringOf(Walk, ASequences);
-      const TWalkWindow& Walked = Walks[Walk]->Walked;
-      Result.Strings[Walk] = Whole.substr(0, std::min(Whole.size(), Walked.Offset + Walked.Count));
-      Result.Settings.Position = static_cast<std::int32_t>(Walked.Offset + 1);
-    }
+  Result.Settings.FramesShown = {false, false, false};
+  for (std::size_t Each = 0; Each < Count(); ++Each) {
+    const int Frame = Walk(Each).Identity.Frame;
+    const std::size_t Slot = Frame == 0 ? 0 : static_cast<std::size_t>(Frame - 1);
+    const std::string_view Whole = StringOf(Each, ASequences);
+    const TWalkWindow& Walked = Walk(Each).Traced.Walked;
+    Result.Settings.FramesShown[Slot] = true;
+    Result.Strings[Slot] = Whole.substr(0, std::min(Whole.size(), Walked.Offset + Walked.Count));
+    Result.Settings.Position = static_cast<std::int32_t>(Walked.Offset + 1);
   }
   return Result;
 }
 
-std::uint64_t TWalkLocator::WalkedCount(std::size_t AWalk) const {
-  const std::optional<TBranchResult>& Walk = FChart.Walks()[AWalk];
-  return Walk ? Walk->Walked.Count : 0;
-}
-
 std::string_view TWalkLocator::StringOf(std::size_t AWalk,
                                         const TSequenceStrings& ASequences) const {
-  const int Frame = FChart.FrameOfWalk(AWalk);
+  const int Frame = Walk(AWalk).Identity.Frame;
   return Frame == 0 ? std::string_view(ASequences.WholeSequence)
                     : std::string_view(ASequences.Frames[static_cast<std::size_t>(Frame - 1)]);
 }

@@ -36,20 +36,23 @@ struct TWalkHit {
 };
 
 // Letters and walk points of one chart, in both directions: where on each walk the walk stands
-// after a letter of the whole sequence, and which letter brought it to a point. Every walk of the
-// chart is a path entity of its page, walks first in tracing order; walk k of the three-frame
-// chart steps on frame k + 1 (letters k + 1, k + 4, ...), the whole-sequence chart's one walk on
-// every letter. A walk covers the letters of its window (TBranchResult::Walked) only.
+// after a letter of the whole sequence, and which letter brought it to a point. Walks are named
+// by their place in the chart's Walks(); each is a path entity of the chart's page and numbers
+// its letters as its TWalkIdentity says. A walk covers the letters of its window
+// (TBranchResult::Walked) only.
 //
 // The locator refers to the chart, which must outlive it.
 class TWalkLocator {
 public:
-  explicit TWalkLocator(const TWalkChart& AChart);
+  explicit TWalkLocator(const TWalkChart& AChart) : FChart(AChart) {}
 
-  // The path of walk AWalk, or null when the chart does not walk it.
+  // The number of walks.
+  std::size_t Count() const noexcept { return FChart.Walks().size(); }
+  const TChartWalk& Walk(std::size_t AWalk) const { return FChart.Walks()[AWalk]; }
+  // The place in Walks() of the walk named AName ("1".."3", "whole"), or Count() when none is.
+  std::size_t WalkNamed(std::string_view AName) const;
+  // The path of walk AWalk, or null when the page does not hold it.
   const TPath* PathOf(std::size_t AWalk) const;
-  // The page entity of walk AWalk, or -1.
-  int EntityOf(std::size_t AWalk) const { return FEntities[AWalk]; }
 
   // The point index on walk AWalk after the letter ALetter of the whole sequence (0 for 0, the
   // start). A letter of another frame gives the point after the frame's letter before it.
@@ -70,11 +73,11 @@ public:
   // first wins a tie. Nothing when no point is that near.
   std::optional<TWalkHit> Nearest(double AX, double AY, double AReach) const;
 
-  // The letters walk AWalk steps on (its window's length); 0 for a walk the chart does not hold.
-  std::uint64_t WalkedCount(std::size_t AWalk) const;
+  // The letters walk AWalk steps on (its window's length).
+  std::uint64_t WalkedCount(std::size_t AWalk) const { return Walk(AWalk).Traced.Walked.Count; }
 
   // The strings and settings that walk exactly the chart's walks, from ASequences (the strings the
-  // chart was built from).
+  // chart was built from); Strings[f - 1] for frame f, Strings[0] for the whole sequence.
   TWalkedStrings WalkedStrings(const TSequenceStrings& ASequences) const;
 
   // The string each walk stepped on, from ASequences: a frame, or the whole sequence.
@@ -82,5 +85,4 @@ public:
 
 private:
   const TWalkChart& FChart;
-  std::array<int, 3> FEntities{-1, -1, -1};
 };

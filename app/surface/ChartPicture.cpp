@@ -267,25 +267,20 @@ QImage WholeWalkImage(const TWalkChart& AChart, QSize ASize, bool ALegend,
 
 void DrawFrameLegend(QImage& AImage, const TWalkChart& AChart,
                      const std::array<TvColor, 3>& AColours) {
-  // The frames walked and the pen of each walk: the walks come first on the page, in order.
+  // The frames walked and the pen each walk's path is drawn with.
   struct TRow {
     int Frame;
     std::int32_t PenWidth;
   };
   std::vector<TRow> Rows;
-  const TvVectorialPage* Page = AChart.Document().GetCurrentPageAsVectorial();
-  for (std::size_t Walk = 0; Walk < AChart.Walks().size(); ++Walk) {
-    if (!AChart.Walks()[Walk]) {
+  const TWalkLocator Locator(AChart);
+  for (std::size_t Walk = 0; Walk < Locator.Count(); ++Walk) {
+    const TChartWalk& Each = Locator.Walk(Walk);
+    if (Each.Identity.Frame == 0) {
       continue;
     }
-    std::int32_t PenWidth = static_cast<std::int32_t>(Walk) + 1;
-    if (Page != nullptr && static_cast<std::int32_t>(Rows.size()) < Page->GetEntitiesCount()) {
-      if (const auto* Path = dynamic_cast<const TPath*>(
-              Page->GetEntity(static_cast<std::uint32_t>(Rows.size())))) {
-        PenWidth = Path->Pen.Width;
-      }
-    }
-    Rows.push_back({static_cast<int>(Walk) + 1, PenWidth});
+    const TPath* Path = Locator.PathOf(Walk);
+    Rows.push_back({Each.Identity.Frame, Path ? Path->Pen.Width : Each.PenWidth});
   }
   if (Rows.empty()) {
     return;

@@ -124,14 +124,9 @@ double ResidentBytes() {
 // Bytes the walks of a chart keep for their segments (render index included) and their count.
 void AddWalkBytes(const TWalkChart& AChart, double& ABytes, double& ASegments) {
   const TvVectorialPage& Page = *AChart.Document().GetPageAsVectorial(0);
-  for (std::size_t I = 0; I < AChart.Walks().size(); ++I) {
-    if (!AChart.Walks()[I]) {
-      continue;
-    }
-    // The walks come first on the page, in tracing order.
-    const auto& Path = dynamic_cast<const TPath&>(*Page.GetEntity(static_cast<std::uint32_t>(
-        std::count_if(AChart.Walks().begin(), AChart.Walks().begin() + static_cast<long>(I),
-                      [](const auto& AWalk) { return AWalk.has_value(); }))));
+  for (const TChartWalk& Walk : AChart.Walks()) {
+    const auto& Path =
+        dynamic_cast<const TPath&>(*Page.GetEntity(static_cast<std::uint32_t>(Walk.Entity)));
     ABytes += static_cast<double>(Path.SegmentStorageBytes() + Path.RenderIndexBytes());
     ASegments += Path.Len;
   }

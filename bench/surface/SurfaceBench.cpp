@@ -105,7 +105,7 @@ void BM_PaintChromosome20Fit(benchmark::State& AState) {
   }
   AState.counters["FirstPaint_ms"] = First;
   AState.counters["UnitsPerPixel"] = 1 / Fit.Mul;
-  AState.counters["Segments"] = static_cast<double>(Chart->Walks()[0]->Walked.Count);
+  AState.counters["Segments"] = static_cast<double>(Chart->Walks()[0].Traced.Walked.Count);
   if (!qEnvironmentVariableIsEmpty("RALVANE_BENCH_SAVE_IMAGE")) {
     Image.save(qEnvironmentVariable("RALVANE_BENCH_SAVE_IMAGE"));
   }

@@ -41,8 +41,12 @@ TEST(ChartAssemblyTest, WorkedExampleOfBothCharts) {
                                       Segment(0, -12),
                                       Segment(4, 4)}));
   for (std::size_t K = 0; K < 3; ++K) {
-    ASSERT_TRUE(Ralvane.Walks()[K].has_value());
-    EXPECT_EQ(Ralvane.Walks()[K]->Walked.Letters(Frames[K]), Frames[K]);
+    const TChartWalk* Walk = Ralvane.WalkOfFrame(static_cast<int>(K) + 1);
+    ASSERT_NE(Walk, nullptr);
+    EXPECT_EQ(Walk->Traced.Walked.Letters(Frames[K]), Frames[K]);
+    EXPECT_EQ(Walk->Identity.Name, std::to_string(K + 1));
+    EXPECT_EQ(Walk->Entity, static_cast<std::int32_t>(K));
+    EXPECT_EQ(Walk->Colour, FrameColours[K]);
   }
 
   const TWalkChart Selvane = DrawMetaSelvane(Whole, Settings, 4, 4, PicRect);
@@ -54,7 +58,9 @@ TEST(ChartAssemblyTest, WorkedExampleOfBothCharts) {
                                       Segment(-4, 0),
                                       Segment(0, -12),
                                       Segment(4, 4)}));
-  EXPECT_EQ(Selvane.Walks()[0]->Walked.Letters(Whole), "ACGT");
+  ASSERT_EQ(Selvane.Walks().size(), 1u);
+  EXPECT_EQ(Selvane.Walks()[0].Traced.Walked.Letters(Whole), "ACGT");
+  EXPECT_EQ(Selvane.Walks()[0].Identity, (TWalkIdentity{0, "whole", {}}));
   EXPECT_EQ(PicRect, (TPicRect{-4, 4, -12, 16}));
 }
 
@@ -85,7 +91,8 @@ TEST_P(RalvaneLayoutTest, EntitiesInOrder) {
   }
   EXPECT_EQ(Widths, C.PenWidths);
   for (std::size_t K = 0; K < 3; ++K) {
-    EXPECT_EQ(Chart.Walks()[K].has_value(), C.Shown[K]) << "frame " << K + 1;
+    EXPECT_EQ(Chart.WalkOfFrame(static_cast<int>(K) + 1) != nullptr, C.Shown[K])
+        << "frame " << K + 1;
   }
 }
 
@@ -139,9 +146,9 @@ TEST(ChartAssemblyTest, BoundsAfterEachWalk) {
   Settings.Magnitude = mgEqual;
   const TWalkChart Chart = DrawMetaRalvane({"TT", "CCC", "AAAA"}, Settings, 1, 1, PicRect);
   PicRect = Chart.AxesSpan();
-  EXPECT_EQ(Chart.Walks()[0]->PicRectAfter, (TPicRect{0, 2, 0, 0}));
-  EXPECT_EQ(Chart.Walks()[1]->PicRectAfter, (TPicRect{0, 2, 0, 3}));
-  EXPECT_EQ(Chart.Walks()[2]->PicRectAfter, (TPicRect{-4, 2, 0, 3}));
+  EXPECT_EQ(Chart.Walks()[0].Traced.PicRectAfter, (TPicRect{0, 2, 0, 0}));
+  EXPECT_EQ(Chart.Walks()[1].Traced.PicRectAfter, (TPicRect{0, 2, 0, 3}));
+  EXPECT_EQ(Chart.Walks()[2].Traced.PicRectAfter, (TPicRect{-4, 2, 0, 3}));
   EXPECT_EQ(PicRect, (TPicRect{-4, 2, 0, 3}));
 }
 
@@ -181,11 +188,11 @@ TEST(ChartAssemblyTest, PositionAndLengthApplyToEveryString) {
   const std::array<std::string_view, 3> Frames{"ACG", "TTA", "G"};
   const TWalkChart Ralvane = DrawMetaRalvane(Frames, Settings, 1, 1, PicRect);
   PicRect = Ralvane.AxesSpan();
-  EXPECT_EQ(Ralvane.Walks()[0]->Walked.Letters(Frames[0]), "CG");
-  EXPECT_EQ(Ralvane.Walks()[1]->Walked.Letters(Frames[1]), "TA");
-  EXPECT_EQ(Ralvane.Walks()[2]->Walked.Letters(Frames[2]), "");
+  EXPECT_EQ(Ralvane.Walks()[0].Traced.Walked.Letters(Frames[0]), "CG");
+  EXPECT_EQ(Ralvane.Walks()[1].Traced.Walked.Letters(Frames[1]), "TA");
+  EXPECT_EQ(Ralvane.Walks()[2].Traced.Walked.Letters(Frames[2]), "");
   const TWalkChart Selvane = DrawMetaSelvane("ATCTGAGTG", Settings, 1, 1, PicRect);
-  EXPECT_EQ(Selvane.Walks()[0]->Walked.Letters("ATCTGAGTG"), "TC");
+  EXPECT_EQ(Selvane.Walks()[0].Traced.Walked.Letters("ATCTGAGTG"), "TC");
 }
 
 } // namespace

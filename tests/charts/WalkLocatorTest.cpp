@@ -40,12 +40,12 @@ TEST(WalkLocator, LettersAndPointsMapBothWays) {
   for (const std::int32_t Position : {1, 5}) {
     const TFramesChart Made = FramesChart(Whole, {true, false, true}, Position);
     const TWalkLocator Locator(Made.Chart);
-    EXPECT_EQ(Locator.EntityOf(0), 0);
-    EXPECT_EQ(Locator.EntityOf(1), -1);
-    EXPECT_EQ(Locator.EntityOf(2), 1);
-    EXPECT_EQ(Locator.PathOf(1), nullptr);
-    for (const std::size_t Walk : {std::size_t{0}, std::size_t{2}}) {
-      const std::string& Frame = Made.Strings.Frames[Walk];
+    ASSERT_EQ(Locator.Count(), 2u);
+    EXPECT_EQ(Locator.WalkNamed("3"), 1u);
+    EXPECT_EQ(Locator.WalkNamed("2"), 2u) << "not walked";
+    for (const std::size_t Walk : {std::size_t{0}, std::size_t{1}}) {
+      const std::string& Frame =
+          Made.Strings.Frames[static_cast<std::size_t>(Locator.Walk(Walk).Identity.Frame - 1)];
       const auto Count = static_cast<std::int64_t>(Locator.WalkedCount(Walk));
       ASSERT_EQ(Count, static_cast<std::int64_t>(Frame.size()) - (Position - 1));
       std::vector<std::int64_t> Points;

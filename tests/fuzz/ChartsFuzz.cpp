@@ -153,12 +153,15 @@ void CheckChart(TWalkChart& AChart, const std::array<std::optional<TPlainWalk>, 
   const TvVectorialPage& Page = *AChart.Document().GetCurrentPageAsVectorial();
   TPicRect Running;
   std::int32_t Entity = 0;
+  // The chart holds the walks shown, in order, each on its own path.
+  std::size_t Next = 0;
   for (std::size_t K = 0; K < AWalks.size(); ++K) {
-    const std::optional<TBranchResult>& Result = AChart.Walks()[K];
-    FUZZ_CHECK(Result.has_value() == AWalks[K].has_value(), "walk " + std::to_string(K));
     if (!AWalks[K]) {
       continue;
     }
+    FUZZ_CHECK(Next < AChart.Walks().size(), "walk " + std::to_string(K));
+    FUZZ_CHECK(AChart.Walks()[Next].Entity == Entity, "entity of walk " + std::to_string(K));
+    const TBranchResult* Result = &AChart.Walks()[Next].Traced;
     const TPlainWalk& Walk = *AWalks[K];
     FUZZ_CHECK(Result->Walked.Offset == Walk.Offset &&
                    Result->Walked.Count == Walk.Points.size() - 1,
@@ -166,11 +169,13 @@ void CheckChart(TWalkChart& AChart, const std::array<std::optional<TPlainWalk>, 
     Running = Enclosing(Running, Walk.Own);
     FUZZ_CHECK(Result->PicRectAfter == Running,
                Describe(Result->PicRectAfter) + " for " + Describe(Running));
-    FUZZ_CHECK(AChart.BoundsAfterWalk(K, AStart) == Enclosing(AStart, Running), Describe(Running));
+    FUZZ_CHECK(AChart.BoundsAfterWalk(Next++, AStart) == Enclosing(AStart, Running),
+               Describe(Running));
     const TPath& Path = PathAt(Page, Entity++);
     FUZZ_CHECK(Path.Pen.Width == APens[K], "pen of walk " + std::to_string(K));
     CheckPathPoints(Path, Walk.Points);
   }
+  FUZZ_CHECK(Next == AChart.Walks().size(), "walks of the chart");
   FUZZ_CHECK(AChart.Magnitude() == ASettings.Magnitude, "magnitude");
   FUZZ_CHECK(AChart.Extent() == Running, Describe(AChart.Extent()) + " for " + Describe(Running));
   FUZZ_CHECK(AChart.AxesSpan() == Enclosing(AStart, Running), Describe(AChart.AxesSpan()));

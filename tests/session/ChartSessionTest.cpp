@@ -68,7 +68,7 @@ TEST(ChartSessionTest, ReusesTheWalksOnlyForTheSameKey) {
   Settings.Magnitude = mgEqual;
   const TDrawnChart Equal = Session.RalvaneChart(4, 4, Settings);
   EXPECT_NE(Equal.Chart, First.Chart);
-  EXPECT_EQ(Equal.Chart->Walks()[0]->PicRectAfter, (TPicRect{0, 4, 0, 4}));
+  EXPECT_EQ(Equal.Chart->Walks()[0].Traced.PicRectAfter, (TPicRect{0, 4, 0, 4}));
 
   Open(Session, "TTTCCC"); // the same letters, a new extraction
   const TDrawnChart Again = Session.RalvaneChart(4, 4, Settings);

@@ -3,7 +3,6 @@
 #include "app/PaintBox.h"
 #include "charts/WalkLocator.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,7 @@ constexpr double PointerReach = 5;
 } // namespace
 
 QString Grouped(std::int64_t ANumber) {
-  return QLocale(QLocale::English).toString(static_cast<qlonglong>(ANumber));
+  return QString::fromStdString(GroupedNumber(ANumber));
 }
 
 TChartPage::TChartPage(TChartView& AView, bool AWholeSequence)

@@ -2,16 +2,10 @@
 // extremes, frame colours, and the scroll bars that follow the view.
 
 #include "app/ChartView.h"
-#include "Fakes.h"
-#include "app/Button.h"
+#include "WindowFixture.h"
 #include "app/CheckBox.h"
-#include "app/Command.h"
-#include "app/ErrorReport.h"
-#include "app/EventBoundary.h"
-#include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/RadioButton.h"
-#include "app/SDIApp.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
 #include "charts/WalkData.h"
@@ -24,43 +18,25 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <sstream>
 #include <string>
 
 namespace {
 
-class ChartViewTest : public testing::Test {
+class ChartViewTest : public TWindowFixture {
 protected:
-  void SetUp() override {
-    auto DialogsOwned = std::make_unique<TFakeDialogs>();
-    Dialogs = DialogsOwned.get();
-    TEventBoundary::SetReport([this](const std::exception& AE) { Report.Show(AE); });
-    Form = std::make_unique<TSDIAppForm>(TWindowServices{
-        std::move(DialogsOwned), std::make_unique<TFakeLauncher>(), nullptr, nullptr});
-    Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  }
+  // Every test ends without an error message.
   void TearDown() override {
     EXPECT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
-    TEventBoundary::SetReport(nullptr);
+    TWindowFixture::TearDown();
   }
 
-  void Run(const std::string& ASequence) {
-    Form->MemoSource->setPlainText(QString::fromStdString(">test\n" + ASequence));
-    QTest::mouseClick(Form->Run, Qt::LeftButton);
-  }
-  void ShowPage(TTabSheet* APage) {
-    Form->PageControl->setCurrentWidget(APage);
-    QApplication::processEvents();
-  }
   void Wheel(TChartView& AView, QPointF AAt, int ADelta, Qt::KeyboardModifiers AModifiers) {
     QWheelEvent Event(AAt, AView.PaintBox->mapToGlobal(AAt), QPoint(), QPoint(0, ADelta),
                       Qt::NoButton, AModifiers, Qt::NoScrollPhase, false);
@@ -79,22 +55,6 @@ protected:
   QPointF Centre(const TChartView& AView) const {
     return QPointF(AView.PaintBox->width() / 2.0, AView.PaintBox->height() / 2.0);
   }
-  static int RedPixels(const QImage& AImage) {
-    int Count = 0;
-    for (int Y = 0; Y < AImage.height(); ++Y) {
-      for (int X = 0; X < AImage.width(); ++X) {
-        const QColor C = AImage.pixelColor(X, Y);
-        Count += C.red() > 150 && C.green() < 90 && C.blue() < 90;
-      }
-    }
-    return Count;
-  }
-
-  TFakeDialogs* Dialogs = nullptr;
-  TFakeMessageBox Box;
-  TErrorReport Report{Box, [](int) {}};
-  std::unique_ptr<TSDIAppForm> Form;
-  QTemporaryDir Folder;
 };
 
 // The bounds of everything on a chart's page.

@@ -1,18 +1,12 @@
 // The charts in the window: painting at the scroll positions, zoom and pen widths, the nested
 // redraws of the spinners, the scroll ranges, the "+" buttons, and File, Save.
 
-#include "Fakes.h"
-#include "app/Button.h"
+#include "WindowFixture.h"
 #include "app/ChartView.h"
 #include "app/CheckBox.h"
-#include "app/Command.h"
-#include "app/ErrorReport.h"
-#include "app/EventBoundary.h"
-#include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/RadioButton.h"
-#include "app/SDIApp.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
@@ -22,12 +16,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -63,16 +55,11 @@ QByteArray FileBytes(const QString& APath) {
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
-class ChartWindowTest : public testing::Test {
+class ChartWindowTest : public TWindowFixture {
 protected:
-  void SetUp() override {
-    auto DialogsOwned = std::make_unique<TFakeDialogs>();
-    Dialogs = DialogsOwned.get();
-    TEventBoundary::SetReport([this](const std::exception& AE) { Report.Show(AE); });
-    auto TraceOwned = std::make_unique<TRecordingTrace>();
-    Trace = TraceOwned.get();
+  ChartWindowTest() {
     // The full redraws, and the chart drawings with their scale.
-    Trace->Name = [](std::string_view AName, int AScale) -> std::optional<std::string> {
+    Choice.TraceName = [](std::string_view AName, int AScale) -> std::optional<std::string> {
       if (AName == "StandartDrawRalvane") {
         return "full";
       }
@@ -82,48 +69,28 @@ protected:
       return std::nullopt;
     };
     // The length of LabelSeq1's caption after each three-frame drawing.
-    Trace->OnLeave = [this](std::string_view AName) {
+    Choice.TraceLeave = [this](std::string_view AName) {
       if (AName == "DrawRalvane") {
         Frame1Letters.push_back(Form->LabelSeq1->text().size());
       }
     };
-    Form = std::make_unique<TSDIAppForm>(TWindowServices{std::move(DialogsOwned),
-                                                         std::make_unique<TFakeLauncher>(),
-                                                         std::move(TraceOwned), nullptr});
-    Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    ASSERT_TRUE(Folder.isValid());
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TWindowFixture::SetUp());
     ClearLog();
   }
-  void TearDown() override { TEventBoundary::SetReport(nullptr); }
 
-  // Types Sequence as a FASTA record on the Source page and presses Run.
-  void Run(const std::string& ASequence) {
-    Form->MemoSource->setPlainText(QString::fromStdString(">test\n" + ASequence));
-    QTest::mouseClick(Form->Run, Qt::LeftButton);
-  }
-  void ShowPage(TTabSheet* APage) {
-    Form->PageControl->setCurrentWidget(APage);
-    QApplication::processEvents();
-  }
   void Save(QObject* ACommand, const QString& AName) {
     Dialogs->Chosen = Folder.filePath(AName);
     static_cast<TCommand*>(ACommand)->trigger();
   }
 
-  TFakeDialogs* Dialogs = nullptr;
-  TFakeMessageBox Box;
-  TErrorReport Report{Box, [](int) {}};
-  TRecordingTrace* Trace = nullptr;
   std::vector<qsizetype> Frame1Letters;
-  std::unique_ptr<TSDIAppForm> Form;
 
   void ClearLog() {
     Trace->Clear();
     Frame1Letters.clear();
   }
-  const TSequences& Strings() const { return *Form->Session().Store().Sequences(); }
-  QTemporaryDir Folder;
 };
 
 // A walk that stays on the first screen for a while and drifts up and to the right.

@@ -1,18 +1,12 @@
-#include "Fakes.h"
-#include "app/Button.h"
+#include "WindowFixture.h"
 #include "app/ChartView.h"
 #include "app/CheckBox.h"
-#include "app/Command.h"
 #include "app/DetachedLauncher.h"
-#include "app/ErrorReport.h"
-#include "app/EventBoundary.h"
 #include "app/HelpGuide.h"
-#include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/Panel.h"
 #include "app/RadioButton.h"
-#include "app/SDIApp.h"
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
@@ -49,50 +43,18 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-class WindowTest : public testing::Test {
+class WindowTest : public TWindowFixture {
 protected:
-  void SetUp() override {
-    auto DialogsOwned = std::make_unique<TFakeDialogs>();
-    auto LauncherOwned = std::make_unique<TFakeLauncher>();
-    Dialogs = DialogsOwned.get();
-    Launcher = LauncherOwned.get();
-    TEventBoundary::SetReport([this](const std::exception& AE) { Report.Show(AE); });
-    auto TraceOwned = std::make_unique<TRecordingTrace>();
-    Trace = TraceOwned.get();
+  WindowTest() {
     // Every handler by its name; chart drawings are not logged here.
-    Trace->Name = [](std::string_view AName, int) -> std::optional<std::string> {
+    Choice.TraceName = [](std::string_view AName, int) -> std::optional<std::string> {
       if (AName == "DrawRalvane" || AName == "DrawSelvane") {
         return std::nullopt;
       }
       return std::string(AName);
     };
-    auto MemoryOwned = std::make_unique<TFakeMemory>();
-    Memory = MemoryOwned.get();
-    Form = std::make_unique<TSDIAppForm>(
-        TWindowServices{std::move(DialogsOwned), std::move(LauncherOwned), std::move(TraceOwned),
-                        std::move(MemoryOwned)});
-    Form->show();
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Trace->Clear();
+    Choice.Active = true;
   }
-  void TearDown() override { TEventBoundary::SetReport(nullptr); }
-
-  void Open(const QString& APath) {
-    Dialogs->Chosen = APath;
-    Form->FileOpen1->trigger();
-  }
-
-  TFakeDialogs* Dialogs = nullptr;
-  TFakeLauncher* Launcher = nullptr;
-  TFakeMemory* Memory = nullptr;
-  TFakeMessageBox Box;
-  std::vector<int> Exits;
-  TErrorReport Report{Box, [this](int ACode) { Exits.push_back(ACode); }};
-  TRecordingTrace* Trace = nullptr;
-  std::unique_ptr<TSDIAppForm> Form;
-
-  const TSequences& Strings() const { return *Form->Session().Store().Sequences(); }
 };
 
 TEST_F(WindowTest, StartsWithTheInitialSettings) {

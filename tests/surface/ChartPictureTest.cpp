@@ -2,6 +2,7 @@
 
 #include "app/surface/ChartImage.h"
 #include "charts/ChartAssembly.h"
+#include "charts/WalkLocator.h"
 #include "vector/VectorialTypes.h"
 
 #include <QFile>
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 
@@ -55,10 +58,11 @@ std::int32_t Clamped(std::int64_t AValue) {
       AValue, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// What a chart view paints for AView in a box of ASize: its white canvas, and the page rendered
-// with the view's shifts and pixels per unit (TChartView::Render).
-QImage AsTheWindowPaints(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
-                         const std::vector<std::optional<TvColor>>& APens) {
+// The page rendered onto a white canvas of ASize with the offsets and multiplier that AView
+// stands for, by RenderChartPage's own placement (x * AMul + ADestX, ADestY - y * AMul), the
+// offsets saturating at 32 bits.
+QImage PageRenderedAt(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
+                      const std::vector<std::optional<TvColor>>& APens) {
   QImage Canvas(ASize, QImage::Format_RGB32);
   Canvas.fill(Qt::white);
   RenderChartPage(Canvas, *AChart.Document().GetCurrentPageAsVectorial(), APens,
@@ -67,8 +71,43 @@ QImage AsTheWindowPaints(const TWalkChart& AChart, const TViewTransform& AView, 
   return Canvas;
 }
 
-// The image of a view holds the pixels the window paints for it, at every kind of view.
-TEST(ChartPicture, SamePixelsAsTheWindowPaintsForTheSameView) {
+// Whether every point of each walk of AChart that AView puts 2 pixels or more inside AImage is
+// painted there, to within a pixel; AChecked counts those points.
+testing::AssertionResult WalksWhereTheViewPutsThem(const QImage& AImage, const TWalkChart& AChart,
+                                                   const TViewTransform& AView, int& AChecked) {
+  const TWalkLocator Locator(AChart);
+  const QRect Inside = AImage.rect().adjusted(2, 2, -2, -2);
+  AChecked = 0;
+  for (std::size_t Walk = 0; Walk < AChart.Walks().size(); ++Walk) {
+    std::vector<std::int64_t> Indices(Locator.WalkedCount(Walk) + 1);
+    std::iota(Indices.begin(), Indices.end(), 0);
+    for (const TPagePoint& At : Locator.PointsAt(Walk, Indices)) {
+      const QPoint Pixel(static_cast<int>(std::lround(AView.PixelX(At.X))),
+                         static_cast<int>(std::lround(AView.PixelY(At.Y))));
+      if (!Inside.contains(Pixel)) {
+        continue;
+      }
+      ++AChecked;
+      bool Painted = false;
+      for (int DY = -1; DY <= 1; ++DY) {
+        for (int DX = -1; DX <= 1; ++DX) {
+          Painted = Painted || !IsWhite(AImage.pixel(Pixel.x() + DX, Pixel.y() + DY));
+        }
+      }
+      if (!Painted) {
+        return testing::AssertionFailure()
+               << "walk " << Walk << " not painted at " << Pixel.x() << ", " << Pixel.y();
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// The image of a view, at every kind of view, is the page rendered at the offsets the view
+// stands for, with every walk point where the view's transform puts it. (That the window's
+// chart views paint the same pixels, overlays included, the window's tests check:
+// tests/app/WindowPictureTest.cpp.)
+TEST(ChartPicture, PaintsThePageWhereEveryKindOfViewPutsIt) {
   const TWalkChart Chart = RandomChart(30000);
   const QSize Size(459, 385);
   const TViewTransform Whole = WholeWalkView(Chart, Size);
@@ -81,23 +120,36 @@ TEST(ChartPicture, SamePixelsAsTheWindowPaintsForTheSameView) {
   HalfPage.PageScale = 0.5;
   const std::vector<std::optional<TvColor>> Blue{TvColor{0, 0x7272, 0xB2B2, 0xFFFF}, std::nullopt,
                                                  TvColor{0xE6E6, 0x9F9F, 0, 0xFFFF}};
+  // A point half way along the first walk, where the whole walk shows it.
+  const TPagePoint Halfway = TWalkLocator(Chart).PointsAt(0, {5000})[0];
   const struct {
     const char* Name;
     TViewTransform View;
     std::vector<std::optional<TvColor>> Pens;
+    bool WalksShow;
   } Cases[] = {
-      {"whole walk", Whole, {}},
-      {"whole walk in frame colours", Whole, Blue},
-      {"zoomed in about a point", Whole.ZoomedAbout(Whole.Zoom * 16, 200, 150), {}},
-      {"actual size", ActualSize, {}},
-      {"shifted beyond 32 bits", FarAway, {}},
-      {"a page scale of its own", HalfPage, {}},
+      {"whole walk", Whole, {}, true},
+      {"whole walk in frame colours", Whole, Blue, true},
+      {"zoomed in about a point", Whole.ZoomedAbout(Whole.Zoom * 16, 200, 150), {}, false},
+      {"zoomed in about a walk point",
+       Whole.ZoomedAbout(Whole.Zoom * 16, Whole.PixelX(Halfway.X), Whole.PixelY(Halfway.Y)),
+       {},
+       true},
+      {"actual size", ActualSize, {}, true},
+      {"shifted beyond 32 bits", FarAway, {}, false},
+      {"a page scale of its own", HalfPage, {}, true},
   };
   for (const auto& C : Cases) {
     const QImage Image = ChartViewImage(Chart, C.View, Size, C.Pens);
     EXPECT_EQ(Image.format(), QImage::Format_RGB32) << C.Name;
-    EXPECT_TRUE(Image == AsTheWindowPaints(Chart, C.View, Size, C.Pens)) << C.Name;
+    EXPECT_TRUE(Image == PageRenderedAt(Chart, C.View, Size, C.Pens)) << C.Name;
+    int Checked = 0;
+    EXPECT_TRUE(WalksWhereTheViewPutsThem(Image, Chart, C.View, Checked)) << C.Name;
+    if (C.WalksShow) {
+      EXPECT_GT(Checked, 0) << C.Name;
+    }
   }
+  EXPECT_TRUE(DrawnBox(ChartViewImage(Chart, FarAway, Size)).isEmpty());
   EXPECT_FALSE(DrawnBox(ChartViewImage(Chart, Whole, Size)).isEmpty());
   EXPECT_TRUE(ChartViewImage(Chart, Whole, QSize(0, 10)).isNull());
 }

@@ -91,14 +91,14 @@ std::uint64_t CountLetters(std::string_view ASourceText) {
   return Count;
 }
 
-std::uint64_t CountPositions(std::string_view ASourceText) {
-  std::uint64_t Count = 0;
-  ForEachSequenceLine(ASourceText, [&Count](std::string_view ALine) {
-    Count += static_cast<std::uint64_t>(std::count_if(ALine.begin(), ALine.end(), [](char AByte) {
-      return (AByte >= 'A' && AByte <= 'Z') || (AByte >= 'a' && AByte <= 'z');
-    }));
+TLetterCounts CountSequenceLetters(std::string_view ASourceText) {
+  TLetterCounts Counts;
+  ForEachSequenceLine(ASourceText, [&Counts](std::string_view ALine) {
+    const TLetterCounts Line = CountLetterKinds(ALine);
+    Counts.Walked += Line.Walked;
+    Counts.Other += Line.Other;
   });
-  return Count;
+  return Counts;
 }
 
 namespace {

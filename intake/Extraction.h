@@ -61,9 +61,10 @@ char* PackWholeSequence(std::string_view ASourceText, char* AOut,
 // making them. Never fails.
 std::uint64_t CountLetters(std::string_view ASourceText);
 
-// The number of positions of ASourceText's sequence (see TLetterPositions): the letters A to Z
-// and a to z of the lines SourceToWholeSequence takes its letters from. Never fails.
-std::uint64_t CountPositions(std::string_view ASourceText);
+// The letters of the lines SourceToWholeSequence takes its letters from, by kind: Walked is
+// CountLetters(ASourceText), Positions() the number of positions (see TLetterPositions). One
+// pass; never fails.
+TLetterCounts CountSequenceLetters(std::string_view ASourceText);
 
 // Why a source text gives no letters, as one short sentence for the user, or nullopt when it
 // gives some (CountLetters > 0). The causes told apart: "The file is empty." (no bytes),

@@ -3,25 +3,48 @@
 #include "intake/Nucleotides.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // The letters that count as positions: A to Z and a to z.
 inline constexpr TNuc PositionLetters{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"};
 
-template <const TNuc& Set> std::uint64_t CountOf(std::string_view ABytes) noexcept {
-  std::uint64_t Count = 0;
-  for (const char Byte : ABytes) {
-    Count += Set.Contains(Byte);
+// Per byte, 1 in the low half for a walked letter and 1 in the high half for any other letter,
+// so that one sum counts both.
+constexpr std::array<std::uint32_t, 256> LetterKinds = [] {
+  std::array<std::uint32_t, 256> Table{};
+  for (int Byte = 0; Byte < 256; ++Byte) {
+    const auto Char = static_cast<char>(Byte);
+    Table[static_cast<std::size_t>(Byte)] = NUC.Contains(Char)               ? 1u
+                                            : PositionLetters.Contains(Char) ? 1u << 16
+                                                                             : 0u;
   }
-  return Count;
-}
+  return Table;
+}();
 
 } // namespace
 
+TLetterCounts CountLetterKinds(std::string_view ABytes) noexcept {
+  TLetterCounts Counts;
+  // Each half of the sum holds at most 65,535 before it would spill into the other.
+  constexpr std::size_t Chunk = 65535;
+  for (std::size_t At = 0; At < ABytes.size(); At += Chunk) {
+    const std::string_view Part = ABytes.substr(At, Chunk);
+    std::uint32_t Sum = 0;
+    for (const char Byte : Part) {
+      Sum += LetterKinds[static_cast<unsigned char>(Byte)];
+    }
+    Counts.Walked += Sum & 0xFFFF;
+    Counts.Other += Sum >> 16;
+  }
+  return Counts;
+}
+
 void TLetterPositions::AddLine(std::string_view ALine) {
-  const std::uint64_t Walked = CountOf<NUC>(ALine);
-  const std::uint64_t All = CountOf<PositionLetters>(ALine);
+  const TLetterCounts Counts = CountLetterKinds(ALine);
+  const std::uint64_t Walked = Counts.Walked;
+  const std::uint64_t All = Counts.Positions();
   if (Walked == All || Walked == 0) {
     // Every letter of the line is walked, so all of them take the offset that the letters
     // before them left (a new one after a line of N); or none is, and the line's letters shift

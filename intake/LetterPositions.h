@@ -4,6 +4,18 @@
 #include <string_view>
 #include <vector>
 
+// The letters of some bytes: those a walk steps on (A, C, G, T, U in either case) and the other
+// letters A to Z and a to z (N and the other codes), which count as positions too.
+struct TLetterCounts {
+  std::uint64_t Walked = 0;
+  std::uint64_t Other = 0;
+  std::uint64_t Positions() const noexcept { return Walked + Other; }
+  friend bool operator==(const TLetterCounts&, const TLetterCounts&) = default;
+};
+
+// The letters of ABytes by kind, in one pass with one table look-up a byte.
+TLetterCounts CountLetterKinds(std::string_view ABytes) noexcept;
+
 // Where the walked letters stand in the shown sequence.
 //
 // A walk steps on the letters A, C, G, T and U alone, numbered 1, 2, 3, ... in the whole

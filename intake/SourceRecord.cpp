@@ -42,8 +42,9 @@ std::vector<TSourceRecord> ListRecords(std::string_view AText) {
   // Each record's letters from its own text, so that they are what reading it alone gives.
   std::uint64_t Start = 1;
   for (TSourceRecord& Record : Records) {
-    Record.Letters = CountLetters(RecordText(AText, Record));
-    Record.Positions = CountPositions(RecordText(AText, Record));
+    const TLetterCounts Counts = CountSequenceLetters(RecordText(AText, Record));
+    Record.Letters = Counts.Walked;
+    Record.Positions = Counts.Positions();
     Record.Start = Start;
     Start += Record.Positions;
   }

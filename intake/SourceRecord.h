@@ -24,8 +24,8 @@ struct TSourceRecord {
   // without gaps and cover the whole text.
   std::size_t Begin = 0;
   std::size_t End = 0;
-  // The positions of its sequence: CountPositions of its text (Letters and the letters no walk
-  // steps on, such as N).
+  // The positions of its sequence: CountSequenceLetters(...).Positions() of its text (Letters and
+  // the letters no walk steps on, such as N).
   std::uint64_t Positions = 0;
 };
 

@@ -98,6 +98,24 @@ TEST(LetterPositionsRandom, AgreeWithACountOfEveryLetter) {
   }
 }
 
+// Counting by kind agrees with a count of each byte, past the 65,535 bytes one sum holds.
+TEST(LetterPositionsCounts, CountEachKindOverLongLines) {
+  std::mt19937 Random(3);
+  const std::string Alphabet = "ACGTUacgtuNnRy0 -\xff";
+  std::string Line(200000, ' ');
+  for (char& Byte : Line) {
+    Byte = Alphabet[Random() % Alphabet.size()];
+  }
+  TLetterCounts Expected;
+  for (const char Byte : Line) {
+    Expected.Walked += IsWalked(Byte);
+    Expected.Other += std::isalpha(static_cast<unsigned char>(Byte)) != 0 && !IsWalked(Byte);
+  }
+  EXPECT_EQ(CountLetterKinds(Line), Expected);
+  EXPECT_EQ(CountSequenceLetters(">x\n" + Line), Expected);
+  ExpectMapMatches({Line.substr(0, 70000), Line.substr(70000)});
+}
+
 // Through the intake: a FASTA file whose sequence holds N runs and ambiguity codes, and records
 // whose starts count every letter of the ones before.
 TEST(LetterPositionsIntake, TheExtractionAndTheRecordsCountEveryLetter) {

@@ -202,8 +202,13 @@ void CheckRecords(std::string_view AText, TSourceFormat AFormat, std::size_t ALe
     }
     FUZZ_CHECK(Record.Name.find_first_of(" \t\r\n") == std::string::npos, Record.Name);
     FUZZ_CHECK(Record.Letters == CountLetters(Text), Shown(Text));
+    // A record begins at the position after every letter of the records before it.
+    TLetterPositions Positions;
+    SourceToWholeSequence(Text, &Positions);
+    FUZZ_CHECK(Record.Positions == Positions.Positions(), Shown(Text));
+    FUZZ_CHECK(Record.Letters == Positions.Letters(), Shown(Text));
     FUZZ_CHECK(Record.Start == Start, Shown(AText));
-    Start += Record.Letters;
+    Start += Record.Positions;
     Letters += Record.Letters;
   }
   FUZZ_CHECK(Records.back().End == AText.size(), Shown(AText));

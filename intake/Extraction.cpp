@@ -82,15 +82,6 @@ std::string SourceToWholeSequence(std::string_view ASourceText, TLetterPositions
   return std::string(Buffer.get(), Out);
 }
 
-std::uint64_t CountLetters(std::string_view ASourceText) {
-  std::uint64_t Count = 0;
-  ForEachSequenceLine(ASourceText, [&Count](std::string_view ALine) {
-    Count += static_cast<std::uint64_t>(
-        std::count_if(ALine.begin(), ALine.end(), [](char AByte) { return NUC.Contains(AByte); }));
-  });
-  return Count;
-}
-
 TLetterCounts CountSequenceLetters(std::string_view ASourceText) {
   TLetterCounts Counts;
   ForEachSequenceLine(ASourceText, [&Counts](std::string_view ALine) {
@@ -99,6 +90,10 @@ TLetterCounts CountSequenceLetters(std::string_view ASourceText) {
     Counts.Other += Line.Other;
   });
   return Counts;
+}
+
+std::uint64_t CountLetters(std::string_view ASourceText) {
+  return CountSequenceLetters(ASourceText).Walked;
 }
 
 namespace {

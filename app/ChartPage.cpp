@@ -3,7 +3,6 @@
 #include "app/PaintBox.h"
 #include "charts/WalkLocator.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -31,9 +30,9 @@ TViewTransform TChartPage::ZoomedAboutMiddle(double AZoom) const {
                                  FView.PaintBox->height() / 2.0);
 }
 
-TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart) const {
+TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart, QSize ASize) const {
   // Everything on the page: the walks, and the axes, which span them and the origin.
-  return Transform().Fitted(AChart.AxesSpan(), FView.PaintBox->width(), FView.PaintBox->height(),
+  return Transform().Fitted(AChart.AxesSpan(), ASize.width(), ASize.height(),
                             WholeWalkMarginPixels);
 }
 

@@ -9,6 +9,7 @@
 #include "intake/Nucleotides.h"
 
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -54,8 +55,9 @@ public:
   TViewTransform Transform() const { return FView.Transform(FPageScale); }
   // The view zoomed to AZoom about the middle of the box.
   TViewTransform ZoomedAboutMiddle(double AZoom) const;
-  // The view that fits AChart's walks, axes and origin into the box (View, Whole Walk).
-  TViewTransform WholeWalk(const TWalkChart& AChart) const;
+  // The view that fits AChart's walks, axes and origin into a box of ASize (View, Whole Walk in
+  // the page's own box, or an exported image).
+  TViewTransform WholeWalk(const TWalkChart& AChart, QSize ASize) const;
 
   // The extremes of AChart's walks (At in letter numbers), worked out once per chart from
   // ASequences, the strings it was built from.

@@ -203,8 +203,7 @@ void TFileCommands::ExportImage() {
   TViewTransform Transform = Page->Transform();
   const QSize Size = Choice->Size;
   if (Choice->WholeWalk) {
-    Transform =
-        Transform.Fitted(Chart->AxesSpan(), Size.width(), Size.height(), WholeWalkMarginPixels);
+    Transform = Page->WholeWalk(*Chart, Size);
   } else {
     Transform.XShift -= (Size.width() - View.PaintBox->width()) / 2;
     Transform.YShift -= (Size.height() - View.PaintBox->height()) / 2;

@@ -4,6 +4,7 @@
 #include "app/CheckBox.h"
 #include "app/Command.h"
 #include "app/PageControl.h"
+#include "app/PaintBox.h"
 #include "app/SDIApp.h"
 #include "app/WalkSummary.h"
 
@@ -37,7 +38,7 @@ void TViewCommands::WholeWalk() {
   TChartPage* Page = FForm.ShownPage();
   const std::shared_ptr<const TWalkChart> Chart = Page ? Page->Chart() : nullptr;
   if (Chart) {
-    SetView(*Page, Page->WholeWalk(*Chart));
+    SetView(*Page, Page->WholeWalk(*Chart, Page->View().PaintBox->size()));
   }
 }
 

@@ -120,6 +120,19 @@ std::optional<int> TQtFileDialogs::ChooseRecord(const QString& AFileName,
   return List->currentItem()->data(Qt::UserRole).toInt();
 }
 
+void TQtFileDialogs::Warn(const QString& AText) {
+  const TEventBoundary::TModalScope Modal;
+  QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), AText);
+}
+
+bool TQtFileDialogs::OfferToForget(const QString& AText) {
+  const TEventBoundary::TModalScope Modal;
+  return QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(),
+                              AText + QStringLiteral("\n\nRemove it from the recent files?"),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<TImageExportChoice> TQtFileDialogs::ImageExportChoice(QSize AWindowSize) {
   const TEventBoundary::TModalScope Modal;
   QDialog Dialog(QApplication::activeWindow());

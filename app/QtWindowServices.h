@@ -13,6 +13,9 @@ public:
                                   int APreselected) override;
   // The view or the whole walk; the window's size or one typed in.
   std::optional<TImageExportChoice> ImageExportChoice(QSize AWindowSize) override;
+  // QMessageBox with the warning icon: OK alone; Yes and No (No the default) for the offer.
+  void Warn(const QString& AText) override;
+  bool OfferToForget(const QString& AText) override;
 };
 
 // QMessageBox with the critical icon and the buttons OK and Cancel, OK the default.

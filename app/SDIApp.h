@@ -130,7 +130,10 @@ private:
   friend class TFileCommands;
   friend class TViewCommands;
 
+  // Connects the controls' events to their handlers; ConnectCommands (in SDIAppCommands.cpp)
+  // the commands of the menus and the tool bar.
   void ConnectEvents();
+  void ConnectCommands();
   void SilenceEvents();
 
   // Puts the store's source text into MemoSource, as the editor's present text.

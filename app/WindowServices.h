@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdio>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,14 @@ public:
     (void)ARecords;
     (void)AJoinable;
     return APreselected;
+  } // A plain warning box (a warning icon, AText, OK) telling that a command failed. Without a box
+  // of its own, a service writes AText to standard error.
+  virtual void Warn(const QString& AText) { std::fprintf(stderr, "%s\n", qUtf8Printable(AText)); }
+  // Asks whether to take a recent file that cannot be opened (AText tells which and why) off the
+  // list; true for yes. Without a dialog of its own, a service keeps it.
+  virtual bool OfferToForget(const QString& AText) {
+    Warn(AText);
+    return false;
   }
 };
 

@@ -52,6 +52,14 @@ struct TFakeDialogs : TFileDialogs {
                                   int APreselected) override {
     Offers.push_back(TOffer{AFileName, ARecords.size(), AJoinable, APreselected});
     return Record ? *Record : std::optional<int>(APreselected);
+  } // The plain warnings shown, and the offers to forget a recent file (answered with Forget).
+  std::vector<QString> Warnings;
+  std::vector<QString> ForgetOffers;
+  bool Forget = false;
+  void Warn(const QString& AText) override { Warnings.push_back(AText); }
+  bool OfferToForget(const QString& AText) override {
+    ForgetOffers.push_back(AText);
+    return Forget;
   }
 };
 

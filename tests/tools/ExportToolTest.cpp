@@ -728,6 +728,16 @@ TEST_F(ExportToolTest, ReplacesAnExistingFileAndTakesAnEmptyInput) {
   EXPECT_TRUE(Written.ends_with("  </g>\r\n</svg>\r\n"));
 }
 
+// An OUTPUT that is a link to a file still to be made: the file is made and the link stays.
+TEST_F(ExportToolTest, WritesThroughADanglingLink) {
+  WriteBytes(FDir / "in.fa", ">r\nACGT\n");
+  fs::create_symlink("made.svg", FDir / "link.svg");
+  const TRun Result = Run({(FDir / "in.fa").string(), (FDir / "link.svg").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_TRUE(fs::is_symlink(FDir / "link.svg"));
+  EXPECT_TRUE(ReadBytes(FDir / "made.svg").ends_with("</svg>\r\n"));
+}
+
 TEST_F(ExportToolTest, StandardOutputThatCannotBeWritten) {
   if (!fs::exists("/dev/full")) {
     GTEST_SKIP() << "no /dev/full";

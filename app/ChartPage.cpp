@@ -31,9 +31,7 @@ TViewTransform TChartPage::ZoomedAboutMiddle(double AZoom) const {
 }
 
 TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart, QSize ASize) const {
-  // Everything on the page: the walks, and the axes, which span them and the origin.
-  return Transform().Fitted(AChart.AxesSpan(), ASize.width(), ASize.height(),
-                            WholeWalkMarginPixels);
+  return WholeWalkView(AChart, ASize, Transform());
 }
 
 TChartPage::TKept& TChartPage::KeptFor(const std::shared_ptr<const TWalkChart>& AChart) {

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -123,8 +124,14 @@ void TFileCommands::OpenFile(const QString& APath) {
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
   FForm.FSession.ZeroPicRect();
-  FForm.PanelImage->ResetScrollRanges();
-  FForm.PanelImageM->ResetScrollRanges();
+  // Each chart page shows the new file at 1:1, as at start-up, whatever the last file's zoom;
+  // the bars keep their offsets, as opening a file always has.
+  for (TChartView* View : {FForm.PanelImage, FForm.PanelImageM}) {
+    TViewTransform ActualSize = View->Transform(1);
+    ActualSize.Zoom = 1;
+    View->SetView(ActualSize);
+    View->ResetScrollRanges();
+  }
   if (MemoTakesAtOnce(Store.SourceText()) ||
       FForm.PageControl->ActivePage() == FForm.TabSheetSource) {
     FForm.ShowSourceInMemo();
@@ -137,11 +144,15 @@ void TFileCommands::OpenFile(const QString& APath) {
   }
   FForm.setWindowTitle(Shown + QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
+  FOpenPath = QFileInfo(APath).absoluteFilePath();
   FForm.ExtractSequences();
   ShowInSection(*FForm.StatusNote,
                 NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
                           : QString());
   FForm.DrawBothCharts();
+  if (FForm.ViewFitNewFiles1->isChecked()) {
+    FForm.FViewCommands->FitEveryPage();
+  }
 }
 
 std::shared_ptr<TSourceOpener> TFileCommands::ReadSource(const std::string& AName,
@@ -219,8 +230,9 @@ void TFileCommands::ExportImage() {
   if (!Choice || Choice->Size.isEmpty()) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(
-      TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")));
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
+      TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")),
+      SuggestedName(*Page, QStringLiteral("png")));
   if (!Chosen) {
     return;
   }
@@ -250,8 +262,10 @@ void TFileCommands::ExportData() {
   if (!Chart) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(TSDIAppForm::QtFilter(
-      QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")));
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
+      TSDIAppForm::QtFilter(
+          QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")),
+      SuggestedName(*Page, QStringLiteral("tsv")));
   if (!Chosen) {
     return;
   }
@@ -288,6 +302,18 @@ void TFileCommands::Forget(const QString& APath) {
     FForm.FServices.Memory->SetRecentFiles(FRecentFiles);
   }
   ShowRecentFiles();
+}
+
+QString TFileCommands::SuggestedName(const TChartPage& APage, const QString& AEnding) const {
+  QString Base = QFileInfo(FOpenPath).fileName();
+  if (Base.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) {
+    Base.chop(3);
+  }
+  Base = Base.isEmpty() ? QStringLiteral("walk") : QFileInfo(Base).completeBaseName();
+  const QString Name =
+      Base + (APage.WholeSequence() ? QStringLiteral("_whole.") : QStringLiteral("_frames.")) +
+      AEnding;
+  return FOpenPath.isEmpty() ? Name : QFileInfo(FOpenPath).dir().filePath(Name);
 }
 
 void TFileCommands::SetRecentFiles(std::vector<QString> AFiles) {

@@ -62,11 +62,15 @@ private:
   void RememberRecentFile(const QString& APath);
   void ShowRecentFiles();
   void Forget(const QString& APath);
+  // The name offered for an export of APage: the open file's name without its endings, "_frames"
+  // or "_whole" and AEnding ("ecoli_frames.png"), in that file's folder; "walk_..." without one.
+  QString SuggestedName(const TChartPage& APage, const QString& AEnding) const;
   // How long a recent file's name may be in the File menu, in average characters.
   static constexpr int RecentNameCharacters = 48;
 
   TSDIAppForm& FForm;
   std::vector<QString> FRecentFiles;
   std::vector<QAction*> FRecentEntries; // the menu entries and their separator
+  QString FOpenPath;                    // the file shown, as an absolute path
   int FCopiesStarted = 0;               // by File, New from this window
 };

@@ -2,11 +2,17 @@
 
 #include "app/WindowServices.h"
 
+// AName as typed in a save dialog with the filter ASelectedFilter chosen ("PNG image (*.png)"):
+// with that filter's ending added when the name has none and the filter names one; as typed
+// otherwise ("All Files (*)", a name with an ending of its own, a name ending in a dot).
+QString NameWithEnding(const QString& AName, const QString& ASelectedFilter);
+
 // The file dialogs of the platform, modal over the active window.
 class TQtFileDialogs : public TFileDialogs {
 public:
   std::optional<QString> OpenFileName(const QString& AFilter) override;
   std::optional<QString> SaveFileName(const QString& AFilter) override;
+  std::optional<QString> ExportFileName(const QString& AFilter, const QString& ASuggested) override;
   // A small list of the records (name and letters), the preselected one chosen.
   std::optional<int> ChooseRecord(const QString& AFileName,
                                   const std::vector<TSourceRecord>& ARecords, bool AJoinable,

@@ -3,8 +3,8 @@
 #include "app/About.h"
 #include "app/Button.h"
 #include "app/CheckBox.h"
-#include "app/CommandFailure.h"
 #include "app/Command.h"
+#include "app/CommandFailure.h"
 #include "app/EditCommands.h"
 #include "app/EventBoundary.h"
 #include "app/HelpGuide.h"
@@ -28,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -125,6 +126,7 @@ void TSDIAppForm::ConnectEvents() {
     return [this, ASender] { StandartDrawRalvane(ASender); };
   };
   PageControl->OnChange = [this] {
+    FViewCommands->FitIfPending();
     FViewCommands->Update();
     StandartDrawRalvane(PageControl);
   };
@@ -173,6 +175,10 @@ void TSDIAppForm::ConnectEvents() {
     FSession.Store().NoteSourceEdit();
     FMemoPending = false;
   });
+  // A menu's hint goes with the menu: it does not stay once the menu is closed.
+  for (QMenu* Menu : {File1, Edit1, View1, Help1}) {
+    connect(Menu, &QMenu::aboutToHide, this, [this] { ShowInSection(*StatusHint, QString()); });
+  }
   TabSheetSource->OnShow = [this] {
     if (FMemoPending) {
       ShowSourceInMemo();

@@ -111,6 +111,7 @@ public:
   QString SummaryText();
   // The summary window's text view, once opened; owned by the window.
   QPlainTextEdit* SummaryView() const { return FSummary.View(); }
+  const TWalkSummary& Summary() const noexcept { return FSummary; }
 
   // The step by which Zoom In and Zoom Out change the zoom.
   static constexpr double ZoomStep = TViewCommands::ZoomStep;

@@ -28,8 +28,7 @@ QList<QRect> AvailableScreenAreas();
 // onto that screen, it lies wholly there (its size before any maximising, and its frame). Bytes
 // that are damaged, of another format, or hold an empty, inverted, huge or far-away rectangle
 // do not fit.
-bool SavedGeometryFits(const QByteArray& AGeometry, const QList<QRect>& AAvailable,
-                       QSize AMinimum);
+bool SavedGeometryFits(const QByteArray& AGeometry, const QList<QRect>& AAvailable, QSize AMinimum);
 
 // Where the ACount-th copy (from 1) started from a window at AOrigin goes: each one AStep further
 // on than the one before, back to AAvailable's top-left corner whenever a frame of AFrame would

@@ -32,6 +32,13 @@ struct TFakeDialogs : TFileDialogs {
     Filters.push_back(AFilter);
     return Chosen;
   }
+  // The names offered by the exports' save dialog.
+  std::vector<QString> Suggested;
+  std::optional<QString> ExportFileName(const QString& AFilter,
+                                        const QString& ASuggested) override {
+    Suggested.push_back(ASuggested);
+    return SaveFileName(AFilter);
+  }
   // The record chosen when a file has several: the preselected one while unset; a cancel when
   // it holds an empty optional.
   std::optional<std::optional<int>> Record;

@@ -34,13 +34,12 @@ std::string DecodeValue(std::string_view ARaw, bool AClosed) {
   }
   std::string Value;
   Value.reserve(Body.size());
-  for (std::size_t I = 0; I < Body.size(); ++I) {
-    Value += Body[I];
-    if (Body[I] == '"' && I + 1 < Body.size() && Body[I + 1] == '"') {
-      ++I;
-    }
+  for (std::size_t Quote; (Quote = Body.find('"')) != std::string_view::npos;) {
+    // The text up to a quote and the quote, the second of a doubled one skipped.
+    Value += Body.substr(0, Quote + 1);
+    Body.remove_prefix(Quote + (Body.substr(Quote + 1).starts_with('"') ? 2 : 1));
   }
-  return Value;
+  return Value += Body;
 }
 
 // Reads the feature tables of a GenBank text line by line, keeping the first record's and the

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,31 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
   return Shown;
 }
 
+// The options that ask for a table in place of the chart, and the actions they stand for.
+constexpr std::pair<std::string_view, TExportAction> TableOptions[] = {
+    {"--extremes", eaExtremes},
+    {"--list-records", eaListRecords},
+    {"--features", eaFeatures},
+    {"--replichores", eaReplichores}};
+
+std::optional<TExportAction> TableAction(std::string_view AName) {
+  for (const auto& [name, action] : TableOptions) {
+    if (AName == name) {
+      return action;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view TableOption(TExportAction AAction) {
+  for (const auto& [name, action] : TableOptions) {
+    if (AAction == action) {
+      return name;
+    }
+  }
+  return {};
+}
+
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name : {"--chart", "--scale", "--position", "--length", "--magnitude",
                                       "--frames", "--record", "--format", "--every", "--size"}) {
@@ -158,7 +184,7 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
         throw TUsageError(std::string(name) + " cannot be given with " +
-                          (AOptions.Action == eaExtremes ? "--extremes" : "--list-records"));
+                          std::string(TableOption(AOptions.Action)));
       }
     }
     return;
@@ -193,14 +219,13 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     const std::size_t Equals = Arg.find('=');
     const std::string_view Name = Arg.substr(0, Equals);
-    const bool Extremes = Name == "--extremes";
-    const bool ListRecords = Name == "--list-records";
-    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes || ListRecords) {
+    const std::optional<TExportAction> Table = TableAction(Name);
+    if (Name == "--help" || Name == "-h" || Name == "--version" || Table) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
       }
-      if (Extremes || ListRecords) {
-        Options.Action = Extremes ? eaExtremes : eaListRecords;
+      if (Table) {
+        Options.Action = *Table;
         continue;
       }
       Options.Action = Name == "--version" ? eaVersion : eaHelp;
@@ -219,9 +244,10 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     ApplyValueOption(Name, Value, Options, Given);
   }
-  // The table is small and often read at once, so its OUTPUT may be left out; the record list
+  // A table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
-  const bool OutputOptional = Options.Action == eaExtremes;
+  const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
+                              Options.Action == eaReplichores;
   const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
@@ -246,6 +272,7 @@ std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
+         "       ralvane-export --features|--replichores [--record N|NAME] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -276,6 +303,14 @@ std::string ExportUsage() {
          "word of its header; GenBank: its LOCUS name), its letters, and the position where it\n"
          "begins in all the records joined. A plain-text file is one record.\n"
          "\n"
+         "With --features it writes the feature table of a GenBank INPUT (the record read), one\n"
+         "tab-separated line per feature but source after the header line type, start, end,\n"
+         "strand, parts, gene, locus_tag, product. With --replichores it writes the two\n"
+         "replichores between the highest (origin) and lowest (terminus) points of the whole\n"
+         "walk with equal magnitudes, with the CDS that start in each and those of them on its\n"
+         "leading strand.\n"
+         "Without OUTPUT, or with -, these tables go to standard output.\n"
+         "\n"
          "Options (a value may also follow an equals sign, as in --scale=2):\n"
          "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
          "  --scale N                  step unit, 1 to 100 (default 4)\n"
@@ -293,6 +328,8 @@ std::string ExportUsage() {
          "                             each (default 800x800)\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
+         "  --features                 write the GenBank feature table instead\n"
+         "  --replichores              write the replichores and their CDS instead\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "  --                         end of options; INPUT and OUTPUT follow\n"

@@ -72,6 +72,10 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     Line.push_back("--extremes");
   } else if (AOptions.Action == eaListRecords) {
     Line.push_back("--list-records");
+  } else if (AOptions.Action == eaFeatures) {
+    Line.push_back("--features");
+  } else if (AOptions.Action == eaReplichores) {
+    Line.push_back("--replichores");
   }
   Line.push_back("--chart=" + std::string(AOptions.Chart == ckRalvane ? "ralvane" : "selvane"));
   Line.push_back("--scale=" + std::to_string(AOptions.Scale));

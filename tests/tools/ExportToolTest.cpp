@@ -6,6 +6,7 @@
 #include "tests/intake/GzipFixtures.h"
 #include "tests/support/AddressSanitizer.h"
 #include "tests/support/LargeData.h"
+#include "tools/ExportOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -1279,7 +1280,9 @@ TEST_F(ExportToolTest, LongValuesAreShortenedInMessages) {
   for (const auto& [Args, Line] : Cases) {
     const TRun Result = Run(Args);
     EXPECT_EQ(Result.Err.substr(0, Result.Err.find('\n')), Line);
-    EXPECT_LT(Result.Err.size(), 4000u);
+    // The message is short, whatever follows it: the usage text after a bad command line.
+    const std::size_t Usage = Result.Err.ends_with(ExportUsage()) ? ExportUsage().size() : 0;
+    EXPECT_LT(Result.Err.size() - Usage, 300u);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/ChartExport.h"
 
 #include "charts/ChartAssembly.h"
+#include "charts/SkewTable.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
@@ -139,26 +140,36 @@ void EndStandardOutput(std::ostream& AStdout) {
   }
 }
 
-// Reads INPUT and streams the walk data table of its letters to OUTPUT.
-void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+// Reads INPUT and streams the table AWrite(stream, letters) makes of its letters to OUTPUT.
+template <class TWrite>
+void StreamLettersTable(const TExportOptions& AOptions, std::ostream& AStdout,
+                        std::ostream& AStderr, TWrite AWrite) {
   std::uint64_t SourceBytes = 0;
   try {
     TSourceOpener Source = ReadInput(AOptions);
     SourceBytes = Source.Text().size();
     const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
-    // The table is a hundred megabytes for a genome: it goes out as it is made, and a file is
+    // A table may be a hundred megabytes for a genome: it goes out as it is made, and a file is
     // replaced only once the whole table is on disk.
     if (AOptions.Output == "-") {
-      WalkDataOfLetters(AStdout, Letters, AOptions);
+      AWrite(AStdout, Letters);
       EndStandardOutput(AStdout);
       return;
     }
     TAtomicFile File(AOptions.Output);
-    WalkDataOfLetters(File.Stream(), Letters, AOptions);
+    AWrite(File.Stream(), Letters);
     File.Commit();
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
+}
+
+// Reads INPUT and streams the walk data table of its letters to OUTPUT.
+void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  StreamLettersTable(AOptions, AStdout, AStderr,
+                     [&AOptions](std::ostream& AOut, const TSourceLetters& ALetters) {
+                       WalkDataOfLetters(AOut, ALetters, AOptions);
+                     });
 }
 
 std::string ExtremesTableOfLetters(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
@@ -213,6 +224,14 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
+}
+
+void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  StreamLettersTable(AOptions, AStdout, AStderr,
+                     [&AOptions](std::ostream& AOut, const TSourceLetters& ALetters) {
+                       WriteSkewTable(AOut, TSkewCounts(ALetters.Whole, ALetters.Positions),
+                                      {AOptions.SkewWindow, AOptions.SkewStep});
+                     });
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
@@ -299,6 +318,7 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaExport:
   case eaExtremes:
   case eaListRecords:
+  case eaSkew:
     break;
   }
   if (Options.Action == eaExport && Options.Format == efPNG && APngExport == nullptr) {
@@ -311,6 +331,8 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
       ExportExtremes(Options, AStdout, AStderr);
     } else if (Options.Action == eaListRecords) {
       ExportRecordList(Options, AStdout);
+    } else if (Options.Action == eaSkew) {
+      ExportSkew(Options, AStdout, AStderr);
     } else {
       ExportChart(Options, AStdout, AStderr, APngExport);
     }

@@ -50,6 +50,12 @@ void WriteExportWalkData(std::ostream& AOut, std::string_view ASourceText,
 // output is "-", with the same guarantees, warning and messages as ExportChart.
 void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
 
+// Reads AOptions.Input and writes its GC and AT skew table (WriteSkewTable, in windows of
+// AOptions.SkewWindow positions every AOptions.SkewStep, 0 taking the defaults) to
+// AOptions.Output, or to AStdout when the output is "-", streamed, with the same guarantees,
+// warning and messages as ExportChart.
+void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
+
 // Reads AOptions.Input (standard input for "-"; packed or not, see ReadSourceFile), takes the
 // record AOptions.Record chooses when it is set, builds the chart and writes it in
 // AOptions.Format to AOptions.Output, or to AStdout when the output is "-": SVG, the walk data
@@ -77,7 +83,8 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
 void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout);
 
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
-// the table (ExportExtremes), with --list-records the records (ExportRecordList); --help and
+// the table (ExportExtremes), with --list-records the records (ExportRecordList), with --skew
+// the skew table (ExportSkew); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
 // line also the usage) to AStderr. A file that cannot be opened, input or output, is reported
 // with the system's reason after a colon (Unable to open file "x": No such file or directory).

@@ -75,6 +75,7 @@ struct TFormatOptions {
   bool Format = false;
   bool Every = false;
   bool Size = false;
+  std::string_view SkewWindows; // --window or --step when given (the last of them)
 };
 
 std::array<bool, 3> ParseFrames(std::string_view AValue) {
@@ -100,8 +101,9 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
 }
 
 bool IsValueOption(std::string_view AName) {
-  for (const std::string_view Name : {"--chart", "--scale", "--position", "--length", "--magnitude",
-                                      "--frames", "--record", "--format", "--every", "--size"}) {
+  for (const std::string_view Name :
+       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
+        "--format", "--every", "--size", "--window", "--step"}) {
     if (AName == Name) {
       return true;
     }
@@ -124,6 +126,10 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   } else if (AName == "--size") {
     ParseSize(AValue, AOptions);
     AGiven.Size = true;
+  } else if (AName == "--window" || AName == "--step") {
+    (AName == "--window" ? AOptions.SkewWindow : AOptions.SkewStep) = static_cast<std::uint64_t>(
+        ParseNumber(AName, AValue, std::int64_t{1}, std::int64_t{1} << 31));
+    AGiven.SkewWindows = AName == "--window" ? "--window" : "--step";
   } else if (AName == "--chart") {
     if (AValue != "ralvane" && AValue != "selvane") {
       throw TUsageError("--chart: " + Quoted(AValue) + " is neither ralvane nor selvane");
@@ -154,11 +160,16 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
   const std::pair<bool, const char*> FormatOptions[] = {
       {AGiven.Format, "--format"}, {AGiven.Every, "--every"}, {AGiven.Size, "--size"}};
+  if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
+    throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
+  }
   if (AOptions.Action != eaExport) {
+    const char* const Action = AOptions.Action == eaExtremes ? "--extremes"
+                               : AOptions.Action == eaSkew   ? "--skew"
+                                                             : "--list-records";
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
-        throw TUsageError(std::string(name) + " cannot be given with " +
-                          (AOptions.Action == eaExtremes ? "--extremes" : "--list-records"));
+        throw TUsageError(std::string(name) + " cannot be given with " + Action);
       }
     }
     return;
@@ -195,12 +206,14 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     const std::string_view Name = Arg.substr(0, Equals);
     const bool Extremes = Name == "--extremes";
     const bool ListRecords = Name == "--list-records";
-    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes || ListRecords) {
+    const bool Skew = Name == "--skew";
+    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes || ListRecords ||
+        Skew) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
       }
-      if (Extremes || ListRecords) {
-        Options.Action = Extremes ? eaExtremes : eaListRecords;
+      if (Extremes || ListRecords || Skew) {
+        Options.Action = Extremes ? eaExtremes : ListRecords ? eaListRecords : eaSkew;
         continue;
       }
       Options.Action = Name == "--version" ? eaVersion : eaHelp;
@@ -219,9 +232,9 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     ApplyValueOption(Name, Value, Options, Given);
   }
-  // The table is small and often read at once, so its OUTPUT may be left out; the record list
-  // always goes to standard output.
-  const bool OutputOptional = Options.Action == eaExtremes;
+  // The tables are small and often read at once, so their OUTPUT may be left out; the record
+  // list always goes to standard output.
+  const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaSkew;
   const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
@@ -246,6 +259,7 @@ std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
+         "       ralvane-export --skew [--window W] [--step S] [--record R] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -271,6 +285,13 @@ std::string ExportUsage() {
          "Positions count every letter of the sequence lines from 1, N and the other codes that\n"
          "no walk steps on included, the records one after the other when several are read.\n"
          "\n"
+         "With --skew it writes instead the GC and AT skew of INPUT in windows of W positions\n"
+         "starting at 1, 1 + S, 1 + 2S, ... (the last cut at the sequence's end), tab-separated\n"
+         "after the header line start, end, g, c, a, t, gc_skew, at_skew, cumulative_gc_skew,\n"
+         "cumulative_at_skew: each window's positions, its counts of G, C, A and T (U as T),\n"
+         "(G - C) / (G + C) and (A - T) / (A + T) (0 where that sum is 0) and their running sums,\n"
+         "with six decimals. Without OUTPUT, or with -, the table goes to standard output.\n"
+         "\n"
          "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
          "after the header line record, letters, start: each record's name (FASTA: the first\n"
          "word of its header; GenBank: its LOCUS name), its letters, and the position where it\n"
@@ -293,6 +314,11 @@ std::string ExportUsage() {
          "                             each (default 800x800)\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
+         "  --skew                     write the GC and AT skew table instead of the chart\n"
+         "  --window W                 skew: window size in positions, 1 to 2147483648\n"
+         "                             (default a thousandth of the positions, at least 1)\n"
+         "  --step S                   skew: positions from one window's start to the next,\n"
+         "                             1 to 2147483648 (default W)\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "  --                         end of options; INPUT and OUTPUT follow\n"

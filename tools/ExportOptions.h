@@ -16,8 +16,15 @@ enum TChartKind : std::uint8_t {
 
 // What the command line asks for: the chart (as SVG, a walk data table or PNG, see
 // TExportFormat), the walk extremes table (--extremes), the list of the input's records
-// (--list-records), the usage text or the version.
-enum TExportAction : std::uint8_t { eaExport, eaExtremes, eaListRecords, eaHelp, eaVersion };
+// (--list-records), the usage text or the version; eaSkew the GC and AT skew table (--skew).
+enum TExportAction : std::uint8_t {
+  eaExport,
+  eaExtremes,
+  eaListRecords,
+  eaHelp,
+  eaVersion,
+  eaSkew
+};
 
 // How eaExport writes the chart.
 enum TExportFormat : std::uint8_t {
@@ -42,6 +49,9 @@ struct TExportOptions {
   std::uint64_t Every = 1;      // --every: a table row after every Every-th letter, 1 and up
   std::int32_t ImageWidth = 800; // --size WxH of the PNG image, 1 to 10000 each
   std::int32_t ImageHeight = 800;
+  // --window and --step of eaSkew, in positions, 1 to 2^31; 0: the default (SkewTable.h).
+  std::uint64_t SkewWindow = 0;
+  std::uint64_t SkewStep = 0;
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -64,6 +74,8 @@ public:
 // with --extremes or --list-records, --every for a format other than tsv, or --size for one
 // other than png. The messages echo values and arguments through EchoedValue
 // (intake/SourceText.h).
+// --skew (no value) may leave OUTPUT out, as --extremes does, and refuses --format, --every and
+// --size as it does; --window and --step are refused without --skew.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

@@ -1,6 +1,7 @@
 #include "tools/ChartExport.h"
 
 #include "charts/ChartAssembly.h"
+#include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
@@ -164,6 +165,47 @@ void StreamLettersTable(const TExportOptions& AOptions, std::ostream& AStdout,
   }
 }
 
+// Reads INPUT and writes the plot of its skew table to OUTPUT, as SVG or through APngExport.
+void ExportSkewPlot(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                    TDocumentPngExport APngExport) {
+  if (AOptions.Format == efPNG && APngExport == nullptr) {
+    throw TNoPngError();
+  }
+  std::uint64_t SourceBytes = 0;
+  try {
+    std::unique_ptr<TvVectorialDocument> Document;
+    {
+      TSourceOpener Source = ReadInput(AOptions);
+      SourceBytes = Source.Text().size();
+      const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
+      const TSkewCounts Counts(Letters.Whole, Letters.Positions);
+      const TSkewWindows Windows{AOptions.SkewWindow, AOptions.SkewStep};
+      const std::uint64_t Count = SkewWindowCount(Counts.Positions(), Windows);
+      if (Count > MaxSkewPlotWindows) {
+        throw std::runtime_error("The skew plot of " + ShownInput(AOptions) + " would have " +
+                                 std::to_string(Count) + " windows, more than " +
+                                 std::to_string(MaxSkewPlotWindows) +
+                                 ": give a larger --window or --step");
+      }
+      const bool Png = AOptions.Format == efPNG;
+      Document =
+          SkewPlotDocument(SkewTable(Counts, Windows), Counts.Positions(),
+                           Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
+                               : SvgSkewPlotLayout());
+    }
+    if (AOptions.Format == efPNG) {
+      APngExport(*Document, AOptions, AStdout);
+    } else if (AOptions.Output == "-") {
+      Document->WriteToStream(AStdout, vfSVG);
+      EndStandardOutput(AStdout);
+    } else {
+      Document->WriteToFile(AOptions.Output, vfSVG);
+    }
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+}
+
 // Reads INPUT and streams the walk data table of its letters to OUTPUT.
 void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   StreamLettersTable(AOptions, AStdout, AStderr,
@@ -226,7 +268,12 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
   }
 }
 
-void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                TDocumentPngExport APngExport) {
+  if (AOptions.Format != efTSV) {
+    ExportSkewPlot(AOptions, AStdout, AStderr, APngExport);
+    return;
+  }
   StreamLettersTable(AOptions, AStdout, AStderr,
                      [&AOptions](std::ostream& AOut, const TSourceLetters& ALetters) {
                        WriteSkewTable(AOut, TSkewCounts(ALetters.Whole, ALetters.Positions),
@@ -292,7 +339,7 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
 }
 
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
-                   std::ostream& AStderr, TPngExport APngExport) {
+                   std::ostream& AStderr, TPngExport APngExport, TDocumentPngExport APlotPng) {
   TExportOptions Options;
   try {
     Options = ParseExportOptions(AArgs);
@@ -321,7 +368,9 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaSkew:
     break;
   }
-  if (Options.Action == eaExport && Options.Format == efPNG && APngExport == nullptr) {
+  if (Options.Format == efPNG &&
+      (Options.Action == eaExport ? APngExport == nullptr
+                                  : Options.Action == eaSkew && APlotPng == nullptr)) {
     AStderr << TNoPngError().what() << '\n';
     return 2;
   }
@@ -332,7 +381,7 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     } else if (Options.Action == eaListRecords) {
       ExportRecordList(Options, AStdout);
     } else if (Options.Action == eaSkew) {
-      ExportSkew(Options, AStdout, AStderr);
+      ExportSkew(Options, AStdout, AStderr, APlotPng);
     } else {
       ExportChart(Options, AStdout, AStderr, APngExport);
     }

@@ -70,6 +70,14 @@ TExportFormat FormatOfName(std::string_view AOutput) {
   return EndsWithNoCase(AOutput, ".png") ? efPNG : efSVG;
 }
 
+// The skew's format told by OUTPUT's ending: its plot for .svg and .png, else the table.
+TExportFormat SkewFormatOfName(std::string_view AOutput) {
+  if (EndsWithNoCase(AOutput, ".svg")) {
+    return efSVG;
+  }
+  return EndsWithNoCase(AOutput, ".png") ? efPNG : efTSV;
+}
+
 // The options a chart's format takes, and which of them the command line gave.
 struct TFormatOptions {
   bool Format = false;
@@ -163,19 +171,21 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
     throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
   }
-  if (AOptions.Action != eaExport) {
-    const char* const Action = AOptions.Action == eaExtremes ? "--extremes"
-                               : AOptions.Action == eaSkew   ? "--skew"
-                                                             : "--list-records";
+  if (AOptions.Action != eaExport && AOptions.Action != eaSkew) {
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
-        throw TUsageError(std::string(name) + " cannot be given with " + Action);
+        throw TUsageError(std::string(name) + " cannot be given with " +
+                          (AOptions.Action == eaExtremes ? "--extremes" : "--list-records"));
       }
     }
     return;
   }
+  if (AGiven.Every && AOptions.Action == eaSkew) {
+    throw TUsageError("--every cannot be given with --skew");
+  }
   if (!AGiven.Format) {
-    AOptions.Format = FormatOfName(AOptions.Output);
+    AOptions.Format = AOptions.Action == eaSkew ? SkewFormatOfName(AOptions.Output)
+                                                : FormatOfName(AOptions.Output);
   }
   if (AGiven.Every && AOptions.Format != efTSV) {
     throw TUsageError("--every applies to the tsv format only (--format tsv or OUTPUT.tsv)");
@@ -259,7 +269,7 @@ std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
-         "       ralvane-export --skew [--window W] [--step S] [--record R] INPUT [OUTPUT]\n"
+         "       ralvane-export --skew [--window W] [--step S] [options] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -291,6 +301,10 @@ std::string ExportUsage() {
          "cumulative_at_skew: each window's positions, its counts of G, C, A and T (U as T),\n"
          "(G - C) / (G + C) and (A - T) / (A + T) (0 where that sum is 0) and their running sums,\n"
          "with six decimals. Without OUTPUT, or with -, the table goes to standard output.\n"
+         "--format svg or png (or OUTPUT ending in .svg or .png) writes instead its plot: the\n"
+         "skews of the windows and, below, their running sums over the positions, the lowest\n"
+         "and highest cumulative GC skew (the replication origin and terminus of a bacterial\n"
+         "chromosome) marked with their positions.\n"
          "\n"
          "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
          "after the header line record, letters, start: each record's name (FASTA: the first\n"

@@ -26,7 +26,7 @@ enum TExportAction : std::uint8_t {
   eaSkew
 };
 
-// How eaExport writes the chart.
+// How eaExport writes the chart, and eaSkew its table (efTSV) or plot (efSVG, efPNG).
 enum TExportFormat : std::uint8_t {
   efSVG, // the vector chart, as File, Save writes it
   efTSV, // the points of the chart's walks as a table (WriteRalvaneWalkData)
@@ -74,8 +74,9 @@ public:
 // with --extremes or --list-records, --every for a format other than tsv, or --size for one
 // other than png. The messages echo values and arguments through EchoedValue
 // (intake/SourceText.h).
-// --skew (no value) may leave OUTPUT out, as --extremes does, and refuses --format, --every and
-// --size as it does; --window and --step are refused without --skew.
+// --skew (no value) may leave OUTPUT out, as --extremes does; its format is tsv (the table)
+// unless --format or OUTPUT's ending (.svg, .png) asks for its plot; it refuses --every, and
+// --size but for png; --window and --step are refused without --skew.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

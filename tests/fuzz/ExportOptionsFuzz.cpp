@@ -91,10 +91,10 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   if (!AOptions.Record.empty()) {
     Line.push_back("--record=" + AOptions.Record);
   }
-  if (AOptions.Action == eaExport) {
+  if (AOptions.Action == eaExport || AOptions.Action == eaSkew) {
     static constexpr const char* Formats[] = {"svg", "tsv", "png"};
     Line.push_back(std::string("--format=") + Formats[AOptions.Format]);
-    if (AOptions.Format == efTSV) {
+    if (AOptions.Format == efTSV && AOptions.Action == eaExport) {
       Line.push_back("--every=" + std::to_string(AOptions.Every));
     }
     if (AOptions.Format == efPNG) {

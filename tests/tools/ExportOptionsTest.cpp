@@ -130,6 +130,17 @@ TEST(ExportOptionsTest, SkewCommandLines) {
   Options = Parse({"--skew", "--window", "2147483648", "--step", "5000", "in", "-"});
   EXPECT_EQ(Options.SkewWindow, 2147483648u);
   EXPECT_EQ(Options.SkewStep, 5000u);
+  // The table, unless --format or OUTPUT's ending asks for the plot.
+  const std::pair<std::vector<std::string_view>, TExportFormat> Formats[] = {
+      {{"--skew", "in"}, efTSV},
+      {{"--skew", "in", "skew.txt"}, efTSV},
+      {{"--skew", "in", "plot.SVG"}, efSVG},
+      {{"--skew", "--size", "90x60", "in", "plot.png"}, efPNG},
+      {{"--skew", "--format=svg", "in"}, efSVG},
+      {{"--skew", "--format", "tsv", "in", "plot.svg"}, efTSV}};
+  for (const auto& [args, format] : Formats) {
+    EXPECT_EQ(Parse(args).Format, format) << args.back();
+  }
 }
 
 // --record keeps its value as given (a number or a name); --list-records takes INPUT alone, and
@@ -257,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--skew", "in", "--window"}, "--window: missing value"},
         TBadCase{{"--window", "10", "in", "out"}, "--window applies to --skew only"},
         TBadCase{{"--extremes", "--step", "10", "in"}, "--step applies to --skew only"},
-        TBadCase{{"--skew", "--format", "svg", "in"}, "--format cannot be given with --skew"}));
+        TBadCase{{"--skew", "--every", "2", "in"}, "--every cannot be given with --skew"},
+        TBadCase{{"--skew", "--size", "9x9", "in", "plot.svg"},
+                 "--size applies to the png format only (--format png or OUTPUT.png)"}));
 
 // Values are echoed on one line, whole up to 80 bytes; longer ones are cut there, or just before
 // a UTF-8 character that the cut would split, and marked with "...".

@@ -894,6 +894,22 @@ TEST_F(ExportToolTest, WritesTheSkewTable) {
   // The default window of 4 positions is 1; a step past the end gives one window.
   EXPECT_EQ(Run({"--skew", "--record", "b", "--step", "9", Input}).Out,
             Header + "1\t1\t0\t1\t0\t0\t-1.000000\t0.000000\t-1.000000\t0.000000\n");
+  // The plot as SVG, to a file named so or to standard output.
+  Result = Run({"--skew", "--window", "3", Input, (FDir / "skew.svg").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  const std::string Svg = ReadBytes(FDir / "skew.svg");
+  EXPECT_TRUE(Svg.starts_with("<?xml")) << Svg.substr(0, 100);
+  EXPECT_NE(Svg.find("stroke:#D55E00"), std::string::npos);
+  EXPECT_EQ(Run({"--skew", "--window=3", "--format", "svg", Input}).Out, Svg);
+  // A plot of more windows than any picture shows is refused, naming the way out.
+  const std::string Long = (FDir / "long.fa").string();
+  WriteBytes(Long, ">x\n" + std::string(1'000'001, 'A') + "\n");
+  Result = Run({"--skew", "--window", "1", Long, (FDir / "long.svg").string()});
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, "The skew plot of \"" + Long +
+                            "\" would have 1000001 windows, more than 1000000: give a larger "
+                            "--window or --step\n");
+  EXPECT_FALSE(fs::exists(FDir / "long.svg"));
 }
 
 struct TRecordCase {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -93,12 +94,23 @@ bool TSkewCursor::Next(TSkewRow& ARow) noexcept {
 
 std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows) {
   std::vector<TSkewRow> Table;
-  Table.reserve(SkewWindowCount(ACounts.Positions(), AWindows));
-  TSkewCursor Cursor(ACounts, AWindows);
-  for (TSkewRow Row; Cursor.Next(Row);) {
-    Table.push_back(Row);
-  }
+  FillSkewTable(ACounts, AWindows, Table);
   return Table;
+}
+
+void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
+                   std::vector<TSkewRow>& ATable) {
+  ATable.clear();
+  try {
+    ATable.resize(SkewWindowCount(ACounts.Positions(), AWindows));
+  } catch (const std::bad_alloc&) {
+    ATable.clear();
+    throw;
+  }
+  TSkewCursor Cursor(ACounts, AWindows);
+  for (TSkewRow& Row : ATable) {
+    Cursor.Next(Row);
+  }
 }
 
 std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept {

@@ -3,7 +3,8 @@
 // zcat and taken through the intake with its positions. BM_SkewCounts builds the counts kept once
 // per sequence; BM_SkewTable is what a new window size or step costs after that: the whole table
 // at the window given (0: the default, a thousandth of the positions), the step the window.
-// BM_SkewTableText adds the text ralvane-export --skew writes. Skipped when a file is absent.
+// BM_SkewTableRefilled refills the memory of the last table; BM_SkewTableText adds the text
+// ralvane-export --skew writes. Skipped when a file is absent.
 
 #include "bench/support/Chromosome20.h"
 #include "charts/SkewTable.h"
@@ -14,6 +15,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,25 @@ void BM_SkewTable(benchmark::State& AState) {
 }
 BENCHMARK(BM_SkewTable)
     ->ArgsProduct({{0, 1}, {0, 100, 1000}})
+    ->ArgNames({"chr20", "window"})
+    ->Unit(benchmark::kMillisecond);
+
+// The table refilled into the memory of the last one, as a window that keeps its table does.
+void BM_SkewTableRefilled(benchmark::State& AState) {
+  const TSequence* Source = SequenceOrSkip(AState);
+  if (Source == nullptr) {
+    return;
+  }
+  const TSkewWindows Windows{static_cast<std::uint64_t>(AState.range(1)), 0};
+  std::vector<TSkewRow> Table;
+  FillSkewTable(Source->Counts, Windows, Table);
+  for (auto _ : AState) {
+    FillSkewTable(Source->Counts, Windows, Table);
+    benchmark::DoNotOptimize(Table.data());
+  }
+}
+BENCHMARK(BM_SkewTableRefilled)
+    ->ArgsProduct({{0, 1}, {100, 1000}})
     ->ArgNames({"chr20", "window"})
     ->Unit(benchmark::kMillisecond);
 

@@ -137,6 +137,7 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
       {150000, 1, 977},  {150000, 150000, 1000},
   };
   std::uint32_t Seed = 1;
+  std::vector<TSkewRow> Refilled;
   for (const TCase& C : Cases) {
     const TLines Lines = RandomLines(C.Letters, Seed++);
     const TSkewCounts Counts(Lines.Walked, Lines.Positions);
@@ -148,6 +149,9 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
     const std::vector<TSkewRow> Wanted =
         CountedTable(Lines.Letters, Resolved.Window, Resolved.Step);
     ExpectSameTable(SkewTable(Counts, {C.Window, C.Step}), Wanted, What);
+    // Refilled over the table of the case before.
+    FillSkewTable(Counts, {C.Window, C.Step}, Refilled);
+    ExpectSameTable(Refilled, Wanted, What + ", refilled");
     EXPECT_EQ(SkewWindowCount(Counts.Positions(), {C.Window, C.Step}), Wanted.size()) << What;
   }
 }

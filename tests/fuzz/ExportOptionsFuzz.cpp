@@ -76,6 +76,8 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     Line.push_back("--features");
   } else if (AOptions.Action == eaReplichores) {
     Line.push_back("--replichores");
+  } else if (AOptions.Action == eaSkew) {
+    Line.push_back("--skew");
   }
   Line.push_back("--chart=" + std::string(AOptions.Chart == ckRalvane ? "ralvane" : "selvane"));
   Line.push_back("--scale=" + std::to_string(AOptions.Scale));
@@ -93,16 +95,22 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   if (!AOptions.Record.empty()) {
     Line.push_back("--record=" + AOptions.Record);
   }
-  if (AOptions.Action == eaExport) {
+  if (AOptions.Action == eaExport || AOptions.Action == eaSkew) {
     static constexpr const char* Formats[] = {"svg", "tsv", "png"};
     Line.push_back(std::string("--format=") + Formats[AOptions.Format]);
-    if (AOptions.Format == efTSV) {
+    if (AOptions.Format == efTSV && AOptions.Action == eaExport) {
       Line.push_back("--every=" + std::to_string(AOptions.Every));
     }
     if (AOptions.Format == efPNG) {
       Line.push_back("--size=" + std::to_string(AOptions.ImageWidth) + "x" +
                      std::to_string(AOptions.ImageHeight));
     }
+  }
+  if (AOptions.Action == eaSkew && AOptions.SkewWindow != 0) {
+    Line.push_back("--window=" + std::to_string(AOptions.SkewWindow));
+  }
+  if (AOptions.Action == eaSkew && AOptions.SkewStep != 0) {
+    Line.push_back("--step=" + std::to_string(AOptions.SkewStep));
   }
   Line.push_back("--");
   Line.push_back(AOptions.Input);
@@ -117,7 +125,8 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
          AOne.Settings == AOther.Settings && AOne.Input == AOther.Input &&
          AOne.Output == AOther.Output && AOne.Record == AOther.Record &&
          AOne.Format == AOther.Format && AOne.Every == AOther.Every &&
-         AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight;
+         AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight &&
+         AOne.SkewWindow == AOther.SkewWindow && AOne.SkewStep == AOther.SkewStep;
 }
 
 void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_view>& AArgs) {
@@ -132,6 +141,11 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   FUZZ_CHECK(AOptions.ImageWidth >= 1 && AOptions.ImageWidth <= 10000, Line);
   FUZZ_CHECK(AOptions.ImageHeight >= 1 && AOptions.ImageHeight <= 10000, Line);
   FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Record.empty(), Line);
+  // The skew's window and step: 0 for the default, else 1 to 2^31, and only with --skew.
+  FUZZ_CHECK(AOptions.SkewWindow <= (std::uint64_t{1} << 31), Line);
+  FUZZ_CHECK(AOptions.SkewStep <= (std::uint64_t{1} << 31), Line);
+  FUZZ_CHECK(AOptions.Action == eaSkew || (AOptions.SkewWindow == 0 && AOptions.SkewStep == 0),
+             Line);
   FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Output == "-", Line);
   // INPUT and OUTPUT are arguments as given.
   FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);

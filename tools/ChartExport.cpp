@@ -418,7 +418,8 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   try {
     Options = ParseExportOptions(AArgs);
   } catch (const TUsageError& Error) {
-    AStderr << Error.what() << '\n' << ExportUsage();
+    // The reason, and where the whole usage is: not pages of help for one mistyped option.
+    AStderr << Error.what() << "\nTry 'ralvane-export --help' for more information.\n";
     return 2;
   } catch (const std::bad_alloc&) {
     AStderr << "Not enough memory to read the command line\n";

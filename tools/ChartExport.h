@@ -118,7 +118,7 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // --features and --replichores those tables (ExportFeatures, ExportReplichores), with --skew
 // the skew table (ExportSkew); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
-// line also the usage) to AStderr. A file that cannot be opened, input or output, is reported
+// line a second line, "Try 'ralvane-export --help' for more information.") to AStderr. A file that cannot be opened, input or output, is reported
 // with the system's reason after a colon (Unable to open file "x": No such file or directory).
 // Before reading, a command line whose output is the input file itself (by name, symbolic or hard
 // link, or through standard input and output, AStdout being taken for the process's standard
@@ -127,8 +127,8 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // Returns the exit status: 0 on success (also when a warning was printed), 1 when the input
 // cannot be read, is too large or lacks the record asked for, the output fails or is the input,
 // or --help or --version cannot write their text (Unable to write to standard output), 2 for a
-// bad command line and for a PNG asked of a call without APngExport (TNoPngError's message, no
-// usage).
+// bad command line and for a PNG asked of a call without APngExport (TNoPngError's message
+// alone).
 // The SVG writer must be registered before the call.
 // APlotPng draws the skew plot's PNG (--skew --format png) as APngExport does the chart's.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,

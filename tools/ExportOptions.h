@@ -84,7 +84,7 @@ public:
 // --size but for png; --window and --step are refused without --skew.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
-// The usage text printed by --help and after a command-line error, ending with a line break.
+// The usage text printed by --help, ending with a line break.
 std::string ExportUsage();
 
 // "ralvane-export " followed by the program's version.

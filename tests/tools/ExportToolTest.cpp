@@ -567,7 +567,8 @@ TEST_P(FailureTest, ReportsAndLeavesOutputAlone) {
     const std::string Expected = Expand(C.FirstErrLine, FDir) + "\n";
     EXPECT_EQ(Result.Err.substr(0, Expected.size()), Expected);
     if (C.UsageFollows) {
-      EXPECT_EQ(Result.Err.substr(Expected.size(), 7), "Usage: ");
+      EXPECT_EQ(Result.Err.substr(Expected.size()),
+                "Try 'ralvane-export --help' for more information.\n");
     } else {
       EXPECT_EQ(Result.Err.size(), Expected.size());
     }
@@ -1337,8 +1338,10 @@ TEST_F(ExportToolTest, LongValuesAreShortenedInMessages) {
   for (const auto& [Args, Line] : Cases) {
     const TRun Result = Run(Args);
     EXPECT_EQ(Result.Err.substr(0, Result.Err.find('\n')), Line);
-    // The line, then at most the usage text.
-    EXPECT_LE(Result.Err.size(), Line.size() + 1 + ExportUsage().size());
+    // The line, then for a bad command line where the usage is.
+    const std::string Rest = Result.Err.substr(Result.Err.find('\n') + 1);
+    EXPECT_TRUE(Rest.empty() || Rest == "Try 'ralvane-export --help' for more information.\n")
+        << Rest;
   }
 }
 
@@ -1558,7 +1561,8 @@ TEST_F(ExportToolTest, LeadingDashIsAnOptionBeforeTheEnd) {
   Options.WorkingDir = FDir;
   const TRun Result = Run({"-in.fa", "out.svg"}, Options);
   EXPECT_EQ(Result.Status, 2);
-  EXPECT_TRUE(Result.Err.starts_with("unknown option \"-in.fa\"\nUsage: ")) << Result.Err;
+  EXPECT_EQ(Result.Err,
+            "unknown option \"-in.fa\"\nTry 'ralvane-export --help' for more information.\n");
 }
 
 // Files whose size is not known beforehand: a file of /proc is read whole, and a FIFO is waited

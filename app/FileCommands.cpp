@@ -282,13 +282,19 @@ void TFileCommands::ExportData() {
   if (!Chosen) {
     return;
   }
+  const std::optional<std::uint64_t> Every = FForm.FServices.Dialogs->WalkDataEvery();
+  if (!Every) {
+    return;
+  }
   const TSequenceStrings& Sequences = *FForm.FSession.Store().Sequences();
   const TWalkedStrings Walked = TWalkLocator(*Chart).WalkedStrings(Sequences);
   TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
   if (Page->WholeSequence()) {
-    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, 1, Sequences.Positions);
+    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, *Every,
+                         Sequences.Positions);
   } else {
-    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, 1, Sequences.Positions);
+    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, *Every,
+                         Sequences.Positions);
   }
   File.Commit();
 }

@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -144,6 +147,16 @@ std::optional<int> TQtFileDialogs::ChooseRecord(const QString& AFileName,
     return std::nullopt;
   }
   return List->currentItem()->data(Qt::UserRole).toInt();
+}
+
+std::optional<std::uint64_t> TQtFileDialogs::WalkDataEvery() {
+  const TEventBoundary::TModalScope Modal;
+  bool Accepted = false;
+  const int Every = QInputDialog::getInt(
+      QApplication::activeWindow(), QStringLiteral("Export Walk Data"),
+      QStringLiteral("A row after every N-th letter of each walk (1: every letter):"), 1, 1,
+      std::numeric_limits<int>::max(), 1, &Accepted);
+  return Accepted ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(Every)) : std::nullopt;
 }
 
 void TQtFileDialogs::Warn(const QString& AText) {

@@ -20,6 +20,8 @@ public:
   // The view or the whole walk; the window's size or one typed in.
   std::optional<TImageExportChoice> ImageExportChoice(QSize AWindowSize) override;
   // QMessageBox with the warning icon: OK alone; Yes and No (No the default) for the offer.
+  // QInputDialog for a whole number from 1.
+  std::optional<std::uint64_t> WalkDataEvery() override;
   void Warn(const QString& AText) override;
   bool OfferToForget(const QString& AText) override;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,7 +58,12 @@ public:
     (void)ARecords;
     (void)AJoinable;
     return APreselected;
-  } // A plain warning box (a warning icon, AText, OK) telling that a command failed. Without a box
+  }
+  // How sparse File, Export Walk Data's table is: a row after every N-th letter of each walk,
+  // 1 for every letter, as ralvane-export's --every. An empty optional means the user cancelled.
+  // Without a dialog of its own, a service takes every letter.
+  virtual std::optional<std::uint64_t> WalkDataEvery() { return 1; }
+  // A plain warning box (a warning icon, AText, OK) telling that a command failed. Without a box
   // of its own, a service writes AText to standard error.
   virtual void Warn(const QString& AText) { std::fprintf(stderr, "%s\n", qUtf8Printable(AText)); }
   // Asks whether to take a recent file that cannot be opened (AText tells which and why) off the

@@ -59,7 +59,13 @@ struct TFakeDialogs : TFileDialogs {
                                   int APreselected) override {
     Offers.push_back(TOffer{AFileName, ARecords.size(), AJoinable, APreselected});
     return Record ? *Record : std::optional<int>(APreselected);
-  } // The plain warnings shown, and the offers to forget a recent file (answered with Forget).
+  }
+  // The walk data's sparseness: every letter unless set; a cancel when it holds an empty optional.
+  std::optional<std::optional<std::uint64_t>> Every;
+  std::optional<std::uint64_t> WalkDataEvery() override {
+    return Every ? *Every : std::optional<std::uint64_t>(1);
+  }
+  // The plain warnings shown, and the offers to forget a recent file (answered with Forget).
   std::vector<QString> Warnings;
   std::vector<QString> ForgetOffers;
   bool Forget = false;

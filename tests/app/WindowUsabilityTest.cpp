@@ -170,3 +170,30 @@ TEST_F(WindowUsabilityTest, TheTitleNamesTheRecordChosen) {
 }
 
 } // namespace
+
+namespace {
+
+// Export Walk Data takes the exporter's every-N choice: a table a fraction of the size.
+TEST_F(WindowUsabilityTest, WalkDataFromTheWindowCanBeSparse) {
+  std::string Sequence;
+  for (int I = 0; I < 300; ++I) {
+    Sequence += "GATTACA";
+  }
+  Run(Sequence);
+  ShowPage(Form->TabSheetSelvane);
+  const auto Rows = [this](std::optional<std::uint64_t> AEvery, const QString& AName) {
+    Dialogs->Every = AEvery;
+    Dialogs->Chosen = Folder.filePath(AName);
+    Form->FileExportData1->trigger();
+    QFile File(*Dialogs->Chosen);
+    return File.open(QIODevice::ReadOnly) ? File.readAll().count('\n') : -1;
+  };
+  const auto All = Rows(1, QStringLiteral("all.tsv"));
+  const auto Tenth = Rows(10, QStringLiteral("tenth.tsv"));
+  EXPECT_GT(All, 2000);
+  EXPECT_LT(Tenth, All / 5);
+  EXPECT_GT(Tenth, 100);
+  EXPECT_EQ(Rows(std::nullopt, QStringLiteral("cancelled.tsv")), -1) << "nothing written";
+}
+
+} // namespace

@@ -120,6 +120,7 @@ void TFileCommands::OpenFile(const QString& APath) {
   const std::optional<std::string> NoLetters =
       Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
   FForm.FJoined = TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()};
+  FForm.FFeatures.Take(ReadFeatureTable(Source->ShownText()));
   Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
@@ -148,7 +149,7 @@ void TFileCommands::OpenFile(const QString& APath) {
   FForm.ExtractSequences();
   ShowInSection(*FForm.StatusNote,
                 NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
-                          : QString());
+                          : FForm.FFeatures.Note());
   FForm.DrawBothCharts();
   if (FForm.ViewFitNewFiles1->isChecked()) {
     FForm.FViewCommands->FitEveryPage();

@@ -66,6 +66,54 @@ std::vector<TOverlayStretch> FeatureStretches(const TWalkLocator& ALocator,
   return Stretches;
 }
 
+std::vector<TStretchLine> StretchLines(const TWalkLocator& ALocator,
+                                       const std::vector<TOverlayStretch>& AStretches) {
+  std::vector<TStretchLine> Lines(AStretches.size());
+  for (std::size_t Walk = 0; Walk < ALocator.Count(); ++Walk) {
+    const TPath* Path = ALocator.PathOf(Walk);
+    if (Path == nullptr) {
+      continue;
+    }
+    // Every point of every stretch on this walk, asked of its path at once.
+    std::vector<std::int64_t> Indices;
+    for (const TOverlayStretch& Stretch : AStretches) {
+      if (Stretch.Walk == Walk) {
+        for (std::int64_t Point = Stretch.First; Point <= Stretch.Last; ++Point) {
+          Indices.push_back(Point);
+        }
+      }
+    }
+    const std::vector<TPagePoint> Points = ALocator.PointsAt(Walk, Indices);
+    auto Next = Points.begin();
+    for (std::size_t I = 0; I < AStretches.size(); ++I) {
+      const TOverlayStretch& Stretch = AStretches[I];
+      if (Stretch.Walk != Walk) {
+        continue;
+      }
+      const auto Count =
+          static_cast<std::ptrdiff_t>(std::max<std::int64_t>(Stretch.Last - Stretch.First + 1, 0));
+      Lines[I] = TStretchLine{std::vector<TPagePoint>(Next, Next + Count), Stretch.Colour,
+                              Path->Pen.Width + 2};
+      Next += Count;
+    }
+  }
+  std::erase_if(Lines, [](const TStretchLine& ALine) { return ALine.Points.size() < 2; });
+  return Lines;
+}
+
+void AddStretchLines(TvVectorialPage& APage, const std::vector<TStretchLine>& ALines) {
+  for (const TStretchLine& Line : ALines) {
+    APage.StartPath(Line.Points.front().X, Line.Points.front().Y);
+    APage.SetPenWidth(Line.PenWidth);
+    for (std::size_t I = 1; I < Line.Points.size(); ++I) {
+      APage.AddLineToPath(Line.Points[I].X, Line.Points[I].Y);
+    }
+    if (TPath* Path = APage.EndPath()) {
+      Path->Pen.Color = Line.Colour;
+    }
+  }
+}
+
 TFeatureIndex::TFeatureIndex(std::vector<TFeature> AFeatures) : FFeatures(std::move(AFeatures)) {
   std::stable_sort(
       FFeatures.begin(), FFeatures.end(),

@@ -4,6 +4,7 @@
 #include "charts/WalkLocator.h"
 #include "intake/FeatureTable.h"
 #include "intake/LetterPositions.h"
+#include "vector/VectorialPage.h"
 #include "vector/VectorialTypes.h"
 
 #include <cstdint>
@@ -46,6 +47,22 @@ std::vector<TFeature> FeaturesOfTypes(const std::vector<TFeature>& AFeatures,
 std::vector<TOverlayStretch> FeatureStretches(const TWalkLocator& ALocator,
                                               const std::vector<TFeature>& AFeatures,
                                               const TLetterPositions& APositions);
+
+// A stretch as a line of its own: the page points of its walk from its first point to its last,
+// its colour, and the pen width of its walk's path plus two, so it shows either side of the walk.
+struct TStretchLine {
+  std::vector<TPagePoint> Points;
+  TvColor Colour;
+  std::int32_t PenWidth = 1;
+};
+
+// The lines of AStretches on ALocator's chart, in their order; one pass over each walk's path.
+// A stretch whose walk the page does not hold, or that holds less than a step, gives none.
+std::vector<TStretchLine> StretchLines(const TWalkLocator& ALocator,
+                                       const std::vector<TOverlayStretch>& AStretches);
+
+// Adds each of ALines to APage as a path of its own, after what the page holds.
+void AddStretchLines(TvVectorialPage& APage, const std::vector<TStretchLine>& ALines);
 
 // Features looked up by position: which of them hold a position, found by a binary search over
 // the features sorted by start and the largest end up to each (a pointer's read-out asks at

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartOverlay.h"
 #include "tools/ExportOptions.h"
 #include "vector/VectorialDocument.h"
 
@@ -15,8 +16,9 @@ class TWalkChart;
 // Writes AChart as PNG (format efPNG) to AOptions.Output, or to AStdout when the output is "-",
 // replacing a file only once it is complete. ralvane-export built with Qt passes one to
 // RunChartExport; the core itself draws no pixels.
-using TPngExport = void (*)(const TWalkChart& AChart, const TExportOptions& AOptions,
-                            std::ostream& AStdout);
+// AOverlays are drawn over the walks.
+using TPngExport = void (*)(const TWalkChart& AChart, const TChartOverlays& AOverlays,
+                            const TExportOptions& AOptions, std::ostream& AStdout);
 
 // A PNG asked of an exporter without a TPngExport. what() is the message for the user.
 class TNoPngError : public std::runtime_error {

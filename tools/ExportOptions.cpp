@@ -2,6 +2,7 @@
 
 #include "intake/SourceText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -76,7 +77,27 @@ struct TFormatOptions {
   bool Format = false;
   bool Every = false;
   bool Size = false;
+  bool ShowFeatures = false;
 };
+
+// The feature types of --show-features: names separated by commas, such as CDS,rRNA,tRNA.
+std::vector<std::string> ParseFeatureTypes(std::string_view AValue) {
+  std::vector<std::string> Types;
+  std::size_t Begin = 0;
+  while (true) {
+    const std::size_t Comma = std::min(AValue.find(',', Begin), AValue.size());
+    const std::string_view Type = AValue.substr(Begin, Comma - Begin);
+    if (Type.empty()) {
+      throw TUsageError("--show-features: " + Quoted(AValue) +
+                        " has an empty type (give types such as CDS,rRNA,tRNA)");
+    }
+    Types.emplace_back(Type);
+    if (Comma == AValue.size()) {
+      return Types;
+    }
+    Begin = Comma + 1;
+  }
+}
 
 std::array<bool, 3> ParseFrames(std::string_view AValue) {
   std::array<bool, 3> Shown{false, false, false};
@@ -126,8 +147,9 @@ std::string_view TableOption(TExportAction AAction) {
 }
 
 bool IsValueOption(std::string_view AName) {
-  for (const std::string_view Name : {"--chart", "--scale", "--position", "--length", "--magnitude",
-                                      "--frames", "--record", "--format", "--every", "--size"}) {
+  for (const std::string_view Name :
+       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
+        "--format", "--every", "--size", "--show-features"}) {
     if (AName == Name) {
       return true;
     }
@@ -150,6 +172,9 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   } else if (AName == "--size") {
     ParseSize(AValue, AOptions);
     AGiven.Size = true;
+  } else if (AName == "--show-features") {
+    AOptions.ShowFeatures = ParseFeatureTypes(AValue);
+    AGiven.ShowFeatures = true;
   } else if (AName == "--chart") {
     if (AValue != "ralvane" && AValue != "selvane") {
       throw TUsageError("--chart: " + Quoted(AValue) + " is neither ralvane nor selvane");
@@ -178,8 +203,10 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
 
 // Settles the chart's format and refuses options that the command line's output does not take.
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
-  const std::pair<bool, const char*> FormatOptions[] = {
-      {AGiven.Format, "--format"}, {AGiven.Every, "--every"}, {AGiven.Size, "--size"}};
+  const std::pair<bool, const char*> FormatOptions[] = {{AGiven.Format, "--format"},
+                                                        {AGiven.Every, "--every"},
+                                                        {AGiven.Size, "--size"},
+                                                        {AGiven.ShowFeatures, "--show-features"}};
   if (AOptions.Action != eaExport) {
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
@@ -194,6 +221,9 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   }
   if (AGiven.Every && AOptions.Format != efTSV) {
     throw TUsageError("--every applies to the tsv format only (--format tsv or OUTPUT.tsv)");
+  }
+  if (AGiven.ShowFeatures && AOptions.Format == efTSV) {
+    throw TUsageError("--show-features applies to the svg and png formats only");
   }
   if (AGiven.Size && AOptions.Format != efPNG) {
     throw TUsageError("--size applies to the png format only (--format png or OUTPUT.png)");
@@ -326,6 +356,8 @@ std::string ExportUsage() {
          "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
          "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
          "                             each (default 800x800)\n"
+         "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
+         "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
          "  --features                 write the GenBank feature table instead\n"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which chart an export writes.
 enum TChartKind : std::uint8_t {
@@ -51,6 +52,7 @@ struct TExportOptions {
   std::uint64_t Every = 1;      // --every: a table row after every Every-th letter, 1 and up
   std::int32_t ImageWidth = 800; // --size WxH of the PNG image, 1 to 10000 each
   std::int32_t ImageHeight = 800;
+  std::vector<std::string> ShowFeatures; // --show-features: feature types drawn along the walks
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or

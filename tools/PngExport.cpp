@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
-                    std::ostream& AStdout) {
+void ExportChartPng(const TWalkChart& AChart, const TChartOverlays& AOverlays,
+                    const TExportOptions& AOptions, std::ostream& AStdout) {
   const QSize Size(AOptions.ImageWidth, AOptions.ImageHeight);
-  const QImage Image = WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane);
+  const QImage Image = WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane, {}, AOverlays);
   if (Image.isNull()) {
     throw std::runtime_error("Not enough memory for an image of " +
                              std::to_string(AOptions.ImageWidth) + " x " +

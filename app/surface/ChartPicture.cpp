@@ -289,8 +289,11 @@ TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize, const TViewT
 }
 
 QImage WholeWalkImage(const TWalkChart& AChart, QSize ASize, bool ALegend,
-                      const std::vector<std::optional<TvColor>>& AEntityPens) {
-  QImage Image = ChartViewImage(AChart, WholeWalkView(AChart, ASize), ASize, AEntityPens);
+                      const std::vector<std::optional<TvColor>>& AEntityPens,
+                      const TChartOverlays& AOverlays) {
+  const TViewTransform View = WholeWalkView(AChart, ASize);
+  QImage Image =
+      PictureImage(TChartPicture{&AChart, View.PageScale, AEntityPens, AOverlays}, View, ASize);
   if (ALegend && !Image.isNull()) {
     DrawFrameLegend(Image, AChart);
   }

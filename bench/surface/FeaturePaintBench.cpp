@@ -1,3 +1,4 @@
+// Part of surface_bench, whose main starts the QGuiApplication.
 // View, Features on the E. coli K-12 MG1655 chromosome (4,639,675 letters, its CDS, rRNA and
 // tRNA): a Whole Walk paint of the whole-sequence chart into 1000 x 800 pixels without the
 // features (0) and with them (1), the difference being the overlay's cost per paint; and working
@@ -10,7 +11,6 @@
 #include "intake/FeatureTable.h"
 #include "tests/support/EColiGenome.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -85,14 +85,3 @@ void BM_FeatureStretchesEColi(benchmark::State& AState) {
 BENCHMARK(BM_FeatureStretchesEColi)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QGuiApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

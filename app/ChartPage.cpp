@@ -87,11 +87,20 @@ TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChar
     Extremes(AChart, ASequences);
     Marks.insert(Marks.end(), Kept.ExtremeMarks.begin(), Kept.ExtremeMarks.end());
   }
+  if (AChoice.Features != nullptr) {
+    if (!Kept.HasFeatures || Kept.FeaturesRevision != AChoice.Features->Revision()) {
+      Kept.FeatureStretches =
+          FeatureStretches(Locator, AChoice.Features->Chosen(), ASequences.Positions);
+      Kept.FeaturesRevision = AChoice.Features->Revision();
+      Kept.HasFeatures = true;
+    }
+    Picture.Overlays.Stretches = Kept.FeatureStretches;
+  }
   return Picture;
 }
 
 QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
-                            const TJoinedRecords& AJoined) const {
+                            const TJoinedRecords& AJoined, const TFeatureIndex* AFeatures) const {
   const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
   if (!Chart) {
     return {};
@@ -118,9 +127,14 @@ QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
   const QString Letter =
       InString < String.size() ? QString(QChar::fromLatin1(String[InString])).toUpper() : QString();
   const std::uint64_t Position = ASequences.Positions.PositionOf(Best->Letter);
-  const QString Readout =
-      QStringLiteral("%1: %2 %3 %4")
-          .arg(Walk, Grouped(static_cast<std::int64_t>(Position)), Letter, Steps);
+  QString Readout = QStringLiteral("%1: %2 %3 %4")
+                        .arg(Walk, Grouped(static_cast<std::int64_t>(Position)), Letter, Steps);
+  if (AFeatures != nullptr) {
+    const std::string Named = FeaturesText(AFeatures->At(Position));
+    if (!Named.empty()) {
+      Readout += QStringLiteral(" in ") + QString::fromStdString(Named);
+    }
+  }
   if (AJoined.Names.empty()) {
     return Readout;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChartView.h"
+#include "app/ShownFeatures.h"
 #include "app/surface/ChartPicture.h"
 #include "charts/ChartAssembly.h"
 #include "charts/ChartOverlay.h"
@@ -27,8 +28,9 @@ struct TJoinedRecords {
 
 // What the View menu asks a chart page to draw over its walks.
 struct TPictureChoice {
-  bool Extremes = false;     // View, Extremes
-  bool FrameColours = false; // View, Frame Colours (the three-frame chart only)
+  bool Extremes = false;                    // View, Extremes
+  bool FrameColours = false;                // View, Frame Colours (the three-frame chart only)
+  const TShownFeatures* Features = nullptr; // View, Features: the features drawn, or none
 };
 
 // One chart page of the window: its view, the latest chart built for it, the scale and the
@@ -72,9 +74,10 @@ public:
   // The status bar's reading of the walk point nearest the pixel AAt of the box, as
   // "Frame 2: 1,234 C (12, -40)" (the walk, the position of its letter, the letter, the point in
   // steps), "Whole: start (0, 0)", with " in NAME at N" (the record and the position there) for
-  // joined records: empty when no walk point lies within a few pixels.
-  QString Readout(QPointF AAt, const TSequenceStrings& ASequences,
-                  const TJoinedRecords& AJoined) const;
+  // joined records, and " in dnaA (PRODUCT)" (FeaturesText) for the features of AFeatures
+  // holding that position: empty when no walk point lies within a few pixels.
+  QString Readout(QPointF AAt, const TSequenceStrings& ASequences, const TJoinedRecords& AJoined,
+                  const TFeatureIndex* AFeatures = nullptr) const;
 
 private:
   TChartView& FView;
@@ -91,6 +94,9 @@ private:
     bool HasJoins = false;
     TJoinedRecords Joined;
     std::vector<TOverlayMark> JoinMarks;
+    bool HasFeatures = false;
+    std::uint64_t FeaturesRevision = 0;
+    std::vector<TOverlayStretch> FeatureStretches;
   };
   TKept& KeptFor(const std::shared_ptr<const TWalkChart>& AChart);
   TKept FKept;

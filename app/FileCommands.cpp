@@ -131,6 +131,7 @@ void TFileCommands::OpenFile(const QString& APath) {
       Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
   FForm.FJoined = TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()};
   const QString Record = ChosenRecordName(*Source);
+  FForm.FFeatures.Take(ReadFeatureTable(Source->ShownText()));
   Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
@@ -160,8 +161,11 @@ void TFileCommands::OpenFile(const QString& APath) {
   FForm.ExtractSequences();
   ShowInSection(*FForm.StatusNote,
                 NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
-                : Record.isEmpty() ? QString()
-                                   : QStringLiteral("Record ") + Record);
+                : Record.isEmpty() ? FForm.FFeatures.Note()
+                                   : QStringLiteral("Record ") + Record +
+                                         (FForm.FFeatures.Note().isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(". ") + FForm.FFeatures.Note()));
   FForm.DrawBothCharts();
   if (FForm.ViewFitNewFiles1->isChecked()) {
     FForm.FViewCommands->FitEveryPage();

@@ -164,7 +164,9 @@ void TSDIAppForm::ConnectEvents() {
       FViewCommands->ShowZoom();
     };
     View->OnPointerMove = [this, View](QPointF AAt) {
-      ShowInSection(*StatusPointer, PointerReadout(*View, AAt));
+      const QString Readout = PointerReadout(*View, AAt);
+      ShowInSection(*StatusPointer, Readout);
+      StatusPointer->setToolTip(Readout);
     };
     View->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
   }
@@ -454,7 +456,9 @@ TChartPage& TSDIAppForm::PageOf(const TChartView& AView) const {
 
 TChartPicture TSDIAppForm::PictureOf(TChartPage& APage,
                                      const std::shared_ptr<const TWalkChart>& AChart) {
-  return APage.Picture(AChart, {ViewExtremes1->isChecked(), ViewFrameColours1->isChecked()},
+  return APage.Picture(AChart,
+                       {ViewExtremes1->isChecked(), ViewFrameColours1->isChecked(),
+                        ViewFeatures1->isChecked() ? &FFeatures : nullptr},
                        *FSession.Store().Sequences(), FJoined);
 }
 
@@ -509,6 +513,12 @@ void TSDIAppForm::ViewFrameColours1Execute(QObject*) {
   FViewCommands->FrameColours();
 }
 
+void TSDIAppForm::ViewFeatures1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewFeatures1Execute");
+  RepaintPage(RalvanePage());
+  RepaintPage(SelvanePage());
+}
+
 QString TSDIAppForm::SummaryText() {
   TChartPage* Page = ShownPage();
   if (Page == nullptr) {
@@ -529,7 +539,7 @@ void TSDIAppForm::ViewSummary1Execute(QObject*) {
 }
 
 QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const {
-  return PageOf(AView).Readout(AAt, *FSession.Store().Sequences(), FJoined);
+  return PageOf(AView).Readout(AAt, *FSession.Store().Sequences(), FJoined, &FFeatures.Index());
 }
 
 // --- Files and the window's place

@@ -86,6 +86,7 @@ public:
   void ViewExtremes1Execute(QObject* Sender);
   void ViewSummary1Execute(QObject* Sender);
   void ViewFrameColours1Execute(QObject* Sender);
+  void ViewFeatures1Execute(QObject* Sender);
 
   // --- Chart drawing onto PaintBox and PaintBoxM.
   // Clears the box, builds the chart with the present settings and strings (see BuildRalvane,
@@ -197,4 +198,6 @@ private:
   std::unique_ptr<TProgressWait> FWait;
   // The records shown joined, when several FASTA records are.
   TJoinedRecords FJoined;
+  // The open file's feature table (none for a file without one).
+  TShownFeatures FFeatures;
 };

@@ -33,6 +33,7 @@ void TSDIAppForm::ConnectCommands() {
   Warned(&TSDIAppForm::ViewExtremes1Execute, ViewExtremes1);
   Warned(&TSDIAppForm::ViewSummary1Execute, ViewSummary1);
   Warned(&TSDIAppForm::ViewFrameColours1Execute, ViewFrameColours1);
+  Warned(&TSDIAppForm::ViewFeatures1Execute, ViewFeatures1);
   FEditCommands = std::make_unique<TEditCommands>(
       *EditCut1, *EditCopy1, *EditPaste1,
       std::vector<QWidget*>{MemoSource, EditScale, EditPosition, EditStep, EditLength}, *this);

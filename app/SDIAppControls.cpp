@@ -203,6 +203,11 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
   ViewFrameColours1 = Make("Frame &Colours", QKeySequence(), -1,
                            "Frame Colours|Draws the three frames in colours of their own", "View");
   ViewFrameColours1->setCheckable(true);
+  ViewFeatures1 = Make("&Features", QKeySequence(), -1,
+                       "Features|Draws the file's CDS, rRNA and tRNA features along the walks, "
+                       "by strand",
+                       "View");
+  ViewFeatures1->setCheckable(true);
   ViewFitNewFiles1 =
       Make("Fit &New Files", QKeySequence(), -1,
            "Fit New Files|Shows each file opened as Whole Walk does, not at 1:1", "View");
@@ -246,6 +251,7 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   View1->addAction(ViewSummary1);
   View1->addSeparator();
   View1->addAction(ViewFrameColours1);
+  View1->addAction(ViewFeatures1);
   Help1 = Menu("&Help", "Help topics");
   Help1->addAction(HelpGuide1);
   Help1->addAction(HelpAbout1);

@@ -1,6 +1,7 @@
 #include "tools/ChartExport.h"
 
 #include "charts/ChartAssembly.h"
+#include "charts/FeatureOverlay.h"
 #include "charts/Replichores.h"
 #include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
@@ -293,6 +294,26 @@ void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostr
                      });
 }
 
+namespace {
+
+void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,
+                    std::ostream& AStderr);
+
+// The features of the types --show-features names in the record --record chooses of ASource,
+// warning of what could not be read; none when the option is not given.
+std::vector<TFeature> ShownFeatures(TSourceOpener& ASource, const TExportOptions& AOptions,
+                                    std::ostream& AStderr) {
+  if (AOptions.ShowFeatures.empty()) {
+    return {};
+  }
+  ASource.ChooseByNumberOrName(AOptions.Record);
+  const TFeatureTable Table = ReadFeatureTable(ASource.ShownText());
+  WarnOfFeatures(Table, AOptions, AStderr);
+  return FeaturesOfTypes(Table.Features, AOptions.ShowFeatures);
+}
+
+} // namespace
+
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
                  TPngExport APngExport) {
   if (AOptions.Format == efTSV) {
@@ -305,19 +326,28 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
   std::uint64_t SourceBytes = 0;
   try {
     std::optional<TWalkChart> Chart;
+    TChartOverlays Overlays;
     {
       // The source text, holding the letters by then, is released before writing: the chart no
       // longer refers to it.
       TSourceOpener Source = ReadInput(AOptions);
       SourceBytes = Source.Text().size();
-      Chart = ChartOfLetters(TakeLetters(std::move(Source), AOptions, AStderr).Whole, AOptions);
+      const std::vector<TFeature> Features = ShownFeatures(Source, AOptions, AStderr);
+      const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
+      Chart = ChartOfLetters(Letters.Whole, AOptions);
+      Overlays.Stretches = FeatureStretches(TWalkLocator(*Chart), Features, Letters.Positions);
     }
     if (AOptions.Format == efPNG) {
-      APngExport(*Chart, AOptions, AStdout);
+      APngExport(*Chart, Overlays, AOptions, AStdout);
       return;
     }
+    // The stretches go after the chart's own paths, each a path of its own.
+    const std::vector<TStretchLine> Lines = StretchLines(TWalkLocator(*Chart), Overlays.Stretches);
     const std::unique_ptr<TvVectorialDocument> Document = Chart->TakeDocument();
     Chart.reset();
+    if (!Lines.empty()) {
+      AddStretchLines(*Document->GetPageAsVectorial(0), Lines);
+    }
     if (AOptions.Output == "-") {
       Document->WriteToStream(AStdout, vfSVG);
       EndStandardOutput(AStdout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartOverlay.h"
 #include "tools/ExportOptions.h"
 #include "vector/VectorialDocument.h"
 
@@ -16,8 +17,9 @@ class TWalkChart;
 // Writes AChart as PNG (format efPNG) to AOptions.Output, or to AStdout when the output is "-",
 // replacing a file only once it is complete. ralvane-export built with Qt passes one to
 // RunChartExport; the core itself draws no pixels.
-using TPngExport = void (*)(const TWalkChart& AChart, const TExportOptions& AOptions,
-                            std::ostream& AStdout);
+// AOverlays are drawn over the walks.
+using TPngExport = void (*)(const TWalkChart& AChart, const TChartOverlays& AOverlays,
+                            const TExportOptions& AOptions, std::ostream& AStdout);
 
 // Writes the first page of ADocument, whose page units are pixels and whose size is the
 // image's (y upwards), as a PNG image of AOptions.ImageWidth x AOptions.ImageHeight pixels on
@@ -118,16 +120,16 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // --features and --replichores those tables (ExportFeatures, ExportReplichores), with --skew
 // the skew table (ExportSkew); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
-// line a second line, "Try 'ralvane-export --help' for more information.") to AStderr. A file that cannot be opened, input or output, is reported
-// with the system's reason after a colon (Unable to open file "x": No such file or directory).
-// Before reading, a command line whose output is the input file itself (by name, symbolic or hard
-// link, or through standard input and output, AStdout being taken for the process's standard
-// output) is refused with: OUTPUT "O" is the same file as INPUT "I": writing it would destroy
-// the sequence ("standard output", "standard input" in place of those that are).
-// Returns the exit status: 0 on success (also when a warning was printed), 1 when the input
-// cannot be read, is too large or lacks the record asked for, the output fails or is the input,
-// or --help or --version cannot write their text (Unable to write to standard output), 2 for a
-// bad command line and for a PNG asked of a call without APngExport (TNoPngError's message
+// line a second line, "Try 'ralvane-export --help' for more information.") to AStderr. A file that
+// cannot be opened, input or output, is reported with the system's reason after a colon (Unable to
+// open file "x": No such file or directory). Before reading, a command line whose output is the
+// input file itself (by name, symbolic or hard link, or through standard input and output, AStdout
+// being taken for the process's standard output) is refused with: OUTPUT "O" is the same file as
+// INPUT "I": writing it would destroy the sequence ("standard output", "standard input" in place of
+// those that are). Returns the exit status: 0 on success (also when a warning was printed), 1 when
+// the input cannot be read, is too large or lacks the record asked for, the output fails or is the
+// input, or --help or --version cannot write their text (Unable to write to standard output), 2 for
+// a bad command line and for a PNG asked of a call without APngExport (TNoPngError's message
 // alone).
 // The SVG writer must be registered before the call.
 // APlotPng draws the skew plot's PNG (--skew --format png) as APngExport does the chart's.

@@ -2,6 +2,7 @@
 
 #include "intake/SourceText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -85,7 +86,27 @@ struct TFormatOptions {
   bool Every = false;
   bool Size = false;
   std::string_view SkewWindows; // --window or --step when given (the last of them)
+  bool ShowFeatures = false;
 };
+
+// The feature types of --show-features: names separated by commas, such as CDS,rRNA,tRNA.
+std::vector<std::string> ParseFeatureTypes(std::string_view AValue) {
+  std::vector<std::string> Types;
+  std::size_t Begin = 0;
+  while (true) {
+    const std::size_t Comma = std::min(AValue.find(',', Begin), AValue.size());
+    const std::string_view Type = AValue.substr(Begin, Comma - Begin);
+    if (Type.empty()) {
+      throw TUsageError("--show-features: " + Quoted(AValue) +
+                        " has an empty type (give types such as CDS,rRNA,tRNA)");
+    }
+    Types.emplace_back(Type);
+    if (Comma == AValue.size()) {
+      return Types;
+    }
+    Begin = Comma + 1;
+  }
+}
 
 std::array<bool, 3> ParseFrames(std::string_view AValue) {
   std::array<bool, 3> Shown{false, false, false};
@@ -138,7 +159,7 @@ std::string_view TableOption(TExportAction AAction) {
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
-        "--format", "--every", "--size", "--window", "--step"}) {
+        "--format", "--every", "--size", "--window", "--step", "--show-features"}) {
     if (AName == Name) {
       return true;
     }
@@ -165,6 +186,9 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
     (AName == "--window" ? AOptions.SkewWindow : AOptions.SkewStep) = static_cast<std::uint64_t>(
         ParseNumber(AName, AValue, std::int64_t{1}, std::int64_t{1} << 31));
     AGiven.SkewWindows = AName == "--window" ? "--window" : "--step";
+  } else if (AName == "--show-features") {
+    AOptions.ShowFeatures = ParseFeatureTypes(AValue);
+    AGiven.ShowFeatures = true;
   } else if (AName == "--chart") {
     if (AValue != "ralvane" && AValue != "selvane") {
       throw TUsageError("--chart: " + Quoted(AValue) + " is neither ralvane nor selvane");
@@ -193,8 +217,10 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
 
 // Settles the chart's format and refuses options that the command line's output does not take.
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
-  const std::pair<bool, const char*> FormatOptions[] = {
-      {AGiven.Format, "--format"}, {AGiven.Every, "--every"}, {AGiven.Size, "--size"}};
+  const std::pair<bool, const char*> FormatOptions[] = {{AGiven.Format, "--format"},
+                                                        {AGiven.Every, "--every"},
+                                                        {AGiven.Size, "--size"},
+                                                        {AGiven.ShowFeatures, "--show-features"}};
   if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
     throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
   }
@@ -210,12 +236,18 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   if (AGiven.Every && AOptions.Action == eaSkew) {
     throw TUsageError("--every cannot be given with --skew");
   }
+  if (AGiven.ShowFeatures && AOptions.Action == eaSkew) {
+    throw TUsageError("--show-features cannot be given with --skew");
+  }
   if (!AGiven.Format) {
     AOptions.Format = AOptions.Action == eaSkew ? SkewFormatOfName(AOptions.Output)
                                                 : FormatOfName(AOptions.Output);
   }
   if (AGiven.Every && AOptions.Format != efTSV) {
     throw TUsageError("--every applies to the tsv format only (--format tsv or OUTPUT.tsv)");
+  }
+  if (AGiven.ShowFeatures && AOptions.Format == efTSV) {
+    throw TUsageError("--show-features applies to the svg and png formats only");
   }
   if (AGiven.Size && AOptions.Format != efPNG) {
     throw TUsageError("--size applies to the png format only (--format png or OUTPUT.png)");
@@ -360,6 +392,8 @@ std::string ExportUsage() {
          "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
          "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
          "                             each (default 800x800)\n"
+         "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
+         "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
          "  --features                 write the GenBank feature table instead\n"

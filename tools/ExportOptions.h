@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which chart an export writes.
 enum TChartKind : std::uint8_t {
@@ -56,6 +57,7 @@ struct TExportOptions {
   // --window and --step of eaSkew, in positions, 1 to 2^31; 0: the default (SkewTable.h).
   std::uint64_t SkewWindow = 0;
   std::uint64_t SkewStep = 0;
+  std::vector<std::string> ShowFeatures; // --show-features: feature types drawn along the walks
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or

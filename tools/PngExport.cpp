@@ -32,10 +32,11 @@ void WriteExportPng(const QImage& AImage, const TExportOptions& AOptions, std::o
 
 } // namespace
 
-void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
-                    std::ostream& AStdout) {
+void ExportChartPng(const TWalkChart& AChart, const TChartOverlays& AOverlays,
+                    const TExportOptions& AOptions, std::ostream& AStdout) {
   const QSize Size(AOptions.ImageWidth, AOptions.ImageHeight);
-  WriteExportPng(WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane), AOptions, AStdout);
+  WriteExportPng(WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane, {}, AOverlays), AOptions,
+                 AStdout);
 }
 
 void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOptions& AOptions,

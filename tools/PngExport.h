@@ -6,12 +6,12 @@
 
 // ralvane-export's TPngExport, for a build with Qt: the whole walk of AChart fitted into an
 // image of AOptions.ImageWidth x AOptions.ImageHeight pixels (WholeWalkImage, with the frame
-// legend for the ralvane chart), written as PNG to AOptions.Output through TAtomicFile, or to
-// AStdout for "-". Needs no QGuiApplication and no display. Throws std::runtime_error "Not
-// enough memory for an image of W x H pixels" when the image cannot be made, WriteImagePng's
-// errors for the file, and "Unable to write to standard output".
-void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
-                    std::ostream& AStdout);
+// legend for the ralvane chart) with AOverlays over it, written as PNG to AOptions.Output through
+// TAtomicFile, or to AStdout for "-". Needs no QGuiApplication and no display. Throws
+// std::runtime_error "Not enough memory for an image of W x H pixels" when the image cannot be
+// made, WriteImagePng's errors for the file, and "Unable to write to standard output".
+void ExportChartPng(const TWalkChart& AChart, const TChartOverlays& AOverlays,
+                    const TExportOptions& AOptions, std::ostream& AStdout);
 
 // ralvane-export's TDocumentPngExport: the first page of ADocument painted at one pixel a page
 // unit, y upwards from the foot of an image of AOptions.ImageWidth x AOptions.ImageHeight pixels

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 #include <QStringList>
 
 #include <algorithm>
@@ -25,8 +26,17 @@ QColor QtColour(const TvColor& AColour) {
   return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8, AColour.Alpha >> 8);
 }
 
-// Each stretch drawn over its walk from its first point to its last: the walk's path is read
-// once, whatever the number of stretches on it.
+// A stretch being drawn: its pen and the pixels of its points so far, one for each run of
+// points that land on the same pixel.
+struct TOpenStretch {
+  const TOverlayStretch* Stretch;
+  QPolygon Pixels;
+};
+
+// Each stretch drawn over its walk from its first point to its last as one polyline: the walk's
+// path is read once, whatever the number of stretches on it, and the points of a stretch that
+// fall on the pixel of the point before add nothing, so a genome's stretches seen whole cost
+// what their pixels cost.
 void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransform& AView,
                    const std::vector<TOverlayStretch>& AStretches) {
   if (AStretches.empty()) {
@@ -50,25 +60,38 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
     const std::int64_t End = (*std::max_element(OnWalk.begin(), OnWalk.end(), [](auto* A, auto* B) {
                                return A->Last < B->Last;
                              }))->Last;
-    std::vector<const TOverlayStretch*> Open; // the stretches the next line lies in
+    std::vector<TOpenStretch> Open; // the stretches the current point lies in
     auto Next = OnWalk.begin();
     TPathReader Reader(*Path);
-    QPointF Previous;
+    QPoint Previous;
     std::int64_t Index = 0;
     for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Index <= End;
          Segment = Reader.Next(), ++Index) {
       const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
-      const QPointF At = Point ? QPointF(AView.PixelX(Point->X), AView.PixelY(Point->Y)) : Previous;
-      std::erase_if(Open,
-                    [Index](const TOverlayStretch* AStretch) { return AStretch->Last < Index; });
-      for (const TOverlayStretch* Stretch : Open) {
-        Painter.setPen(
-            QPen(QtColour(Stretch->Colour), Stretch->Width, Qt::SolidLine, Qt::RoundCap));
-        Painter.drawLine(Previous, At);
-      }
+      const QPoint At = Point ? QPoint(static_cast<int>(std::lround(AView.PixelX(Point->X))),
+                                       static_cast<int>(std::lround(AView.PixelY(Point->Y))))
+                              : Previous;
       for (; Next != OnWalk.end() && (*Next)->First == Index; ++Next) {
-        Open.push_back(*Next);
+        Open.push_back(TOpenStretch{*Next, {}});
       }
+      for (TOpenStretch& Each : Open) {
+        if (Each.Pixels.isEmpty() || Each.Pixels.back() != At) {
+          Each.Pixels.append(At);
+        }
+      }
+      std::erase_if(Open, [&Painter, Index](TOpenStretch& AOpen) {
+        if (AOpen.Stretch->Last > Index) {
+          return false;
+        }
+        Painter.setPen(QPen(QtColour(AOpen.Stretch->Colour), AOpen.Stretch->Width, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        if (AOpen.Pixels.size() == 1) {
+          Painter.drawPoint(AOpen.Pixels.front());
+        } else {
+          Painter.drawPolyline(AOpen.Pixels);
+        }
+        return true;
+      });
       Previous = At;
     }
   }
@@ -289,8 +312,11 @@ TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize, const TViewT
 }
 
 QImage WholeWalkImage(const TWalkChart& AChart, QSize ASize, bool ALegend,
-                      const std::vector<std::optional<TvColor>>& AEntityPens) {
-  QImage Image = ChartViewImage(AChart, WholeWalkView(AChart, ASize), ASize, AEntityPens);
+                      const std::vector<std::optional<TvColor>>& AEntityPens,
+                      const TChartOverlays& AOverlays) {
+  const TViewTransform View = WholeWalkView(AChart, ASize);
+  QImage Image =
+      PictureImage(TChartPicture{&AChart, View.PageScale, AEntityPens, AOverlays}, View, ASize);
   if (ALegend && !Image.isNull()) {
     DrawFrameLegend(Image, AChart);
   }

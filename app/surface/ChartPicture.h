@@ -81,11 +81,12 @@ QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSi
 TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize,
                              const TViewTransform& AFrom = TViewTransform{});
 
-// ChartViewImage at WholeWalkView, with the frame legend (DrawFrameLegend, black) when ALegend
-// is set; the legend belongs to the three-frame chart only, so the caller sets ALegend for it
-// alone.
+// PictureImage at WholeWalkView of AChart with AEntityPens and AOverlays, with the frame legend
+// (DrawFrameLegend, black) when ALegend is set; the legend belongs to the three-frame chart
+// only, so the caller sets ALegend for it alone.
 QImage WholeWalkImage(const TWalkChart& AChart, QSize ASize, bool ALegend,
-                      const std::vector<std::optional<TvColor>>& AEntityPens = {});
+                      const std::vector<std::optional<TvColor>>& AEntityPens = {},
+                      const TChartOverlays& AOverlays = {});
 
 // Draws the legend of AChart's frames onto AImage: a white box with a one-pixel border holding,
 // for each frame the chart walks (Walks()[k] set: frame k + 1), in frame order, its number and a

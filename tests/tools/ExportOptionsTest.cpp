@@ -68,6 +68,11 @@ TEST(ExportOptionsTest, EveryAndSize) {
   Options = Parse({"--size=640x480", "--format=png", "in", "-"});
   EXPECT_EQ(Options.ImageWidth, 640);
   EXPECT_EQ(Options.ImageHeight, 480);
+  EXPECT_TRUE(Options.ShowFeatures.empty());
+  Options = Parse({"--show-features", "CDS,rRNA,tRNA", "in", "out.png"});
+  EXPECT_EQ(Options.ShowFeatures, (std::vector<std::string>{"CDS", "rRNA", "tRNA"}));
+  Options = Parse({"--show-features=misc_feature", "in", "out.svg"});
+  EXPECT_EQ(Options.ShowFeatures, (std::vector<std::string>{"misc_feature"}));
 }
 
 // Both spellings of a value, every option at its range ends, the last of repeated options,
@@ -270,7 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--extremes", "--step", "10", "in"}, "--step applies to --skew only"},
         TBadCase{{"--skew", "--every", "2", "in"}, "--every cannot be given with --skew"},
         TBadCase{{"--skew", "--size", "9x9", "in", "plot.svg"},
-                 "--size applies to the png format only (--format png or OUTPUT.png)"}));
+                 "--size applies to the png format only (--format png or OUTPUT.png)"},
+        TBadCase{{"--skew", "--show-features", "CDS", "in"},
+                 "--show-features cannot be given with --skew"},
+        TBadCase{{"--show-features", "CDS,,tRNA", "in", "out.png"},
+                 "--show-features: \"CDS,,tRNA\" has an empty type (give types such as "
+                 "CDS,rRNA,tRNA)"},
+        TBadCase{{"--show-features", "CDS", "in", "out.tsv"},
+                 "--show-features applies to the svg and png formats only"},
+        TBadCase{{"--features", "--show-features", "CDS", "in"},
+                 "--show-features cannot be given with --features"}));
 
 // Values are echoed on one line, whole up to 80 bytes; longer ones are cut there, or just before
 // a UTF-8 character that the cut would split, and marked with "...".

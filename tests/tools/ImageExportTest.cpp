@@ -305,3 +305,68 @@ TEST_F(ImageExportTest, SvgChartsShowWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of AImage in exactly the colour ARgb.
+int PixelsOf(const QImage& AImage, QRgb ARgb) {
+  int Count = 0;
+  for (int Y = 0; Y < AImage.height(); ++Y) {
+    for (int X = 0; X < AImage.width(); ++X) {
+      Count += (AImage.pixel(X, Y) & 0xFFFFFF) == (ARgb & 0xFFFFFF);
+    }
+  }
+  return Count;
+}
+
+const fs::path Plasmid = fs::path(RALVANE_REAL_DATA_DIR) / "NC_005816.gb";
+
+} // namespace
+
+// --show-features draws the plasmid's CDS of both strands over the walks of either chart, in the
+// strand colours the window uses; without it there are none.
+TEST_F(ImageExportTest, ShownFeaturesInThePng) {
+  for (const std::string Chart : {"ralvane", "selvane"}) {
+    const fs::path Plain = FDir / "plain.png";
+    const fs::path Shown = FDir / "shown.png";
+    ASSERT_EQ(Export({"--chart", Chart, Plasmid.string(), Plain.string()}), 0) << Err;
+    ASSERT_EQ(
+        Export({"--chart", Chart, "--show-features", "CDS", Plasmid.string(), Shown.string()}), 0)
+        << Err;
+    EXPECT_EQ(Err, "");
+    const QImage Without(QString::fromStdString(Plain.string()));
+    const QImage With(QString::fromStdString(Shown.string()));
+    ASSERT_FALSE(With.isNull());
+    EXPECT_EQ(PixelsOf(Without, qRgb(0x00, 0x9E, 0x73)), 0) << Chart;
+    EXPECT_EQ(PixelsOf(Without, qRgb(0xCC, 0x79, 0xA7)), 0) << Chart;
+    EXPECT_GT(PixelsOf(With, qRgb(0x00, 0x9E, 0x73)), 100) << Chart;
+    EXPECT_GT(PixelsOf(With, qRgb(0xCC, 0x79, 0xA7)), 20) << Chart;
+  }
+}
+
+// The SVG gets the stretches as paths after the chart's; a type the file lacks adds nothing, so
+// the chart's bytes are those written without the option.
+TEST_F(ImageExportTest, ShownFeaturesInTheSvg) {
+  const fs::path Plain = FDir / "plain.svg";
+  const fs::path None = FDir / "none.svg";
+  const fs::path Shown = FDir / "shown.svg";
+  ASSERT_EQ(Export({Plasmid.string(), Plain.string()}), 0) << Err;
+  ASSERT_EQ(Export({"--show-features", "ncRNA", Plasmid.string(), None.string()}), 0) << Err;
+  ASSERT_EQ(Export({"--show-features", "CDS,tRNA", Plasmid.string(), Shown.string()}), 0) << Err;
+  const std::string Without = ReadBytes(Plain);
+  EXPECT_EQ(ReadBytes(None), Without);
+  const std::string With = ReadBytes(Shown);
+  // The chart's paths come first, unchanged (the view box widens for the stretches' pens), then
+  // the stretches in the strand colours.
+  const std::size_t Open = Without.find("<g id=\"layer1\">");
+  const std::size_t Close = Without.rfind("  </g>");
+  ASSERT_NE(Open, std::string::npos);
+  ASSERT_NE(Close, std::string::npos);
+  const std::string Paths = Without.substr(Open, Close - Open);
+  const std::size_t Chart = With.find(Paths);
+  ASSERT_NE(Chart, std::string::npos);
+  const std::string Stretches = With.substr(Chart + Paths.size());
+  EXPECT_NE(Stretches.find("stroke:#009E73"), std::string::npos);
+  EXPECT_NE(Stretches.find("stroke:#CC79A7"), std::string::npos);
+  EXPECT_EQ(Without.find("stroke:#009E73"), std::string::npos);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "charts/FeatureOverlay.h"
+#include "intake/FeatureTable.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The feature table of the file the window shows, as View, Features draws it and the pointer's
+// read-out names it: the features of the chosen types, indexed by position, and what could not
+// be read of the table. A file without a table leaves none.
+class TShownFeatures {
+public:
+  TShownFeatures() : FTypes(DefaultFeatureTypes()) {}
+
+  // ATable is the open file's table from now on.
+  void Take(const TFeatureTable& ATable);
+
+  // The features of the chosen types, in the table's order.
+  const std::vector<TFeature>& Chosen() const noexcept { return FChosen; }
+  const TFeatureIndex& Index() const noexcept { return FIndex; }
+  // Changes whenever Chosen() does.
+  std::uint64_t Revision() const noexcept { return FRevision; }
+
+  // For the status bar's note: "Features: 3 malformed locations left out, the table cut off",
+  // empty when the whole table was read.
+  QString Note() const;
+
+private:
+  std::vector<std::string> FTypes;
+  std::vector<TFeature> FChosen;
+  TFeatureIndex FIndex;
+  std::uint64_t FMalformed = 0;
+  bool FCutOff = false;
+  std::uint64_t FRevision = 0;
+};

@@ -11,9 +11,9 @@
 // Human chromosome 20 from the shared data folder, for benchmarks (which define
 // RALVANE_DATA_DIR and link the intake and the charts).
 
-// The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops
-// them), read through zcat; empty when the packed file is absent or zcat fails.
-inline std::string Chromosome20Letters() {
+// The FASTA text of human chromosome 20 (64 MB), read through zcat; empty when the packed file is
+// absent or zcat fails.
+inline std::string Chromosome20Text() {
   const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
   if (!std::filesystem::exists(Packed)) {
     return std::string();
@@ -30,7 +30,13 @@ inline std::string Chromosome20Letters() {
   if (pclose(Pipe) != 0) {
     return std::string();
   }
-  return SourceToWholeSequence(Text);
+  return Text;
+}
+
+// The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops
+// them); empty when the text cannot be read.
+inline std::string Chromosome20Letters() {
+  return SourceToWholeSequence(Chromosome20Text());
 }
 
 // The whole-sequence chart of chromosome 20 as the window builds it at start-up settings

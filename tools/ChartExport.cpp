@@ -1,6 +1,7 @@
 #include "tools/ChartExport.h"
 
 #include "charts/ChartAssembly.h"
+#include "charts/MotifSearch.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
@@ -67,6 +68,17 @@ void RefuseOutputOverInput(const TExportOptions& AOptions) {
       ": writing it would destroy the sequence");
 }
 
+// The warning, on AStderr, that INPUT (or the record --record chooses) holds no letters, and
+// ANoLetters' likely cause; nothing when ANoLetters is empty.
+void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExportOptions& AOptions,
+                     std::ostream& AStderr) {
+  if (ANoLetters) {
+    AStderr << "Warning: no letters in " << ShownInput(AOptions)
+            << (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")")
+            << ". " << *ANoLetters << '\n';
+  }
+}
+
 // The letters of the text --record chooses in ASource, packed in place over its text, whose
 // memory then holds them alone: a text of one huge line costs no second copy. Throws
 // std::runtime_error naming INPUT when it has no such record. A warning on AStderr, with the
@@ -75,11 +87,7 @@ TSourceLetters TakeLetters(TSourceOpener&& ASource, const TExportOptions& AOptio
                            std::ostream& AStderr) {
   ASource.ChooseByNumberOrName(AOptions.Record);
   TSourceLetters Taken = std::move(ASource).TakeLetters();
-  if (Taken.NoLetters) {
-    AStderr << "Warning: no letters in " << ShownInput(AOptions)
-            << (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")")
-            << ". " << *Taken.NoLetters << '\n';
-  }
+  WarnOfNoLetters(Taken.NoLetters, AOptions, AStderr);
   return Taken;
 }
 
@@ -252,6 +260,32 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
   }
 }
 
+void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  const TMotif Motif = ParseMotif(AOptions.Motif, static_cast<std::int64_t>(AOptions.Mismatches));
+  std::uint64_t SourceBytes = 0;
+  try {
+    TSourceOpener Source = ReadInput(AOptions);
+    SourceBytes = Source.Text().size();
+    Source.ChooseByNumberOrName(AOptions.Record);
+    // The search reads the shown text's sequence lines in place, and the table goes out as it is
+    // made: a motif of N alone has a row at every position.
+    std::uint64_t Hits = 0;
+    if (AOptions.Output == "-") {
+      Hits = WriteMotifTable(AStdout, Motif, Source.ShownText());
+      EndStandardOutput(AStdout);
+    } else {
+      TAtomicFile File(AOptions.Output);
+      Hits = WriteMotifTable(File.Stream(), Motif, Source.ShownText());
+      File.Commit();
+    }
+    if (Hits == 0) {
+      WarnOfNoLetters(Source.WhyNoLetters(), AOptions, AStderr);
+    }
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+}
+
 void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
   std::uint64_t SourceBytes = 0;
   try {
@@ -299,6 +333,7 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaExport:
   case eaExtremes:
   case eaListRecords:
+  case eaFind:
     break;
   }
   if (Options.Action == eaExport && Options.Format == efPNG && APngExport == nullptr) {
@@ -309,6 +344,8 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     RefuseOutputOverInput(Options);
     if (Options.Action == eaExtremes) {
       ExportExtremes(Options, AStdout, AStderr);
+    } else if (Options.Action == eaFind) {
+      ExportMotifHits(Options, AStdout, AStderr);
     } else if (Options.Action == eaListRecords) {
       ExportRecordList(Options, AStdout);
     } else {

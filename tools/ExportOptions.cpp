@@ -1,10 +1,12 @@
 #include "tools/ExportOptions.h"
 
+#include "charts/Motif.h"
 #include "intake/SourceText.h"
 
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,8 +102,9 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
 }
 
 bool IsValueOption(std::string_view AName) {
-  for (const std::string_view Name : {"--chart", "--scale", "--position", "--length", "--magnitude",
-                                      "--frames", "--record", "--format", "--every", "--size"}) {
+  for (const std::string_view Name :
+       {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
+        "--format", "--every", "--size", "--find", "--mismatches"}) {
     if (AName == Name) {
       return true;
     }
@@ -150,6 +153,29 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   }
 }
 
+// The option that chooses AAction, for messages.
+const char* ActionOption(TExportAction AAction) {
+  return AAction == eaExtremes ? "--extremes" : AAction == eaFind ? "--find" : "--list-records";
+}
+
+// Checks --find's motif with --mismatches' value (0 when not given), once the whole line is
+// read, since the mismatches allowed depend on the motif's length. Without --find, --mismatches
+// is refused and the motif of a --find that a later action overrode is dropped.
+void SettleFind(TExportOptions& AOptions, std::optional<std::string_view> AMismatches) {
+  if (AOptions.Action != eaFind) {
+    if (AMismatches) {
+      throw TUsageError("--mismatches applies to --find only");
+    }
+    AOptions.Motif.clear();
+    return;
+  }
+  try {
+    AOptions.Mismatches = ParseMotifText(AOptions.Motif, AMismatches.value_or("0")).Mismatches();
+  } catch (const TMotifError& Error) {
+    throw TUsageError((Error.Field() == mfMotif ? "--find: " : "--mismatches: ") + Error.Reason());
+  }
+}
+
 // Settles the chart's format and refuses options that the command line's output does not take.
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
   const std::pair<bool, const char*> FormatOptions[] = {
@@ -158,7 +184,7 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
         throw TUsageError(std::string(name) + " cannot be given with " +
-                          (AOptions.Action == eaExtremes ? "--extremes" : "--list-records"));
+                          ActionOption(AOptions.Action));
       }
     }
     return;
@@ -179,6 +205,7 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;
   TFormatOptions Given;
+  std::optional<std::string_view> Mismatches;
   std::vector<std::string_view> Arguments;
   bool OptionsEnded = false;
   for (std::size_t I = 0; I < ARgs.size(); ++I) {
@@ -217,11 +244,19 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     } else {
       throw TUsageError(std::string(Name) + ": missing value");
     }
-    ApplyValueOption(Name, Value, Options, Given);
+    if (Name == "--find") {
+      Options.Action = eaFind;
+      Options.Motif = Value;
+    } else if (Name == "--mismatches") {
+      Mismatches = Value;
+    } else {
+      ApplyValueOption(Name, Value, Options, Given);
+    }
   }
+  SettleFind(Options, Mismatches);
   // The table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
-  const bool OutputOptional = Options.Action == eaExtremes;
+  const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFind;
   const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
@@ -246,6 +281,7 @@ std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
+         "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -271,6 +307,14 @@ std::string ExportUsage() {
          "Positions count every letter of the sequence lines from 1, N and the other codes that\n"
          "no walk steps on included, the records one after the other when several are read.\n"
          "\n"
+         "With --find it writes instead a tab-separated table of where MOTIF (IUPAC letters:\n"
+         "A C G T U R Y S W K M B D H V N, either case) stands on either strand with at most K\n"
+         "mismatches (default 0), after the header line start, end, strand, match: the positions\n"
+         "of each hit's first and last letters, + where the sequence reads as the motif and -\n"
+         "where it reads as its reverse complement (a palindrome gives both), and the sequence's\n"
+         "letters there in upper case; rows by start, + before -. A letter other than A, C, G, T\n"
+         "or U matches only N. Without OUTPUT, or with -, the table goes to standard output.\n"
+         "\n"
          "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
          "after the header line record, letters, start: each record's name (FASTA: the first\n"
          "word of its header; GenBank: its LOCUS name), its letters, and the position where it\n"
@@ -293,6 +337,8 @@ std::string ExportUsage() {
          "                             each (default 800x800)\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
+         "  --find MOTIF               write the table of MOTIF's hits instead\n"
+         "  --mismatches K             mismatches --find allows, 0 (default) to MOTIF's length\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "  --                         end of options; INPUT and OUTPUT follow\n"

@@ -16,8 +16,15 @@ enum TChartKind : std::uint8_t {
 
 // What the command line asks for: the chart (as SVG, a walk data table or PNG, see
 // TExportFormat), the walk extremes table (--extremes), the list of the input's records
-// (--list-records), the usage text or the version.
-enum TExportAction : std::uint8_t { eaExport, eaExtremes, eaListRecords, eaHelp, eaVersion };
+// (--list-records), the table of a motif's hits (--find), the usage text or the version.
+enum TExportAction : std::uint8_t {
+  eaExport,
+  eaExtremes,
+  eaListRecords,
+  eaHelp,
+  eaVersion,
+  eaFind
+};
 
 // How eaExport writes the chart.
 enum TExportFormat : std::uint8_t {
@@ -42,6 +49,9 @@ struct TExportOptions {
   std::uint64_t Every = 1;      // --every: a table row after every Every-th letter, 1 and up
   std::int32_t ImageWidth = 800; // --size WxH of the PNG image, 1 to 10000 each
   std::int32_t ImageHeight = 800;
+  // --find: the motif as given, a valid one (ParseMotif); empty for any other action.
+  std::string Motif;
+  std::uint64_t Mismatches = 0; // --mismatches with --find, 0 to the motif's length
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -55,15 +65,17 @@ public:
 // the next argument or after "=" (--scale 2 or --scale=2); a later option overrides an
 // earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
-// INPUT and OUTPUT, must be given, but for --extremes (which takes no value), where OUTPUT may
-// be left out, and for --list-records (no value), which takes INPUT alone. Without --format the
+// INPUT and OUTPUT, must be given, but for --extremes (which takes no value) and --find, where
+// OUTPUT may be left out, and for --list-records (no value), which takes INPUT alone. The last of
+// --extremes, --list-records and --find chooses the action. Without --format the
 // chart's format follows OUTPUT's ending: ".tsv" a table, ".png" an image, anything else SVG.
 // Throws TUsageError for an unknown option, a missing value or argument, a value that is not a
 // plain decimal number or lies outside its range, a bad --chart, --magnitude, --frames, --format
 // or --size value, an empty --record, --record with --list-records, --format, --every or --size
-// with --extremes or --list-records, --every for a format other than tsv, or --size for one
-// other than png. The messages echo values and arguments through EchoedValue
-// (intake/SourceText.h).
+// with --extremes, --list-records or --find, --every for a format other than tsv, or --size for
+// one other than png; for a --find motif or --mismatches value that ParseMotifText refuses
+// ("--find: " or "--mismatches: " followed by its reason), and --mismatches without --find. The
+// messages echo values and arguments through EchoedValue (intake/SourceText.h).
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

@@ -1,70 +1,19 @@
 #include "charts/MotifSearch.h"
 
 #include "intake/Extraction.h"
+#include "tests/support/MotifReference.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-// The nucleotides of each IUPAC code, as the table writes them.
-const std::map<char, std::string> Iupac{{'A', "A"},   {'C', "C"},   {'G', "G"},   {'T', "T"},
-                                        {'U', "T"},   {'R', "AG"},  {'Y', "CT"},  {'S', "CG"},
-                                        {'W', "AT"},  {'K', "GT"},  {'M', "AC"},  {'B', "CGT"},
-                                        {'D', "AGT"}, {'H', "ACT"}, {'V', "ACG"}, {'N', "ACGT"}};
-const std::map<char, char> ComplementCode{
-    {'A', 'T'}, {'C', 'G'}, {'G', 'C'}, {'T', 'A'}, {'U', 'A'}, {'R', 'Y'}, {'Y', 'R'}, {'S', 'S'},
-    {'W', 'W'}, {'K', 'M'}, {'M', 'K'}, {'B', 'V'}, {'D', 'H'}, {'H', 'D'}, {'V', 'B'}, {'N', 'N'}};
-
-char Upper(char ALetter) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(ALetter)));
+void PrintTo(const TReferenceHit& AHit, std::ostream* AOut) {
+  *AOut << AHit.Hit.Start << ".." << AHit.Hit.End << StrandSign(AHit.Hit.Strand) << AHit.Match;
 }
-
-// Whether the motif letter ACode takes the sequence letter ALetter: N every letter, the others
-// their nucleotides (U as T).
-bool Takes(char ACode, char ALetter) {
-  const char Code = Upper(ACode);
-  const char Letter = Upper(ALetter) == 'U' ? 'T' : Upper(ALetter);
-  return Code == 'N' || Iupac.at(Code).find(Letter) != std::string::npos;
-}
-
-// Takes for every pair of bytes, looked up once.
-const auto TakesTable = [] {
-  std::vector<std::vector<bool>> Table(256, std::vector<bool>(256, false));
-  for (const auto& [code, nucleotides] : Iupac) {
-    for (int Letter = 'A'; Letter <= 'z'; ++Letter) {
-      Table[static_cast<unsigned char>(code)][static_cast<std::size_t>(Letter)] =
-          std::isalpha(Letter) != 0 && Takes(code, static_cast<char>(Letter));
-    }
-  }
-  return Table;
-}();
-
-std::string ReverseComplement(const std::string& AMotif) {
-  std::string Made;
-  for (auto Code = AMotif.rbegin(); Code != AMotif.rend(); ++Code) {
-    Made += ComplementCode.at(Upper(*Code));
-  }
-  return Made;
-}
-
-struct THitRow {
-  TMotifHit Hit;
-  std::string Match;
-  friend bool operator==(const THitRow&, const THitRow&) = default;
-};
-
-void PrintTo(const THitRow& ARow, std::ostream* AOut) {
-  *AOut << ARow.Hit.Start << ".." << ARow.Hit.End << StrandSign(ARow.Hit.Strand) << ARow.Match;
-}
-
-} // namespace
 
 void PrintTo(const TMotifHit& AHit, std::ostream* AOut) {
   *AOut << AHit.Start << ".." << AHit.End << StrandSign(AHit.Strand);
@@ -75,41 +24,6 @@ void PrintTo(const TWalkedLetters& ALetters, std::ostream* AOut) {
 }
 
 namespace {
-
-// Every window of ALetters (the sequence's letters, one per position) compared with the motif and
-// its reverse complement letter by letter.
-std::vector<THitRow> BruteForce(const std::string& ALetters, const std::string& AMotif,
-                                std::size_t AMismatches) {
-  std::vector<THitRow> Rows;
-  const std::string Reverse = ReverseComplement(AMotif);
-  for (std::size_t Start = 0; Start + AMotif.size() <= ALetters.size(); ++Start) {
-    for (const TMotifStrand Strand : {msPlus, msMinus}) {
-      const std::string& Sought = Strand == msPlus ? AMotif : Reverse;
-      std::size_t Mismatches = 0;
-      for (std::size_t I = 0; I < Sought.size(); ++I) {
-        Mismatches += !TakesTable[static_cast<unsigned char>(Upper(Sought[I]))]
-                                 [static_cast<unsigned char>(ALetters[Start + I])];
-      }
-      if (Mismatches <= AMismatches) {
-        std::string Match;
-        for (const char Letter : ALetters.substr(Start, AMotif.size())) {
-          Match += Upper(Letter);
-        }
-        Rows.push_back(THitRow{{Start + 1, Start + AMotif.size(), Strand}, Match});
-      }
-    }
-  }
-  return Rows;
-}
-
-std::vector<THitRow> Searched(const TMotif& AMotif, std::string_view AText) {
-  std::vector<THitRow> Rows;
-  ForEachMotifHit(AMotif, AText, [&Rows](const TMotifHit& AHit, std::string_view AMatch) {
-    Rows.push_back(THitRow{AHit, std::string(AMatch)});
-    return true;
-  });
-  return Rows;
-}
 
 // A FASTA text holding ALetters: two records (joined, as the window shows them), lines of
 // random lengths, with blanks and digits among the letters, which are no positions.
@@ -142,9 +56,9 @@ std::string RandomLetters(std::size_t ALength, const std::string& AMotif, std::m
   std::string Letters;
   while (Letters.size() < ALength) {
     if (ARandom() % 8 == 0) {
-      std::string Copy = ARandom() % 2 == 0 ? AMotif : ReverseComplement(AMotif);
+      std::string Copy = ARandom() % 2 == 0 ? AMotif : ReverseComplementMotif(AMotif);
       for (char& Code : Copy) {
-        const std::string& Choices = Iupac.at(Upper(Code));
+        const std::string& Choices = IupacCodes().at(UpperLetter(Code));
         if (ARandom() % 4 != 0) {
           Code = Choices[ARandom() % Choices.size()];
         }
@@ -193,8 +107,9 @@ TEST_P(MotifSearchTest, FindsWhatALetterByLetterSearchFinds) {
     const std::string Text = FastaText(Letters, Random);
     for (std::size_t Mismatches = 0; Mismatches <= std::min<std::size_t>(2, Motif.size());
          ++Mismatches) {
-      const std::vector<THitRow> Expected = BruteForce(Letters, Motif, Mismatches);
-      ASSERT_EQ(Searched(ParseMotif(Motif, static_cast<std::int64_t>(Mismatches)), Text), Expected)
+      const std::vector<TReferenceHit> Expected = ReferenceHits(Letters, Motif, Mismatches);
+      ASSERT_EQ(SearchedHits(ParseMotif(Motif, static_cast<std::int64_t>(Mismatches)), Text),
+                Expected)
           << "length " << Length << ", " << Mismatches << " mismatches";
       if (Round == 0) {
         EXPECT_GT(Expected.size(), 100u) << "too few hits to tell anything";

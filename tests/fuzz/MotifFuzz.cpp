@@ -1,6 +1,7 @@
 // Fuzz target of the motif parser and the motif search. The bytes up to the first NUL are the
 // motif, those up to the second the number of mismatches, one byte more how many times the rest,
-// a source text, is repeated (so that a search runs over several of its chunks). The parser
+// a source text, is repeated (1 to 2,017 times, so that a search runs over several of its chunks
+// of 64 K letters, as far as the letter-by-letter search below stays quick). The parser
 // either gives a motif that matches the bytes or throws TMotifError (and nothing else) for the
 // field at fault, with a one-line reason of a bounded length. A motif is sought in the text, and
 // the hits, their letters, their table and the walked letters they hold are checked against a
@@ -108,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   std::string_view Rest(reinterpret_cast<const char*>(AData), ASize);
   const std::string_view MotifText = NextField(Rest);
   const std::string_view MismatchesText = NextField(Rest);
-  const std::size_t Copies = Rest.empty() ? 1 : 1 + static_cast<unsigned char>(Rest[0]) % 64;
+  const std::size_t Copies =
+      Rest.empty() ? 1
+                   : 1 + static_cast<std::size_t>(static_cast<unsigned char>(Rest[0]) % 64) * 32;
   if (!Rest.empty()) {
     Rest.remove_prefix(1);
   }
@@ -136,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   // The letter-by-letter search costs the letters times the motif's length: a repeated text is
   // searched only while that stays small.
   std::string Text(Rest);
-  if (Copies > 1 && Rest.size() * Copies * Motif->Size() <= (std::size_t{1} << 22)) {
+  if (Copies > 1 && Rest.size() * Copies * Motif->Size() <= (std::size_t{1} << 21)) {
     for (std::size_t Copy = 1; Copy < Copies; ++Copy) {
       Text += Rest;
     }

@@ -6,6 +6,7 @@
 #include "tests/intake/GzipFixtures.h"
 #include "tests/support/AddressSanitizer.h"
 #include "tests/support/LargeData.h"
+#include "tools/ExportOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -1401,10 +1402,12 @@ TEST_F(ExportToolTest, LongValuesAreShortenedInMessages) {
       {{"--record", Nines, Input, "-"},
        "\"" + Input + "\" has no record " + Nines.substr(0, 80) +
            "...: its records are numbered 1 to 1"}};
+  // The line is all that echoes the value: the usage text follows a bad command line.
   for (const auto& [Args, Line] : Cases) {
     const TRun Result = Run(Args);
     EXPECT_EQ(Result.Err.substr(0, Result.Err.find('\n')), Line);
-    EXPECT_LT(Result.Err.size(), 4000u);
+    const std::string Rest = Result.Err.substr(std::min(Line.size() + 1, Result.Err.size()));
+    EXPECT_TRUE(Rest.empty() || Rest == ExportUsage()) << Rest.substr(0, 200);
   }
 }
 

@@ -1,7 +1,7 @@
 // Fuzz target of the motif parser and the motif search. The bytes up to the first NUL are the
 // motif, those up to the second the number of mismatches, one byte more how many times the rest,
-// a source text, is repeated (1 to 2,017 times, so that a search runs over several of its chunks
-// of 64 K letters, as far as the letter-by-letter search below stays quick). The parser
+// a source text, is repeated (1 to 2,017 times, up to 64 KB, so that a search runs over more than
+// one of its chunks, as far as the letter-by-letter search below stays quick). The parser
 // either gives a motif that matches the bytes or throws TMotifError (and nothing else) for the
 // field at fault, with a one-line reason of a bounded length. A motif is sought in the text, and
 // the hits, their letters, their table and the walked letters they hold are checked against a
@@ -136,10 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     Upper += UpperLetter(Letter);
   }
   FUZZ_CHECK(Motif->Letters() == Upper && Motif->Size() == MotifText.size(), Context);
-  // The letter-by-letter search costs the letters times the motif's length: a repeated text is
-  // searched only while that stays small.
+  // The letter-by-letter search costs the letters times the motif's length, and every window
+  // may be a hit: a repeated text is searched only while both stay small (64 KB of letters
+  // span two chunks of the search).
   std::string Text(Rest);
-  if (Copies > 1 && Rest.size() * Copies * Motif->Size() <= (std::size_t{1} << 21)) {
+  if (Copies > 1 && Rest.size() * Copies <= (std::size_t{1} << 16) &&
+      Rest.size() * Copies * Motif->Size() <= (std::size_t{1} << 19)) {
     for (std::size_t Copy = 1; Copy < Copies; ++Copy) {
       Text += Rest;
     }

@@ -31,9 +31,7 @@ TViewTransform TChartPage::ZoomedAboutMiddle(double AZoom) const {
 }
 
 TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart, QSize ASize) const {
-  // Everything on the page: the walks, and the axes, which span them and the origin.
-  return Transform().Fitted(AChart.AxesSpan(), ASize.width(), ASize.height(),
-                            WholeWalkMarginPixels);
+  return WholeWalkView(AChart, ASize, Transform());
 }
 
 TChartPage::TKept& TChartPage::KeptFor(const std::shared_ptr<const TWalkChart>& AChart) {
@@ -118,7 +116,7 @@ QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
   const std::string_view String = Locator.StringOf(Best->Walk, ASequences);
   const std::size_t InString = Hit.Traced.Walked.Offset + static_cast<std::size_t>(Best->Point) - 1;
   const QString Letter =
-      InString < String.size() ? QString(QChar::fromLatin1(String[InString])) : QString();
+      InString < String.size() ? QString(QChar::fromLatin1(String[InString])).toUpper() : QString();
   const std::uint64_t Position = ASequences.Positions.PositionOf(Best->Letter);
   const QString Readout =
       QStringLiteral("%1: %2 %3 %4")

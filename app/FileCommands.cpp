@@ -2,12 +2,14 @@
 
 #include "app/ChartView.h"
 #include "app/Command.h"
+#include "app/CommandFailure.h"
 #include "app/EventBoundary.h"
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/ProgressWait.h"
 #include "app/SDIApp.h"
+#include "app/ScreenPlacement.h"
 #include "app/SourceMemoText.h"
 #include "app/surface/ChartPicture.h"
 #include "charts/WalkData.h"
@@ -21,14 +23,33 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include <tuple>
 #include <utility>
+
+QString VisibleText(QString AText) {
+  for (QChar& Character : AText) {
+    const char16_t Code = Character.unicode();
+    if (Code < 0x20) {
+      Character = QChar(static_cast<char16_t>(0x2400 + Code)); // the control pictures
+    } else if (Code == 0x7f) {
+      Character = QChar(u'\u2421');
+    }
+  }
+  return AText;
+}
+
+QString ShownFileName(const QString& APath) {
+  return VisibleText(QFileInfo(APath).fileName());
+}
 
 QString QtFileFilter(const QString& AFilter) {
   const QStringList Parts = AFilter.split(u'|');
@@ -54,8 +75,15 @@ TFileCommands::TFileCommands(TSDIAppForm& AForm) : FForm(AForm) {}
 void TFileCommands::New() {
   const std::string Program =
       QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-  // The new copy opens a little below and to the right of this one, not on top of it.
-  const QPoint Place = FForm.pos() + QPoint(32, 32);
+  // Each copy started from this window opens a step further below and to the right than the
+  // one before, so that copies started quickly do not stack up; wrapping to stay on the screen.
+  constexpr QPoint Step(32, 32);
+  const QScreen* Screen = FForm.screen();
+  ++FCopiesStarted;
+  const QPoint Place = Screen
+                           ? CascadePlace(FForm.pos(), FCopiesStarted, Step,
+                                          FForm.frameGeometry().size(), Screen->availableGeometry())
+                           : FForm.pos() + Step * FCopiesStarted;
   const std::vector<std::string> Arguments{"--place=" + std::to_string(Place.x()) + "," +
                                            std::to_string(Place.y())};
   if (const int Error = FForm.FServices.Launcher->StartDetached(Program, Arguments); Error != 0) {
@@ -73,7 +101,7 @@ void TFileCommands::Open() {
 
 void TFileCommands::OpenFile(const QString& APath) {
   const std::string Name = QFile::encodeName(APath).toStdString();
-  const QString Shown = QFileInfo(APath).fileName();
+  const QString Shown = ShownFileName(APath);
   // Reading and extracting run on a worker, the window painted meanwhile; either can be
   // cancelled, which leaves everything as it was. Nothing changes before both are done.
   std::shared_ptr<TSourceOpener> Source = ReadSource(Name, Shown);
@@ -96,8 +124,14 @@ void TFileCommands::OpenFile(const QString& APath) {
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
   FForm.FSession.ZeroPicRect();
-  FForm.PanelImage->ResetScrollRanges();
-  FForm.PanelImageM->ResetScrollRanges();
+  // Each chart page shows the new file at 1:1, as at start-up, whatever the last file's zoom;
+  // the bars keep their offsets, as opening a file always has.
+  for (TChartView* View : {FForm.PanelImage, FForm.PanelImageM}) {
+    TViewTransform ActualSize = View->Transform(1);
+    ActualSize.Zoom = 1;
+    View->SetView(ActualSize);
+    View->ResetScrollRanges();
+  }
   if (MemoTakesAtOnce(Store.SourceText()) ||
       FForm.PageControl->ActivePage() == FForm.TabSheetSource) {
     FForm.ShowSourceInMemo();
@@ -110,11 +144,15 @@ void TFileCommands::OpenFile(const QString& APath) {
   }
   FForm.setWindowTitle(Shown + QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
+  FOpenPath = QFileInfo(APath).absoluteFilePath();
   FForm.ExtractSequences();
   ShowInSection(*FForm.StatusNote,
                 NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
                           : QString());
   FForm.DrawBothCharts();
+  if (FForm.ViewFitNewFiles1->isChecked()) {
+    FForm.FViewCommands->FitEveryPage();
+  }
 }
 
 std::shared_ptr<TSourceOpener> TFileCommands::ReadSource(const std::string& AName,
@@ -192,8 +230,9 @@ void TFileCommands::ExportImage() {
   if (!Choice || Choice->Size.isEmpty()) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(
-      TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")));
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
+      TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")),
+      SuggestedName(*Page, QStringLiteral("png")));
   if (!Chosen) {
     return;
   }
@@ -223,8 +262,10 @@ void TFileCommands::ExportData() {
   if (!Chart) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(TSDIAppForm::QtFilter(
-      QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")));
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
+      TSDIAppForm::QtFilter(
+          QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")),
+      SuggestedName(*Page, QStringLiteral("tsv")));
   if (!Chosen) {
     return;
   }
@@ -237,6 +278,42 @@ void TFileCommands::ExportData() {
     WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, 1, Sequences.Positions);
   }
   File.Commit();
+}
+
+void TFileCommands::OpenRecent(const QString& APath) {
+  TFileDialogs& Dialogs = *FForm.FServices.Dialogs;
+  RunWarningOfFailure(Dialogs, [&] {
+    try {
+      OpenFile(APath);
+    } catch (const TOpenFileError& Error) {
+      if (QFileInfo::exists(APath)) {
+        throw;
+      }
+      if (Dialogs.OfferToForget(FailureText(Error))) {
+        Forget(APath);
+      }
+    }
+  });
+}
+
+void TFileCommands::Forget(const QString& APath) {
+  std::erase(FRecentFiles, APath);
+  if (FForm.FServices.Memory) {
+    FForm.FServices.Memory->SetRecentFiles(FRecentFiles);
+  }
+  ShowRecentFiles();
+}
+
+QString TFileCommands::SuggestedName(const TChartPage& APage, const QString& AEnding) const {
+  QString Base = QFileInfo(FOpenPath).fileName();
+  if (Base.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) {
+    Base.chop(3);
+  }
+  Base = Base.isEmpty() ? QStringLiteral("walk") : QFileInfo(Base).completeBaseName();
+  const QString Name =
+      Base + (APage.WholeSequence() ? QStringLiteral("_whole.") : QStringLiteral("_frames.")) +
+      AEnding;
+  return FOpenPath.isEmpty() ? Name : QFileInfo(FOpenPath).dir().filePath(Name);
 }
 
 void TFileCommands::SetRecentFiles(std::vector<QString> AFiles) {
@@ -272,13 +349,17 @@ void TFileCommands::ShowRecentFiles() {
   }
   // Before the separator that precedes Exit.
   QAction* Before = Menu.actions().at(Menu.actions().indexOf(FForm.FileExit1) - 1);
+  // A long name keeps its start and its ending; the status tip has the whole path.
+  const QFontMetrics Metrics(Menu.font());
+  const int LongestName = Metrics.averageCharWidth() * RecentNameCharacters;
   for (std::size_t I = 0; I < FRecentFiles.size(); ++I) {
     const QString Path = FRecentFiles[I];
-    auto* Entry =
-        new QAction(QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Path).fileName()), &Menu);
-    Entry->setStatusTip(Path);
+    QString Name = Metrics.elidedText(ShownFileName(Path), Qt::ElideMiddle, LongestName);
+    Name.replace(u'&', QStringLiteral("&&"));
+    auto* Entry = new QAction(QStringLiteral("&%1 %2").arg(I + 1).arg(Name), &Menu);
+    Entry->setStatusTip(VisibleText(Path));
     QObject::connect(Entry, &QAction::triggered, &FForm,
-                     [this, Path] { TEventBoundary::Run([this, Path] { OpenFile(Path); }); });
+                     [this, Path] { TEventBoundary::Run([this, Path] { OpenRecent(Path); }); });
     Menu.insertAction(Before, Entry);
     FRecentEntries.push_back(Entry);
   }

@@ -19,6 +19,11 @@ class TSDIAppForm;
 // The pattern "*.*" becomes "*", so that every file shows, also names without a dot.
 QString QtFileFilter(const QString& AFilter);
 
+// AText with each control character (a line break, a tab, ...) shown as its visible symbol.
+QString VisibleText(QString AText);
+// The name of the file APath, as the window shows it (VisibleText).
+QString ShownFileName(const QString& APath);
+
 // The window's file commands: File, New, Open, Save, Export Image and Export Walk Data, the
 // recent files in the File menu, and opening a dropped file. Each reads what it needs of the
 // window and hands the window what came of it; errors reach the caller (an event's error
@@ -34,6 +39,9 @@ public:
   // page, extracts the sequence and draws both charts, names it in the title and remembers it
   // among the recent files.
   void OpenFile(const QString& APath);
+  // Opens a recent file; its failure is a plain warning, and one that is gone is offered for
+  // removal from the list.
+  void OpenRecent(const QString& APath);
   void Save();
   void ExportImage();
   void ExportData();
@@ -53,8 +61,16 @@ private:
   ExtractOnWorker(const QString& AShown, const std::shared_ptr<const TSourceOpener>& ASource);
   void RememberRecentFile(const QString& APath);
   void ShowRecentFiles();
+  void Forget(const QString& APath);
+  // The name offered for an export of APage: the open file's name without its endings, "_frames"
+  // or "_whole" and AEnding ("ecoli_frames.png"), in that file's folder; "walk_..." without one.
+  QString SuggestedName(const TChartPage& APage, const QString& AEnding) const;
+  // How long a recent file's name may be in the File menu, in average characters.
+  static constexpr int RecentNameCharacters = 48;
 
   TSDIAppForm& FForm;
   std::vector<QString> FRecentFiles;
   std::vector<QAction*> FRecentEntries; // the menu entries and their separator
+  QString FOpenPath;                    // the file shown, as an absolute path
+  int FCopiesStarted = 0;               // by File, New from this window
 };

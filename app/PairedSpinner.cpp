@@ -52,10 +52,11 @@ TPairedSpinner::TPairedSpinner(QWidget* AParent, TTextField& ASsociate, int AMin
 
 int TPairedSpinner::Position() {
   if (const auto Parsed = ParseDigits(FAssociate.text())) {
-    // Only a new value rewrites the field: "04" or "1100" for the value already held stay
-    // as typed.
+    // Only a new value, or one beyond the limits, rewrites the field: "04" or "1100" for the
+    // value already held stay as typed, but digits typed on past the limit never stand beside
+    // the limit's own.
     const int Value = static_cast<int>(std::clamp<std::int64_t>(*Parsed, FMin, FMax));
-    if (Value != FPosition) {
+    if (Value != FPosition || Value != *Parsed) {
       SetPosition(Value);
     }
   }

@@ -10,8 +10,9 @@
 class QToolButton;
 
 // An up-down spinner bound to an edit field. The field is the value's only source: every
-// read of Position() parses the field's text and, when that gives a new value, rewrites it in
-// display form, which fires the field's change handler when the text differs.
+// read of Position() parses the field's text and, when that gives a new value or one beyond the
+// limits (then clamped), rewrites it in display form, which fires the field's change handler
+// when the text differs.
 class TPairedSpinner : public QWidget {
 public:
   // Associate must outlive the spinner. The field is set to the display form of Position.

@@ -1,20 +1,17 @@
 #include "app/QtWindowServices.h"
 
 #include "app/EventBoundary.h"
+#include "app/ImageExportDialog.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QSettings>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +41,31 @@ std::optional<QString> TQtFileDialogs::SaveFileName(const QString& AFilter) {
   const TEventBoundary::TModalScope Modal;
   return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(),
                                              AFilter, nullptr, FilterOptions));
+}
+
+std::optional<QString> TQtFileDialogs::ExportFileName(const QString& AFilter,
+                                                      const QString& ASuggested) {
+  const TEventBoundary::TModalScope Modal;
+  QString Selected;
+  const std::optional<QString> Name = Chosen(QFileDialog::getSaveFileName(
+      QApplication::activeWindow(), QString(), ASuggested, AFilter, &Selected, FilterOptions));
+  return Name ? std::optional<QString>(NameWithEnding(*Name, Selected)) : std::nullopt;
+}
+
+QString NameWithEnding(const QString& AName, const QString& ASelectedFilter) {
+  // The filter's first pattern, from its last pair of brackets: "*.png" gives "png".
+  const qsizetype Open = ASelectedFilter.lastIndexOf(u'(');
+  const QString Pattern =
+      Open < 0 ? QString() : ASelectedFilter.mid(Open + 1).section(u')', 0, 0).section(u' ', 0, 0);
+  if (!Pattern.startsWith(QStringLiteral("*.")) || Pattern.size() < 3 ||
+      Pattern.mid(1).contains(u'*')) {
+    return AName;
+  }
+  const QString Base = AName.section(u'/', -1);
+  if (Base.isEmpty() || Base.contains(u'.')) {
+    return AName;
+  }
+  return AName + Pattern.mid(1);
 }
 
 bool TQtMessageBox::ErrorOkCancel(const QString& ATitle, const QString& AText) {
@@ -120,53 +142,24 @@ std::optional<int> TQtFileDialogs::ChooseRecord(const QString& AFileName,
   return List->currentItem()->data(Qt::UserRole).toInt();
 }
 
+void TQtFileDialogs::Warn(const QString& AText) {
+  const TEventBoundary::TModalScope Modal;
+  QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), AText);
+}
+
+bool TQtFileDialogs::OfferToForget(const QString& AText) {
+  const TEventBoundary::TModalScope Modal;
+  return QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(),
+                              AText + QStringLiteral("\n\nRemove it from the recent files?"),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<TImageExportChoice> TQtFileDialogs::ImageExportChoice(QSize AWindowSize) {
   const TEventBoundary::TModalScope Modal;
-  QDialog Dialog(QApplication::activeWindow());
-  Dialog.setWindowTitle(QStringLiteral("Export Image"));
-  auto* View = new QRadioButton(QStringLiteral("The chart as the &view shows it"), &Dialog);
-  auto* Whole = new QRadioButton(QStringLiteral("The &whole walk, fitted"), &Dialog);
-  View->setChecked(true);
-  auto* WindowSize = new QRadioButton(QStringLiteral("The window's size (%1 x %2)")
-                                          .arg(AWindowSize.width())
-                                          .arg(AWindowSize.height()),
-                                      &Dialog);
-  auto* Typed = new QRadioButton(QStringLiteral("This &size:"), &Dialog);
-  WindowSize->setChecked(true);
-  auto* Width = new QSpinBox(&Dialog);
-  auto* Height = new QSpinBox(&Dialog);
-  for (QSpinBox* Box : {Width, Height}) {
-    Box->setRange(16, 16384);
-    Box->setSuffix(QStringLiteral(" px"));
-  }
-  Width->setValue(std::max(16, AWindowSize.width()));
-  Height->setValue(std::max(16, AWindowSize.height()));
-  auto* SizeRow = new QHBoxLayout;
-  SizeRow->addWidget(Typed);
-  SizeRow->addWidget(Width);
-  SizeRow->addWidget(new QLabel(QStringLiteral("x"), &Dialog));
-  SizeRow->addWidget(Height);
-  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
-  QObject::connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
-  QObject::connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
-  auto* Layout = new QVBoxLayout(&Dialog);
-  Layout->addWidget(View);
-  Layout->addWidget(Whole);
-  Layout->addSpacing(8);
-  Layout->addWidget(WindowSize);
-  Layout->addLayout(SizeRow);
-  Layout->addWidget(Buttons);
-  // The two pairs of choices are groups of their own.
-  auto* What = new QButtonGroup(&Dialog);
-  What->addButton(View);
-  What->addButton(Whole);
-  auto* How = new QButtonGroup(&Dialog);
-  How->addButton(WindowSize);
-  How->addButton(Typed);
+  TImageExportDialog Dialog(QApplication::activeWindow(), AWindowSize);
   if (Dialog.exec() != QDialog::Accepted) {
     return std::nullopt;
   }
-  return TImageExportChoice{Whole->isChecked(), Typed->isChecked()
-                                                    ? QSize(Width->value(), Height->value())
-                                                    : AWindowSize};
+  return Dialog.Choice();
 }

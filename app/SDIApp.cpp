@@ -4,6 +4,7 @@
 #include "app/Button.h"
 #include "app/CheckBox.h"
 #include "app/Command.h"
+#include "app/CommandFailure.h"
 #include "app/EditCommands.h"
 #include "app/EventBoundary.h"
 #include "app/HelpGuide.h"
@@ -27,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -45,6 +47,8 @@ namespace {
 constexpr int ClientWidth = 584;
 constexpr int ClientHeight = 527;
 constexpr QPoint WindowPlace(1021, 144);
+// The smallest remembered size the window takes again at start.
+constexpr QSize SmallestRestoredSize(160, 120);
 
 QFont SystemFont() {
   QFont Font(QStringLiteral("System"));
@@ -98,9 +102,11 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
   // placed at (1021, 144), moved only as far as needed to lie on the visible screen.
   resize(ClientWidth, MainMenu1->sizeHint().height() + ClientHeight);
   PlaceAt(WindowPlace);
-  // The size and place of the last run, when one was remembered and lies on a screen.
+  // The size and place of the last run, when one was remembered and puts a window of a usable
+  // size wholly on a screen there is now; else the start-up place stands.
   if (FServices.Memory) {
-    if (const QByteArray Geometry = FServices.Memory->Geometry(); !Geometry.isEmpty()) {
+    if (const QByteArray Geometry = FServices.Memory->Geometry();
+        SavedGeometryFits(Geometry, AvailableScreenAreas(), SmallestRestoredSize)) {
       restoreGeometry(Geometry);
       PlaceAt(pos());
     }
@@ -120,6 +126,7 @@ void TSDIAppForm::ConnectEvents() {
     return [this, ASender] { StandartDrawRalvane(ASender); };
   };
   PageControl->OnChange = [this] {
+    FViewCommands->FitIfPending();
     FViewCommands->Update();
     StandartDrawRalvane(PageControl);
   };
@@ -150,22 +157,7 @@ void TSDIAppForm::ConnectEvents() {
     UpDownStepChanging(UpDownStep, AAllowChange);
   };
 
-  FileNew1->OnExecute = [this] { FileNew1Execute(FileNew1); };
-  FileOpen1->OnExecute = [this] { FileOpen1Execute(FileOpen1); };
-  FileSave1->OnExecute = [this] { FileSave1Execute(FileSave1); };
-  FileSaveAs1->OnExecute = [this] { FileSave1Execute(FileSaveAs1); };
-  FileExit1->OnExecute = [this] { FileExit1Execute(FileExit1); };
-  HelpAbout1->OnExecute = [this] { HelpAbout1Execute(HelpAbout1); };
-  HelpGuide1->OnExecute = [this] { HelpGuide1Execute(HelpGuide1); };
-  FileExportImage1->OnExecute = [this] { FileExportImage1Execute(FileExportImage1); };
-  FileExportData1->OnExecute = [this] { FileExportData1Execute(FileExportData1); };
-  ViewZoomIn1->OnExecute = [this] { ViewZoomIn1Execute(ViewZoomIn1); };
-  ViewZoomOut1->OnExecute = [this] { ViewZoomOut1Execute(ViewZoomOut1); };
-  ViewActualSize1->OnExecute = [this] { ViewActualSize1Execute(ViewActualSize1); };
-  ViewWholeWalk1->OnExecute = [this] { ViewWholeWalk1Execute(ViewWholeWalk1); };
-  ViewExtremes1->OnExecute = [this] { ViewExtremes1Execute(ViewExtremes1); };
-  ViewSummary1->OnExecute = [this] { ViewSummary1Execute(ViewSummary1); };
-  ViewFrameColours1->OnExecute = [this] { ViewFrameColours1Execute(ViewFrameColours1); };
+  ConnectCommands();
   for (TChartView* View : {PanelImage, PanelImageM}) {
     View->OnViewChange = [this, View] {
       RepaintPage(PageOf(*View));
@@ -177,19 +169,16 @@ void TSDIAppForm::ConnectEvents() {
     View->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
   }
 
-  FEditCommands = std::make_unique<TEditCommands>(
-      *EditCut1, *EditCopy1, *EditPaste1,
-      std::vector<QWidget*>{MemoSource, EditScale, EditPosition, EditStep, EditLength}, *this);
-  EditCut1->OnExecute = [this] { FEditCommands->Cut(); };
-  EditCopy1->OnExecute = [this] { FEditCommands->Copy(); };
-  EditPaste1->OnExecute = [this] { FEditCommands->Paste(); };
-
   // Every change of the source text counts, so the text is read back only after one. A change
   // also settles what the memo shows: a text still waiting for the page is then not put in.
   FSourceWatch = connect(MemoSource->document(), &QTextDocument::contentsChanged, this, [this] {
     FSession.Store().NoteSourceEdit();
     FMemoPending = false;
   });
+  // A menu's hint goes with the menu: it does not stay once the menu is closed.
+  for (QMenu* Menu : {File1, Edit1, View1, Help1}) {
+    connect(Menu, &QMenu::aboutToHide, this, [this] { ShowInSection(*StatusHint, QString()); });
+  }
   TabSheetSource->OnShow = [this] {
     if (FMemoPending) {
       ShowSourceInMemo();
@@ -554,6 +543,8 @@ void TSDIAppForm::KeepFrameOnScreen() {
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* AEvent) {
+  // A read or extraction still running is cancelled: the program ends with its window.
+  FWait->Cancel();
   if (FServices.Memory) {
     FServices.Memory->SetGeometry(saveGeometry());
   }
@@ -576,7 +567,7 @@ void TSDIAppForm::dropEvent(QDropEvent* AEvent) {
   const QString Path = Urls.front().toLocalFile();
   TEventBoundary::Run([this, Path] {
     const TTraceScope Trace(FServices.Trace.get(), "FileDrop");
-    FFileCommands->OpenFile(Path);
+    RunWarningOfFailure(*FServices.Dialogs, [&] { FFileCommands->OpenFile(Path); });
   });
 }
 

@@ -111,6 +111,7 @@ public:
   QString SummaryText();
   // The summary window's text view, once opened; owned by the window.
   QPlainTextEdit* SummaryView() const { return FSummary.View(); }
+  const TWalkSummary& Summary() const noexcept { return FSummary; }
 
   // The step by which Zoom In and Zoom Out change the zoom.
   static constexpr double ZoomStep = TViewCommands::ZoomStep;
@@ -130,7 +131,10 @@ private:
   friend class TFileCommands;
   friend class TViewCommands;
 
+  // Connects the controls' events to their handlers; ConnectCommands (in SDIAppCommands.cpp)
+  // the commands of the menus and the tool bar.
   void ConnectEvents();
+  void ConnectCommands();
   void SilenceEvents();
 
   // Puts the store's source text into MemoSource, as the editor's present text.

@@ -203,6 +203,10 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
   ViewFrameColours1 = Make("Frame &Colours", QKeySequence(), -1,
                            "Frame Colours|Draws the three frames in colours of their own", "View");
   ViewFrameColours1->setCheckable(true);
+  ViewFitNewFiles1 =
+      Make("Fit &New Files", QKeySequence(), -1,
+           "Fit New Files|Shows each file opened as Whole Walk does, not at 1:1", "View");
+  ViewFitNewFiles1->setCheckable(true);
   EditCut1->setEnabled(false);
   EditCopy1->setEnabled(false);
 }
@@ -236,6 +240,7 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   View1->addAction(ViewZoomOut1);
   View1->addAction(ViewActualSize1);
   View1->addAction(ViewWholeWalk1);
+  View1->addAction(ViewFitNewFiles1);
   View1->addSeparator();
   View1->addAction(ViewExtremes1);
   View1->addAction(ViewSummary1);

@@ -150,6 +150,7 @@ struct TSDIAppControls {
   TCommand* ViewExtremes1 = nullptr; // checkable
   TCommand* ViewSummary1 = nullptr;
   TCommand* ViewFrameColours1 = nullptr; // checkable
+  TCommand* ViewFitNewFiles1 = nullptr;  // checkable: a file opened is fitted, not at 1:1
   TCommand* HelpGuide1 = nullptr;
   TCommand* HelpAbout1 = nullptr;
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -16,3 +19,19 @@ QPoint PlaceOnScreen(const QRect& AWanted, const QRect& AVailable);
 void PlaceWindowAt(QWidget& AWindow, QPoint APlace);
 // Moves AWindow so that its frame lies wholly on its screen, where it fits.
 void KeepWindowFrameOnScreen(QWidget& AWindow);
+
+// The available areas of the screens there are now.
+QList<QRect> AvailableScreenAreas();
+
+// True when AGeometry (as QWidget::saveGeometry gives it) holds a window of at least AMinimum
+// that reaches onto one of AAvailable large enough to take it whole, so that, restored and moved
+// onto that screen, it lies wholly there (its size before any maximising, and its frame). Bytes
+// that are damaged, of another format, or hold an empty, inverted, huge or far-away rectangle
+// do not fit.
+bool SavedGeometryFits(const QByteArray& AGeometry, const QList<QRect>& AAvailable, QSize AMinimum);
+
+// Where the ACount-th copy (from 1) started from a window at AOrigin goes: each one AStep further
+// on than the one before, back to AAvailable's top-left corner whenever a frame of AFrame would
+// no longer lie wholly on AAvailable there.
+QPoint CascadePlace(QPoint AOrigin, int ACount, QPoint AStep, QSize AFrame,
+                    const QRect& AAvailable);

@@ -35,10 +35,27 @@ void TViewCommands::ActualSize() {
 }
 
 void TViewCommands::WholeWalk() {
+  if (TChartPage* Page = FForm.ShownPage()) {
+    Fit(*Page);
+  }
+}
+
+void TViewCommands::FitEveryPage() {
+  // A page not shown has no size of its own yet: it is fitted once it shows.
+  FFitWhenShown = {&FForm.RalvanePage(), &FForm.SelvanePage()};
+  FitIfPending();
+}
+
+void TViewCommands::FitIfPending() {
   TChartPage* Page = FForm.ShownPage();
-  const std::shared_ptr<const TWalkChart> Chart = Page ? Page->Chart() : nullptr;
-  if (Chart) {
-    SetView(*Page, Page->WholeWalk(*Chart, Page->View().PaintBox->size()));
+  if (Page != nullptr && std::erase(FFitWhenShown, Page) > 0) {
+    Fit(*Page);
+  }
+}
+
+void TViewCommands::Fit(TChartPage& APage) {
+  if (const std::shared_ptr<const TWalkChart> Chart = APage.Chart()) {
+    SetView(APage, APage.WholeWalk(*Chart, APage.View().PaintBox->size()));
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class TChartPage;
 class TSDIAppForm;
 struct TViewTransform;
@@ -20,6 +22,10 @@ public:
   void ZoomOut();
   void ActualSize();
   void WholeWalk();
+  // Whole Walk on both chart pages, as Fit New Files does for a file opened: on the page shown
+  // at once, on the other as it is shown (FitIfPending).
+  void FitEveryPage();
+  void FitIfPending();
   // Repaints both pages with or without the extremes' marks.
   void Extremes();
   // Draws the legend's swatches in the frames' colours (or black) and repaints the frames.
@@ -33,6 +39,8 @@ public:
 private:
   void Zoom(double AFactor);
   void SetView(TChartPage& APage, const TViewTransform& AView);
+  void Fit(TChartPage& APage);
 
   TSDIAppForm& FForm;
+  std::vector<TChartPage*> FFitWhenShown;
 };

@@ -1,28 +1,71 @@
 #include "app/WalkSummary.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 void TWalkSummary::Show(const QString& ATitle, const QString& AText) {
   if (FDialog == nullptr) {
-    FDialog = new QDialog(&FParent);
-    FDialog->setWindowTitle(QStringLiteral("Walk Summary"));
-    FView = new QPlainTextEdit(FDialog);
-    FView->setReadOnly(true);
-    FView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont Font(QStringLiteral("Monospace"));
-    Font.setStyleHint(QFont::TypeWriter);
-    FView->setFont(Font);
-    auto* Layout = new QVBoxLayout(FDialog);
-    Layout->addWidget(FView);
-    FDialog->resize(760, 200);
+    Make();
   }
   FView->setPlainText(AText);
   FView->selectAll(); // ready to copy
   FDialog->setWindowTitle(ATitle);
+  FitToText(AText);
   FDialog->show();
   FDialog->raise();
+}
+
+void TWalkSummary::Make() {
+  FDialog = new QDialog(&FParent);
+  FDialog->setWindowTitle(QStringLiteral("Walk Summary"));
+  FView = new QPlainTextEdit(FDialog);
+  FView->setReadOnly(true);
+  FView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QFont Font(QStringLiteral("Monospace"));
+  Font.setStyleHint(QFont::TypeWriter);
+  FView->setFont(Font);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, FDialog);
+  FCopy = Buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+  QObject::connect(FCopy, &QPushButton::clicked, FDialog,
+                   [this] { QGuiApplication::clipboard()->setText(FView->toPlainText()); });
+  QObject::connect(Buttons, &QDialogButtonBox::rejected, FDialog, &QDialog::close);
+  auto* Layout = new QVBoxLayout(FDialog);
+  Layout->addWidget(FView);
+  Layout->addWidget(Buttons);
+}
+
+void TWalkSummary::FitToText(const QString& AText) {
+  // The whole table when the screen has room for it; the view scrolls for the rest.
+  const QFontMetrics Metrics(FView->font());
+  int Widest = 0;
+  const QStringList Lines = AText.split(u'\n');
+  for (const QString& Line : Lines) {
+    Widest = std::max(Widest, Metrics.horizontalAdvance(Line));
+  }
+  const int Frame =
+      2 * FView->frameWidth() + 2 * static_cast<int>(FView->document()->documentMargin());
+  const int Scroll = FView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize Text(Widest + Frame + Scroll + 4,
+                   static_cast<int>(Lines.size() + 1) * Metrics.lineSpacing() + Frame + Scroll);
+  FView->setMinimumSize(Text.boundedTo(QSize(320, 120)));
+  const QMargins Around = FDialog->layout()->contentsMargins();
+  QSize Wanted = Text + QSize(Around.left() + Around.right(), Around.top() + Around.bottom() +
+                                                                  FDialog->layout()->spacing() +
+                                                                  FCopy->sizeHint().height());
+  if (const QScreen* Screen = FParent.screen()) {
+    Wanted = Wanted.boundedTo(Screen->availableGeometry().size() * 9 / 10);
+  }
+  FDialog->resize(Wanted.expandedTo(QSize(320, 160)));
 }

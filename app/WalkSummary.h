@@ -4,10 +4,13 @@
 
 class QDialog;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 // The Walk Summary window: a table of text (the walks' extremes of the chart page shown) in a
-// read-only, monospaced view that does not wrap, selected whole so that it is ready to copy.
+// read-only, monospaced view that does not wrap, selected whole so that it is ready to copy, with
+// a Copy button that puts it all on the clipboard. The window takes the table's size, as far as
+// the screen allows; the view scrolls for the rest.
 // The window is made the first time it is shown and belongs to AParent (Qt parent ownership).
 class TWalkSummary {
 public:
@@ -17,9 +20,15 @@ public:
   void Show(const QString& ATitle, const QString& AText);
   // The text view, once the window is made; null before.
   QPlainTextEdit* View() const noexcept { return FView; }
+  QDialog* Dialog() const noexcept { return FDialog; }
+  QPushButton* CopyButton() const noexcept { return FCopy; }
 
 private:
+  void Make();
+  void FitToText(const QString& AText);
+
   QWidget& FParent;
   QDialog* FDialog = nullptr;
   QPlainTextEdit* FView = nullptr;
+  QPushButton* FCopy = nullptr;
 };

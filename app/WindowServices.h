@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdio>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +33,13 @@ public:
   virtual ~TFileDialogs() = default;
   virtual std::optional<QString> OpenFileName(const QString& AFilter) = 0;
   virtual std::optional<QString> SaveFileName(const QString& AFilter) = 0;
+  // The save dialog of the exports, offering the name ASuggested (a file name, perhaps with its
+  // folder); a name typed without an ending while a type is chosen gets that type's ending
+  // (NameWithEnding). Without a dialog of its own, a service asks SaveFileName.
+  virtual std::optional<QString> ExportFileName(const QString& AFilter, const QString& ASuggested) {
+    (void)ASuggested;
+    return SaveFileName(AFilter);
+  }
   // Which record of the file AFileName (of more than one) to show: an index into ARecords, or
   // AllJoined for all of them joined (offered when AJoinable). APreselected is the choice the
   // usual reading makes. An empty optional means the user cancelled. Without a dialog of its
@@ -48,6 +57,14 @@ public:
     (void)ARecords;
     (void)AJoinable;
     return APreselected;
+  } // A plain warning box (a warning icon, AText, OK) telling that a command failed. Without a box
+  // of its own, a service writes AText to standard error.
+  virtual void Warn(const QString& AText) { std::fprintf(stderr, "%s\n", qUtf8Printable(AText)); }
+  // Asks whether to take a recent file that cannot be opened (AText tells which and why) off the
+  // list; true for yes. Without a dialog of its own, a service keeps it.
+  virtual bool OfferToForget(const QString& AText) {
+    Warn(AText);
+    return false;
   }
 };
 

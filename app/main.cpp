@@ -82,6 +82,9 @@ int main(int argc, char* argv[]) {
   Services.Memory = std::make_unique<TQtWindowMemory>();
   TSDIAppForm SDIAppForm(std::move(Services));
   if (Arguments.Place) {
+    // The place asked for wins over a remembered maximised or full-screen window.
+    SDIAppForm.setWindowState(SDIAppForm.windowState() &
+                              ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     SDIAppForm.PlaceAt(QPoint(Arguments.Place->first, Arguments.Place->second));
   }
   TAboutBox AboutBox;

@@ -2,9 +2,11 @@
 
 #include "charts/ChartAssembly.h"
 #include "charts/MotifSearch.h"
+#include "charts/Replichores.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
+#include "intake/FeatureTable.h"
 #include "intake/SourceOpener.h"
 #include "vector/AtomicFile.h"
 
@@ -68,14 +70,19 @@ void RefuseOutputOverInput(const TExportOptions& AOptions) {
       ": writing it would destroy the sequence");
 }
 
+// INPUT as warnings name it, with the record read when --record chose one.
+std::string ShownInputRecord(const TExportOptions& AOptions) {
+  return ShownInput(AOptions) +
+         (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")");
+}
+
 // The warning, on AStderr, that INPUT (or the record --record chooses) holds no letters, and
 // ANoLetters' likely cause; nothing when ANoLetters is empty.
 void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExportOptions& AOptions,
                      std::ostream& AStderr) {
   if (ANoLetters) {
-    AStderr << "Warning: no letters in " << ShownInput(AOptions)
-            << (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")")
-            << ". " << *ANoLetters << '\n';
+    AStderr << "Warning: no letters in " << ShownInputRecord(AOptions) << ". " << *ANoLetters
+            << '\n';
   }
 }
 
@@ -169,6 +176,19 @@ void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::
   }
 }
 
+// Writes ATable to OUTPUT, or to AStdout for "-"; a file is replaced only once the whole table is
+// on disk.
+void WriteTable(const std::string& ATable, const TExportOptions& AOptions, std::ostream& AStdout) {
+  if (AOptions.Output == "-") {
+    AStdout.write(ATable.data(), static_cast<std::streamsize>(ATable.size()));
+    EndStandardOutput(AStdout);
+    return;
+  }
+  TAtomicFile File(AOptions.Output);
+  File.Stream().write(ATable.data(), static_cast<std::streamsize>(ATable.size()));
+  File.Commit();
+}
+
 std::string ExtremesTableOfLetters(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
     return ExtremesTable(SelvaneExtremes(ALetters.Whole, AOptions.Settings), ALetters.Positions);
@@ -209,15 +229,7 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
       SourceBytes = Source.Text().size();
       Table = ExtremesTableOfLetters(TakeLetters(std::move(Source), AOptions, AStderr), AOptions);
     }
-    if (AOptions.Output == "-") {
-      AStdout.write(Table.data(), static_cast<std::streamsize>(Table.size()));
-      EndStandardOutput(AStdout);
-      return;
-    }
-    // As for the chart: the target is replaced only once the whole table is on disk.
-    TAtomicFile File(AOptions.Output);
-    File.Stream().write(Table.data(), static_cast<std::streamsize>(Table.size()));
-    File.Commit();
+    WriteTable(Table, AOptions, AStdout);
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
@@ -306,6 +318,68 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
   }
 }
 
+namespace {
+
+// Tells on AStderr of the features of ATable that could not be read.
+void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,
+                    std::ostream& AStderr) {
+  if (ATable.MalformedLocations > 0) {
+    const bool One = ATable.MalformedLocations == 1;
+    AStderr << "Warning: " << ATable.MalformedLocations << (One ? " feature" : " features")
+            << " of " << ShownInputRecord(AOptions) << (One ? " has" : " have")
+            << " a malformed location and " << (One ? "was" : "were") << " left out\n";
+  }
+  if (ATable.CutOff) {
+    const std::size_t Read = ATable.Features.size();
+    AStderr << "Warning: the feature table of " << ShownInputRecord(AOptions)
+            << " is cut off (the file ends inside it); " << Read
+            << (Read == 1 ? " feature was read\n" : " features were read\n");
+  }
+}
+
+// Reads INPUT, takes the record --record chooses and reads its feature table, warning of what
+// could not be read; AMake(source, features) then makes the table written to OUTPUT.
+template <class TMake>
+void ExportFeatureTable(const TExportOptions& AOptions, std::ostream& AStdout,
+                        std::ostream& AStderr, TMake&& AMake) {
+  std::uint64_t SourceBytes = 0;
+  try {
+    std::string Table;
+    {
+      TSourceOpener Source = ReadInput(AOptions);
+      SourceBytes = Source.Text().size();
+      Source.ChooseByNumberOrName(AOptions.Record);
+      const TFeatureTable Features = ReadFeatureTable(Source.ShownText());
+      WarnOfFeatures(Features, AOptions, AStderr);
+      Table = AMake(std::move(Source), Features);
+    }
+    WriteTable(Table, AOptions, AStdout);
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+}
+
+} // namespace
+
+void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  ExportFeatureTable(AOptions, AStdout, AStderr,
+                     [](TSourceOpener&&, const TFeatureTable& AFeatures) {
+                       return FeatureListTable(AFeatures.Features);
+                     });
+}
+
+void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
+                       std::ostream& AStderr) {
+  ExportFeatureTable(
+      AOptions, AStdout, AStderr, [&](TSourceOpener&& ASource, const TFeatureTable& AFeatures) {
+        const TSourceLetters Letters = TakeLetters(std::move(ASource), AOptions, AStderr);
+        const std::optional<TReplicationEnds> Ends =
+            FindReplicationEnds(Letters.Whole, Letters.Positions);
+        return Ends ? ReplichoreTable(SplitReplichores(*Ends, AFeatures.Features))
+                    : ReplichoreTable({});
+      });
+}
+
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr, TPngExport APngExport) {
   TExportOptions Options;
@@ -333,6 +407,8 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaExport:
   case eaExtremes:
   case eaListRecords:
+  case eaFeatures:
+  case eaReplichores:
   case eaFind:
     break;
   }
@@ -348,6 +424,10 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
       ExportMotifHits(Options, AStdout, AStderr);
     } else if (Options.Action == eaListRecords) {
       ExportRecordList(Options, AStdout);
+    } else if (Options.Action == eaFeatures) {
+      ExportFeatures(Options, AStdout, AStderr);
+    } else if (Options.Action == eaReplichores) {
+      ExportReplichores(Options, AStdout, AStderr);
     } else {
       ExportChart(Options, AStdout, AStderr, APngExport);
     }

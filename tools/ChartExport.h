@@ -84,9 +84,26 @@ void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std:
 // ended by LF. Throws as ExportChart does.
 void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout);
 
+// Reads AOptions.Input and writes the feature table (FeatureListTable) of the record
+// AOptions.Record chooses, or of the record read as usual, to AOptions.Output, or to AStdout when
+// the output is "-"; FASTA and plain text give the header alone. Warns on AStderr when features
+// were left out for a malformed location (Warning: N features of "INPUT" have a malformed
+// location and were left out) and when the file ends inside the feature table (Warning: the
+// feature table of "INPUT" is cut off (the file ends inside it); N features were read), " (record
+// R)" following INPUT with --record. Throws as ExportChart does.
+void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
+
+// The same for the replichores (ReplichoreTable of SplitReplichores) of the sequence and the CDS
+// features of the record read, the origin and terminus found on its whole-sequence walk with
+// Equal magnitudes (FindReplicationEnds), whatever the chart settings; a sequence without letters
+// gives the header alone, after ExportChart's warning. The feature warnings are ExportFeatures'.
+void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
+                       std::ostream& AStderr);
+
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
-// the table (ExportExtremes), with --list-records the records (ExportRecordList), with --find
-// the motif's hits (ExportMotifHits); --help and
+// the table (ExportExtremes), with --list-records the records (ExportRecordList), with
+// --features and --replichores those tables (ExportFeatures, ExportReplichores), with --find the
+// motif's hits (ExportMotifHits); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
 // line also the usage) to AStderr. A file that cannot be opened, input or output, is reported
 // with the system's reason after a colon (Unable to open file "x": No such file or directory).

@@ -101,6 +101,31 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
   return Shown;
 }
 
+// The options that ask for a table in place of the chart, and the actions they stand for.
+constexpr std::pair<std::string_view, TExportAction> TableOptions[] = {
+    {"--extremes", eaExtremes},
+    {"--list-records", eaListRecords},
+    {"--features", eaFeatures},
+    {"--replichores", eaReplichores}};
+
+std::optional<TExportAction> TableAction(std::string_view AName) {
+  for (const auto& [name, action] : TableOptions) {
+    if (AName == name) {
+      return action;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view TableOption(TExportAction AAction) {
+  for (const auto& [name, action] : TableOptions) {
+    if (AAction == action) {
+      return name;
+    }
+  }
+  return {};
+}
+
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
@@ -153,9 +178,9 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   }
 }
 
-// The option that chooses AAction, for messages.
-const char* ActionOption(TExportAction AAction) {
-  return AAction == eaExtremes ? "--extremes" : AAction == eaFind ? "--find" : "--list-records";
+// The option that chooses AAction, for messages: a table's, or --find.
+std::string ActionOption(TExportAction AAction) {
+  return AAction == eaFind ? "--find" : std::string(TableOption(AAction));
 }
 
 // Checks --find's motif with --mismatches' value (0 when not given), once the whole line is
@@ -220,14 +245,13 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     const std::size_t Equals = Arg.find('=');
     const std::string_view Name = Arg.substr(0, Equals);
-    const bool Extremes = Name == "--extremes";
-    const bool ListRecords = Name == "--list-records";
-    if (Name == "--help" || Name == "-h" || Name == "--version" || Extremes || ListRecords) {
+    const std::optional<TExportAction> Table = TableAction(Name);
+    if (Name == "--help" || Name == "-h" || Name == "--version" || Table) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
       }
-      if (Extremes || ListRecords) {
-        Options.Action = Extremes ? eaExtremes : eaListRecords;
+      if (Table) {
+        Options.Action = *Table;
         continue;
       }
       Options.Action = Name == "--version" ? eaVersion : eaHelp;
@@ -254,9 +278,10 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
   }
   SettleFind(Options, Mismatches);
-  // The table is small and often read at once, so its OUTPUT may be left out; the record list
+  // A table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
-  const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFind;
+  const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
+                              Options.Action == eaReplichores || Options.Action == eaFind;
   const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
@@ -281,6 +306,7 @@ std::string ExportUsage() {
   return "Usage: ralvane-export [options] INPUT OUTPUT\n"
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
+         "       ralvane-export --features|--replichores [--record N|NAME] INPUT [OUTPUT]\n"
          "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
@@ -318,6 +344,14 @@ std::string ExportUsage() {
          "word of its header; GenBank: its LOCUS name), its letters, and the position where it\n"
          "begins in all the records joined. A plain-text file is one record.\n"
          "\n"
+         "With --features it writes the feature table of a GenBank INPUT (the record read), one\n"
+         "tab-separated line per feature but source after the header line type, start, end,\n"
+         "strand, parts, gene, locus_tag, product. With --replichores it writes the two\n"
+         "replichores between the highest (origin) and lowest (terminus) points of the whole\n"
+         "walk with equal magnitudes, with the CDS that start in each and those of them on its\n"
+         "leading strand.\n"
+         "Without OUTPUT, or with -, these tables go to standard output.\n"
+         "\n"
          "Options (a value may also follow an equals sign, as in --scale=2):\n"
          "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
          "  --scale N                  step unit, 1 to 100 (default 4)\n"
@@ -335,6 +369,8 @@ std::string ExportUsage() {
          "                             each (default 800x800)\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
+         "  --features                 write the GenBank feature table instead\n"
+         "  --replichores              write the replichores and their CDS instead\n"
          "  --find MOTIF               write the table of MOTIF's hits instead\n"
          "  --mismatches K             mismatches --find allows, 0 (default) to MOTIF's length\n"
          "  --help                     print this text and exit\n"

@@ -16,13 +16,17 @@ enum TChartKind : std::uint8_t {
 
 // What the command line asks for: the chart (as SVG, a walk data table or PNG, see
 // TExportFormat), the walk extremes table (--extremes), the list of the input's records
-// (--list-records), the table of a motif's hits (--find), the usage text or the version.
+// (--list-records), the usage text or the version; or the GenBank feature table (--features),
+// the replichores and their coding sequences (--replichores) or the table of a motif's hits
+// (--find).
 enum TExportAction : std::uint8_t {
   eaExport,
   eaExtremes,
   eaListRecords,
   eaHelp,
   eaVersion,
+  eaFeatures,
+  eaReplichores,
   eaFind
 };
 
@@ -40,9 +44,9 @@ struct TExportOptions {
   std::int32_t Scale = 4;       // 1 to 100
   TChartSettings Settings;      // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
   std::string Input;            // sequence file name, used as given, "-" for standard input; set
-                                // for eaExport, eaExtremes and eaListRecords
+                                // for every action but eaHelp and eaVersion
   std::string Output;           // SVG or table file name as given, or "-" for standard output (also
-                                // for an eaExtremes command line that gives no OUTPUT)
+                                // for a table's command line that gives no OUTPUT)
   std::string Record;           // --record: a record's number (plain decimal digits, from 1) or its
                                 // name, as given; empty: the whole input read as usual
   TExportFormat Format = efSVG; // --format, else told by OUTPUT's ending (.tsv, .png, any case)
@@ -65,17 +69,19 @@ public:
 // the next argument or after "=" (--scale 2 or --scale=2); a later option overrides an
 // earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
-// INPUT and OUTPUT, must be given, but for --extremes (which takes no value) and --find, where
-// OUTPUT may be left out, and for --list-records (no value), which takes INPUT alone. The last of
-// --extremes, --list-records and --find chooses the action. Without --format the
-// chart's format follows OUTPUT's ending: ".tsv" a table, ".png" an image, anything else SVG.
+// INPUT and OUTPUT, must be given, but for --extremes, --features and --replichores (which take
+// no value) and --find, where OUTPUT may be left out, and for --list-records (no value), which
+// takes INPUT alone. The last of --extremes, --list-records, --features, --replichores and --find
+// chooses the action. Without --format the chart's format follows OUTPUT's ending: ".tsv" a
+// table, ".png" an image, anything else SVG.
 // Throws TUsageError for an unknown option, a missing value or argument, a value that is not a
 // plain decimal number or lies outside its range, a bad --chart, --magnitude, --frames, --format
 // or --size value, an empty --record, --record with --list-records, --format, --every or --size
-// with --extremes, --list-records or --find, --every for a format other than tsv, or --size for
-// one other than png; for a --find motif or --mismatches value that ParseMotifText refuses
-// ("--find: " or "--mismatches: " followed by its reason), and --mismatches without --find. The
-// messages echo values and arguments through EchoedValue (intake/SourceText.h).
+// with a table (--extremes, --list-records, --features, --replichores, --find), --every for a
+// format other than tsv, or --size for one other than png; for a --find motif or --mismatches
+// value that ParseMotifText refuses ("--find: " or "--mismatches: " followed by its reason), and
+// --mismatches without --find. The messages echo values and arguments through EchoedValue
+// (intake/SourceText.h).
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

@@ -19,13 +19,24 @@
 
 namespace {
 
+// The path a write of AFileName lands on: the name itself, or, when it is a symbolic link, the
+// file at the end of its chain of links, which need not exist yet (a link to a file still to be
+// made). Relative links are taken from the folder of the link that holds them. A chain that
+// loops or runs longer than the system allows is left to the name itself, whose opening then
+// fails with the system's reason.
 std::string ResolveTarget(const std::string& AFileName) {
+  constexpr int MostLinks = 40; // as the system follows them
+  std::filesystem::path Path(AFileName);
   std::error_code Error;
-  if (std::filesystem::is_symlink(AFileName, Error)) {
-    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(AFileName, Error);
-    if (!Error) {
-      return Resolved.string();
+  for (int Hop = 0; Hop < MostLinks; ++Hop) {
+    if (!std::filesystem::is_symlink(Path, Error)) {
+      return Hop == 0 ? AFileName : Path.string();
     }
+    const std::filesystem::path Next = std::filesystem::read_symlink(Path, Error);
+    if (Error) {
+      return AFileName;
+    }
+    Path = Next.is_absolute() ? Next : Path.parent_path() / Next;
   }
   return AFileName;
 }

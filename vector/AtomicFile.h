@@ -21,8 +21,9 @@ private:
 // Writes a file so that an existing file of that name is replaced only once the new content
 // is complete: the text goes to a temporary file in the same folder, which Commit flushes to
 // disk and renames over the target. Destroying an uncommitted TAtomicFile removes the
-// temporary file and leaves the target as it was. A symbolic link is followed, so the file
-// it points to is replaced; an existing file keeps its permissions. A target that exists and
+// temporary file and leaves the target as it was. A symbolic link is followed, through a chain
+// of links, so the file it points to is replaced, or made when the link dangles, and the link
+// stays; an existing file keeps its permissions. A target that exists and
 // is not a regular file (a device, a pipe) is written directly.
 //
 // The temporary file is named after the target, hidden and recognisable:

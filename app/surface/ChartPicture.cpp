@@ -96,67 +96,98 @@ void DrawCrosses(QImage& AImage, const TViewTransform& AView,
   }
 }
 
-// A small ring at each ring mark with its label beside it, kept inside the image. Marks that
-// fall on the same spot share one ring and one label.
-void DrawRings(QImage& AImage, const TViewTransform& AView,
-               const std::vector<TOverlayMark>& AMarks) {
-  struct TSpot {
-    QPointF At;
-    QStringList Labels;
-    QColor Ink;
-  };
-  std::vector<TSpot> Spots;
+} // namespace
+
+std::vector<TRingLabel> PlaceRingLabels(const std::vector<TOverlayMark>& AMarks,
+                                        const TViewTransform& AView, QSize ASize,
+                                        const QFontMetrics& AMetrics) {
+  std::vector<TRingLabel> Rings;
+  const QRectF Image(QPointF(0, 0), QSizeF(ASize));
   for (const TOverlayMark& Mark : AMarks) {
-    if (Mark.Shape != osRing) {
-      continue;
-    }
     const QPointF At(AView.PixelX(Mark.At.X), AView.PixelY(Mark.At.Y));
-    if (std::abs(At.x()) > 1e6 || std::abs(At.y()) > 1e6) {
-      continue; // far outside: nothing of it shows
+    if (Mark.Shape != osRing ||
+        !Image.adjusted(-RingRadius, -RingRadius, RingRadius, RingRadius).contains(At)) {
+      continue; // a ring not in the picture has no label there either
     }
     const QString Label = QString::fromStdString(Mark.Label);
-    const auto Same = std::find_if(Spots.begin(), Spots.end(), [&](const TSpot& ASpot) {
-      return std::abs(ASpot.At.x() - At.x()) < 3 && std::abs(ASpot.At.y() - At.y()) < 3;
+    const auto Same = std::find_if(Rings.begin(), Rings.end(), [&](const TRingLabel& ARing) {
+      return std::abs(ARing.Ring.x() - At.x()) < 3 && std::abs(ARing.Ring.y() - At.y()) < 3;
     });
-    if (Same == Spots.end()) {
-      Spots.push_back(TSpot{At, {Label}, QtColour(Mark.Colour)});
-    } else if (!Same->Labels.contains(Label)) {
-      Same->Labels << Label;
+    if (Same == Rings.end()) {
+      Rings.push_back(TRingLabel{At, Label, QtColour(Mark.Colour), {}, false});
+    } else if (!Same->Text.split(QStringLiteral(", ")).contains(Label)) {
+      Same->Text += QStringLiteral(", ") + Label;
     }
   }
-  if (Spots.empty()) {
+  std::vector<QRectF> Taken; // the rings, and the labels placed so far
+  for (const TRingLabel& Ring : Rings) {
+    Taken.push_back(QRectF(Ring.Ring - QPointF(RingRadius, RingRadius),
+                           QSizeF(2 * RingRadius, 2 * RingRadius)));
+  }
+  const auto Free = [&](const QRectF& ABox, const QRectF& AOwnRing) {
+    return Image.contains(ABox) && std::none_of(Taken.begin(), Taken.end(), [&](const QRectF& A) {
+             return A != AOwnRing && A.intersects(ABox);
+           });
+  };
+  for (std::size_t I = 0; I < Rings.size(); ++I) {
+    TRingLabel& Ring = Rings[I];
+    const QSizeF Size(AMetrics.horizontalAdvance(Ring.Text) + 2, AMetrics.height());
+    const QRectF OwnRing = Taken[I];
+    // Beside the ring: to its upper right, lower right, upper left or lower left.
+    const double Gap = RingRadius + 2;
+    const std::array<QPointF, 4> Corners{
+        Ring.Ring + QPointF(Gap, -Gap - Size.height()), Ring.Ring + QPointF(Gap, Gap),
+        Ring.Ring + QPointF(-Gap - Size.width(), -Gap - Size.height()),
+        Ring.Ring + QPointF(-Gap - Size.width(), Gap)};
+    const auto Beside = std::find_if(Corners.begin(), Corners.end(), [&](const QPointF& ACorner) {
+      return Free(QRectF(ACorner, Size), OwnRing);
+    });
+    if (Beside != Corners.end()) {
+      Ring.Box = QRectF(*Beside, Size);
+    } else {
+      // Moved: kept in the picture, below whatever it would hide, with a leader to its ring.
+      QPointF Corner = Corners[0];
+      Corner.setX(std::clamp(Corner.x(), 0.0, std::max(0.0, ASize.width() - Size.width())));
+      Corner.setY(std::clamp(Corner.y(), 0.0, std::max(0.0, ASize.height() - Size.height())));
+      Ring.Box = QRectF(Corner, Size);
+      for (std::size_t Try = 0; Try < Taken.size() && !Free(Ring.Box, OwnRing); ++Try) {
+        Ring.Box.translate(0, Size.height());
+      }
+      Ring.Leader = true;
+    }
+    Taken.push_back(Ring.Box);
+  }
+  return Rings;
+}
+
+namespace {
+
+// A small ring at each ring mark with its label beside it (PlaceRingLabels).
+void DrawRings(QImage& AImage, const TViewTransform& AView,
+               const std::vector<TOverlayMark>& AMarks) {
+  QFont Font;
+  Font.setPixelSize(11);
+  const QFontMetrics Metrics(Font);
+  const std::vector<TRingLabel> Rings = PlaceRingLabels(AMarks, AView, AImage.size(), Metrics);
+  if (Rings.empty()) {
     return;
   }
   QPainter Painter(&AImage);
   Painter.setRenderHint(QPainter::Antialiasing, true);
-  QFont Font = Painter.font();
-  Font.setPixelSize(11);
   Painter.setFont(Font);
-  const QFontMetrics Metrics(Font);
-  std::vector<QRectF> Placed; // labels already drawn: a new one goes below those it would hide
-  for (const TSpot& Spot : Spots) {
-    Painter.setPen(QPen(Spot.Ink, 2));
+  for (const TRingLabel& Ring : Rings) {
+    Painter.setPen(QPen(Ring.Ink, 2));
     Painter.setBrush(Qt::NoBrush);
-    Painter.drawEllipse(Spot.At, 4.5, 4.5);
-    const QString Label = Spot.Labels.join(QStringLiteral(", "));
-    const int Width = Metrics.horizontalAdvance(Label);
-    QPointF Place = Spot.At + QPointF(7, -7);
-    Place.setX(std::clamp(Place.x(), 0.0, std::max(0.0, AImage.width() - Width - 2.0)));
-    Place.setY(std::clamp(Place.y(), static_cast<double>(Metrics.ascent()),
-                          std::max<double>(Metrics.ascent(), AImage.height() - 2.0)));
-    QRectF Back(Place + QPointF(-1, -Metrics.ascent()), QSizeF(Width + 2, Metrics.height()));
-    for (std::size_t Try = 0; Try < Spots.size(); ++Try) {
-      const bool Hides = std::any_of(Placed.begin(), Placed.end(),
-                                     [&](const QRectF& AOther) { return AOther.intersects(Back); });
-      if (!Hides) {
-        break;
-      }
-      Back.translate(0, Metrics.height());
+    Painter.drawEllipse(Ring.Ring, RingRadius, RingRadius);
+    if (Ring.Leader) {
+      const QPointF Near(std::clamp(Ring.Ring.x(), Ring.Box.left(), Ring.Box.right()),
+                         std::clamp(Ring.Ring.y(), Ring.Box.top(), Ring.Box.bottom()));
+      Painter.setPen(QPen(Ring.Ink, 1));
+      Painter.drawLine(Ring.Ring, Near);
     }
-    Placed.push_back(Back);
-    Painter.fillRect(Back, QColor(255, 255, 255, 210));
-    Painter.setPen(Spot.Ink);
-    Painter.drawText(Back.topLeft() + QPointF(1, Metrics.ascent()), Label);
+    Painter.fillRect(Ring.Box, QColor(255, 255, 255, 210));
+    Painter.setPen(Ring.Ink);
+    Painter.drawText(Ring.Box.topLeft() + QPointF(1, Metrics.ascent()), Ring.Text);
   }
 }
 
@@ -251,9 +282,10 @@ QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSi
   return PictureImage(TChartPicture{&AChart, AView.PageScale, AEntityPens, {}}, AView, ASize);
 }
 
-TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize) {
-  return TViewTransform{}.Fitted(AChart.AxesSpan(), ASize.width(), ASize.height(),
-                                 WholeWalkMarginPixels);
+TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize, const TViewTransform& AFrom) {
+  // The walks shown (and the origin they start from), not the axes: those may span walks drawn
+  // before, and are simply cut at the picture's edges.
+  return AFrom.Fitted(AChart.Extent(), ASize.width(), ASize.height(), WholeWalkMarginPixels);
 }
 
 QImage WholeWalkImage(const TWalkChart& AChart, QSize ASize, bool ALegend,

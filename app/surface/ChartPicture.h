@@ -5,8 +5,13 @@
 #include "vector/VectorialTypes.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -33,11 +38,31 @@ struct TChartPicture {
   TChartOverlays Overlays;
 };
 
+// The radius of a ring mark, in pixels.
+inline constexpr double RingRadius = 4.5;
+
+// A ring mark as a picture shows it: its centre in pixels, its label (the labels of the marks on
+// that spot, joined by ", "), its colour, and the label's box: beside the ring when there is room
+// that hides no other ring or label, else moved (kept in the picture, below what it would hide)
+// with a leader line to its ring.
+struct TRingLabel {
+  QPointF Ring;
+  QString Text;
+  QColor Ink;
+  QRectF Box;
+  bool Leader = false;
+};
+
+// The ring marks of AMarks that show in a picture of ASize at AView, and where their labels go,
+// measured with AMetrics. A ring outside the picture has no label in it.
+std::vector<TRingLabel> PlaceRingLabels(const std::vector<TOverlayMark>& AMarks,
+                                        const TViewTransform& AView, QSize ASize,
+                                        const QFontMetrics& AMetrics);
+
 // Paints APicture onto ACanvas at AView (whose Height should be the canvas's), over what the
 // canvas holds: the page (a page point (x, y) at the pixel (S * x - XShift,
 // Height - YShift - S * y), S = AView.PixelsPerUnit()), then the overlays: stretches along their
-// walks, crosses, then rings with their labels beside them, kept inside the canvas (rings on one
-// spot share one label; a label that would hide another goes below it). Nothing is painted
+// walks, crosses, then rings with their labels (PlaceRingLabels). Nothing is painted
 // without a chart or on a null canvas.
 void PaintPicture(QImage& ACanvas, const TChartPicture& APicture, const TViewTransform& AView);
 
@@ -50,9 +75,11 @@ QImage PictureImage(const TChartPicture& APicture, const TViewTransform& AView, 
 QImage ChartViewImage(const TWalkChart& AChart, const TViewTransform& AView, QSize ASize,
                       const std::vector<std::optional<TvColor>>& AEntityPens = {});
 
-// The view of View, Whole Walk in an image of ASize: AChart.AxesSpan() (the walks, the axes and
-// the origin) fitted with WholeWalkMarginPixels pixels free on every side, PageScale 1.
-TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize);
+// The view of View, Whole Walk in an image of ASize: AChart.Extent() (the walks and the origin
+// they start from; the axes are cut at the edges) fitted with WholeWalkMarginPixels pixels free
+// on every side, with the page scale of AFrom (1 by default).
+TViewTransform WholeWalkView(const TWalkChart& AChart, QSize ASize,
+                             const TViewTransform& AFrom = TViewTransform{});
 
 // ChartViewImage at WholeWalkView, with the frame legend (DrawFrameLegend, black) when ALegend
 // is set; the legend belongs to the three-frame chart only, so the caller sets ALegend for it

@@ -2,6 +2,7 @@
 // 4,639,675 letters), unpacked once with zcat at start-up.
 
 #include "intake/Extraction.h"
+#include "intake/FeatureTable.h"
 #include "intake/Nucleotides.h"
 #include "intake/SourceFormat.h"
 #include "intake/SourceText.h"
@@ -178,6 +179,35 @@ void BM_DealFrames(benchmark::State& AState) {
   }
 }
 BENCHMARK(BM_DealFrames)->Unit(benchmark::kMillisecond);
+
+// The feature table (8,877 features, 6 MB of table before the sequence), as the window and
+// --features read it from the whole GenBank text: up to ORIGIN.
+void BM_ReadFeatureTable(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
+    return;
+  }
+  std::size_t Features = 0;
+  for (auto _ : AState) {
+    const TFeatureTable Table = ReadFeatureTable(GenomeText());
+    Features = Table.Features.size();
+    benchmark::DoNotOptimize(Table.Features.data());
+  }
+  AState.counters["Features"] = static_cast<double>(Features);
+}
+BENCHMARK(BM_ReadFeatureTable)->Unit(benchmark::kMillisecond);
+
+// The --features table of those features.
+void BM_FeatureListTable(benchmark::State& AState) {
+  if (!HaveGenome(AState)) {
+    return;
+  }
+  const TFeatureTable Table = ReadFeatureTable(GenomeText());
+  for (auto _ : AState) {
+    const std::string Text = FeatureListTable(Table.Features);
+    benchmark::DoNotOptimize(Text.data());
+  }
+}
+BENCHMARK(BM_FeatureListTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

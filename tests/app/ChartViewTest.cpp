@@ -57,11 +57,11 @@ protected:
   }
 };
 
-// The bounds of everything on a chart's page.
-TPicRect PageBounds(const TvVectorialDocument& AChart) {
+// The bounds of the first AWalks entities of a chart's page: its walks.
+TPicRect WalkBounds(const TvVectorialDocument& AChart, std::int32_t AWalks) {
   const TvVectorialPage& Page = *AChart.GetCurrentPageAsVectorial();
   TPicRect Result;
-  for (std::int32_t I = 0; I < Page.GetEntitiesCount(); ++I) {
+  for (std::int32_t I = 0; I < AWalks; ++I) {
     double Left = 0, Bottom = 0, Right = 0, Top = 0;
     Page.GetEntity(static_cast<std::uint32_t>(I))->CalculateBoundingBox(Left, Bottom, Right, Top);
     Result = Enclosing(
@@ -178,7 +178,9 @@ TEST_F(ChartViewTest, DraggingPansThePictureWithThePointer) {
   EXPECT_LT(qGray(Canvas.pixel(40, Canvas.height() - 11)), 128);
 }
 
-TEST_F(ChartViewTest, WholeWalkFitsEverythingOnThePageIntoTheBox) {
+// The walks fill the box, not the axes: on the three-frame page these span the whole
+// sequence's walk too, three times as long as the frames'.
+TEST_F(ChartViewTest, WholeWalkFitsTheWalksShownIntoTheBox) {
   std::string Long;
   for (int I = 0; I < 4000; ++I) {
     Long += I % 7 == 0 ? "A" : "CT";
@@ -188,8 +190,9 @@ TEST_F(ChartViewTest, WholeWalkFitsEverythingOnThePageIntoTheBox) {
     ShowPage(View == Form->PanelImage ? Form->TabSheetRalvane : Form->TabSheetSelvane);
     Form->ViewWholeWalk1->trigger();
     const TViewTransform T = View->Transform(1);
+    const bool Frames = View == Form->PanelImage;
     const TPicRect Span =
-        PageBounds(*(View == Form->PanelImage ? Form->VecRalvane() : Form->VecSelvane()));
+        WalkBounds(*(Frames ? Form->VecRalvane() : Form->VecSelvane()), Frames ? 3 : 1);
     EXPECT_LT(T.Zoom, 1);
     const double Left = T.PixelX(static_cast<double>(Span.XMin));
     const double Right = T.PixelX(static_cast<double>(Span.XMax));

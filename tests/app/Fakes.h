@@ -32,6 +32,13 @@ struct TFakeDialogs : TFileDialogs {
     Filters.push_back(AFilter);
     return Chosen;
   }
+  // The names offered by the exports' save dialog.
+  std::vector<QString> Suggested;
+  std::optional<QString> ExportFileName(const QString& AFilter,
+                                        const QString& ASuggested) override {
+    Suggested.push_back(ASuggested);
+    return SaveFileName(AFilter);
+  }
   // The record chosen when a file has several: the preselected one while unset; a cancel when
   // it holds an empty optional.
   std::optional<std::optional<int>> Record;
@@ -52,6 +59,14 @@ struct TFakeDialogs : TFileDialogs {
                                   int APreselected) override {
     Offers.push_back(TOffer{AFileName, ARecords.size(), AJoinable, APreselected});
     return Record ? *Record : std::optional<int>(APreselected);
+  } // The plain warnings shown, and the offers to forget a recent file (answered with Forget).
+  std::vector<QString> Warnings;
+  std::vector<QString> ForgetOffers;
+  bool Forget = false;
+  void Warn(const QString& AText) override { Warnings.push_back(AText); }
+  bool OfferToForget(const QString& AText) override {
+    ForgetOffers.push_back(AText);
+    return Forget;
   }
 };
 

@@ -73,7 +73,14 @@ protected:
       Trace->Clear();
     }
   }
-  void TearDown() override { TEventBoundary::SetReport(nullptr); }
+  // A test that expects warnings takes them out of Dialogs->Warnings; any left are failures
+  // that would otherwise pass unseen.
+  void TearDown() override {
+    TEventBoundary::SetReport(nullptr);
+    for (const QString& Warning : Dialogs->Warnings) {
+      ADD_FAILURE() << "warning: " << Warning.toStdString();
+    }
+  }
 
   // File, Open of APath, the dialog answering with it.
   void Open(const QString& APath) {

@@ -533,8 +533,9 @@ TEST_F(WindowTest, FileNewStartsThisExecutableAndReportsFailure) {
   const std::string Self = QCoreApplication::applicationFilePath().toStdString();
   QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Launcher->Started, std::vector<std::string>{Self});
-  // The new copy opens offset from this one, not on top of it.
-  const QPoint Place = Form->pos() + QPoint(32, 32);
+  // The new copy opens offset from this one, not on top of it, wholly on the screen.
+  const QPoint Place = CascadePlace(Form->pos(), 1, QPoint(32, 32), Form->frameGeometry().size(),
+                                    Form->screen()->availableGeometry());
   EXPECT_EQ(Launcher->Arguments.back(),
             std::vector<std::string>{"--place=" + std::to_string(Place.x()) + "," +
                                      std::to_string(Place.y())});

@@ -73,6 +73,10 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     Line.push_back("--extremes");
   } else if (AOptions.Action == eaListRecords) {
     Line.push_back("--list-records");
+  } else if (AOptions.Action == eaFeatures) {
+    Line.push_back("--features");
+  } else if (AOptions.Action == eaReplichores) {
+    Line.push_back("--replichores");
   } else if (AOptions.Action == eaFind) {
     Line.push_back("--find=" + AOptions.Motif);
     Line.push_back("--mismatches=" + std::to_string(AOptions.Mismatches));

@@ -6,6 +6,7 @@
 #include "vector/VectorialTypes.h"
 
 #include <QFile>
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,41 @@ TEST(ChartPicture, WholeWalkFillsTheImageButForTheMargin) {
 
 // The legend goes to the corner that hides the least of the picture, draws a row for each frame
 // the chart walks, in the colours given, and nothing where it has no room or no frame.
+// Each label sits beside its own ring, or is tied to it by a leader line; a ring outside the
+// picture lends its label to nothing inside it; labels hide neither each other nor other rings.
+TEST(ChartPicture, RingLabelsStayWithTheirRings) {
+  QFont Font;
+  Font.setPixelSize(11);
+  const QFontMetrics Metrics(Font);
+  TViewTransform View;
+  View.Height = 200;
+  const auto Ring = [](double AX, double AY, const char* ALabel) {
+    return TOverlayMark{TPagePoint{AX, AY}, ALabel, osRing, colBlack};
+  };
+  // Pixel y = 200 - page y at this view.
+  const std::vector<TOverlayMark> Marks{
+      Ring(100, 100, "3,923,620"),  Ring(-5000, 100, "3,869,718"),
+      Ring(108, 104, "1,550,000"),  Ring(104, 96, "2,000,000"),
+      Ring(100, 100, "3,923,620"),  Ring(195, 195, "corner"),
+      Ring(100, 100, "same place"), Ring(300, 50, "beyond the right edge")};
+  const std::vector<TRingLabel> Labels = PlaceRingLabels(Marks, View, QSize(200, 200), Metrics);
+  ASSERT_EQ(Labels.size(), 4u);
+  EXPECT_EQ(Labels[0].Text, "3,923,620, same place");
+  for (const TRingLabel& Label : Labels) {
+    EXPECT_TRUE(QRectF(0, 0, 200, 200).contains(Label.Box)) << Label.Text.toStdString();
+    const QPointF Near(std::clamp(Label.Ring.x(), Label.Box.left(), Label.Box.right()),
+                       std::clamp(Label.Ring.y(), Label.Box.top(), Label.Box.bottom()));
+    const double Distance = std::hypot(Near.x() - Label.Ring.x(), Near.y() - Label.Ring.y());
+    EXPECT_TRUE(Label.Leader || Distance < 2 * RingRadius + 4) << Label.Text.toStdString();
+    for (const TRingLabel& Other : Labels) {
+      if (&Other != &Label) {
+        EXPECT_FALSE(Other.Box.intersects(Label.Box)) << Label.Text.toStdString();
+        EXPECT_FALSE(Label.Box.contains(Other.Ring)) << Label.Text.toStdString();
+      }
+    }
+  }
+}
+
 TEST(ChartPicture, FrameLegend) {
   const TWalkChart Chart = RandomChart(300, {false, true, true});
   QImage Image(200, 150, QImage::Format_RGB32);

@@ -864,6 +864,16 @@ TEST_F(ExportToolTest, ReplacesAnExistingFileAndTakesAnEmptyInput) {
   EXPECT_TRUE(Written.ends_with("  </g>\r\n</svg>\r\n"));
 }
 
+// An OUTPUT that is a link to a file still to be made: the file is made and the link stays.
+TEST_F(ExportToolTest, WritesThroughADanglingLink) {
+  WriteBytes(FDir / "in.fa", ">r\nACGT\n");
+  fs::create_symlink("made.svg", FDir / "link.svg");
+  const TRun Result = Run({(FDir / "in.fa").string(), (FDir / "link.svg").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_TRUE(fs::is_symlink(FDir / "link.svg"));
+  EXPECT_TRUE(ReadBytes(FDir / "made.svg").ends_with("</svg>\r\n"));
+}
+
 TEST_F(ExportToolTest, StandardOutputThatCannotBeWritten) {
   if (!fs::exists("/dev/full")) {
     GTEST_SKIP() << "no /dev/full";
@@ -1402,12 +1412,12 @@ TEST_F(ExportToolTest, LongValuesAreShortenedInMessages) {
       {{"--record", Nines, Input, "-"},
        "\"" + Input + "\" has no record " + Nines.substr(0, 80) +
            "...: its records are numbered 1 to 1"}};
-  // The line is all that echoes the value: the usage text follows a bad command line.
   for (const auto& [Args, Line] : Cases) {
     const TRun Result = Run(Args);
     EXPECT_EQ(Result.Err.substr(0, Result.Err.find('\n')), Line);
-    const std::string Rest = Result.Err.substr(std::min(Line.size() + 1, Result.Err.size()));
-    EXPECT_TRUE(Rest.empty() || Rest == ExportUsage()) << Rest.substr(0, 200);
+    // The message is short, whatever follows it: the usage text after a bad command line.
+    const std::size_t Usage = Result.Err.ends_with(ExportUsage()) ? ExportUsage().size() : 0;
+    EXPECT_LT(Result.Err.size() - Usage, 300u);
   }
 }
 

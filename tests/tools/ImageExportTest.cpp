@@ -157,9 +157,9 @@ TEST_F(ImageExportTest, StandardOutputAndFailures) {
   EXPECT_TRUE(ReadBytes(Output) == File);
 }
 
-// The E. coli chromosome's three walks, fitted: the drawing reaches from the margin of 8 pixels
-// on one side to that on the other in the direction that limits the zoom, and the legend has the
-// corner where nothing else is.
+// The E. coli chromosome's three walks, fitted: the walks reach from the margin of 8 pixels on
+// one side to that on the other in the direction that limits the zoom; the axes, which span the
+// whole sequence's walk too, are cut at the picture's edges.
 TEST_F(ImageExportTest, EColiWholeWalk) {
   const fs::path Packed = LargeDataFile(EColiGenomeFile);
   if (!fs::exists(Packed)) {
@@ -167,14 +167,45 @@ TEST_F(ImageExportTest, EColiWholeWalk) {
   }
   const fs::path Output = FDir / "ecoli.png";
   ASSERT_EQ(Export({"--size", "400x300", Packed.string(), Output.string()}), 0) << Err;
-  const QImage Image(QString::fromStdString(Output.string()));
+  QImage Image(QString::fromStdString(Output.string()));
   ASSERT_EQ(Image.size(), QSize(400, 300));
-  const QRect Drawn = DrawnBox(Image);
-  EXPECT_EQ(Drawn.top(), 4) << "the legend's box, in a top corner";
-  EXPECT_GE(Drawn.bottom(), 300 - 8 - 2);
-  EXPECT_LE(Drawn.bottom(), 300 - 8);
-  const QRect Walks = DrawnBox(Image.copy(60, 60, 280, 180));
-  EXPECT_FALSE(Walks.isEmpty());
+  // The walks alone: the axes (the fullest row and column) and the legend's corners whitened.
+  const auto Dark = [&Image](int AX, int AY) { return !IsWhite(Image.pixel(AX, AY)); };
+  int AxisRow = 0;
+  int AxisColumn = 0;
+  int MostInRow = 0;
+  int MostInColumn = 0;
+  for (int Y = 0; Y < 300; ++Y) {
+    int Count = 0;
+    for (int X = 0; X < 400; ++X) {
+      Count += Dark(X, Y) ? 1 : 0;
+    }
+    std::tie(AxisRow, MostInRow) =
+        Count > MostInRow ? std::pair(Y, Count) : std::pair(AxisRow, MostInRow);
+  }
+  for (int X = 0; X < 400; ++X) {
+    int Count = 0;
+    for (int Y = 0; Y < 300; ++Y) {
+      Count += Dark(X, Y) ? 1 : 0;
+    }
+    std::tie(AxisColumn, MostInColumn) =
+        Count > MostInColumn ? std::pair(X, Count) : std::pair(AxisColumn, MostInColumn);
+  }
+  for (int I = 0; I < 400; ++I) {
+    Image.setPixel(I, AxisRow, qRgb(255, 255, 255));
+  }
+  for (int I = 0; I < 300; ++I) {
+    Image.setPixel(AxisColumn, I, qRgb(255, 255, 255));
+  }
+  const QRect Walks = DrawnBox(Image.copy(0, 60, 400, 240)).translated(0, 60);
+  const bool WidthLimits = Walks.width() * 300 > Walks.height() * 400;
+  if (WidthLimits) {
+    EXPECT_LE(Walks.left(), 8 + 1);
+    EXPECT_GE(Walks.right(), 400 - 8 - 2);
+  } else {
+    EXPECT_GE(Walks.bottom(), 300 - 8 - 2);
+    EXPECT_LE(Walks.bottom(), 300 - 8);
+  }
 }
 
 struct TSvgPicture {

@@ -582,6 +582,24 @@ TEST_F(SVGFileTest, WritesThroughASymbolicLink) {
   EXPECT_EQ(ReadFile(Real), Text());
 }
 
+// A link whose file does not exist yet, directly or through a relative link to a link: the
+// write makes the file the chain ends at and every link stays a link.
+TEST_F(SVGFileTest, WritesThroughADanglingLinkAndMakesItsTarget) {
+  AddPath({{0, 0}, {1, 2}});
+  fs::create_directory(Folder / "sub");
+  const fs::path Missing = Folder / "sub" / "made.svg";
+  fs::create_symlink(Missing, Folder / "direct.svg");
+  fs::create_symlink("sub/made-too.svg", Folder / "second.svg");
+  fs::create_symlink("second.svg", Folder / "first.svg");
+  for (const char* Link : {"direct.svg", "first.svg"}) {
+    Document.WriteToFile((Folder / Link).string(), vfSVG);
+    EXPECT_TRUE(fs::is_symlink(Folder / Link)) << Link;
+  }
+  EXPECT_TRUE(fs::is_symlink(Folder / "second.svg"));
+  EXPECT_EQ(ReadFile(Missing), Text());
+  EXPECT_EQ(ReadFile(Folder / "sub" / "made-too.svg"), Text());
+}
+
 TEST_F(SVGFileTest, UnsupportedFormatLeavesTheFileSystemAlone) {
   const fs::path Target = Existing("chart.svg");
   ExpectError(Target, vfPDF, "Unsupported vector graphics format.", Document);

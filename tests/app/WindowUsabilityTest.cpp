@@ -1,0 +1,156 @@
+#include "WindowFixture.h"
+#include "app/ChartView.h"
+#include "app/ImageExportDialog.h"
+#include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "app/QtWindowServices.h"
+#include "app/ScrollBarControl.h"
+#include "app/TextField.h"
+#include "app/WalkSummary.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusTipEvent>
+
+namespace {
+
+class WindowUsabilityTest : public TWindowFixture {};
+
+// Typed past the spinner's limit, the field shows exactly the value used, not the limit with
+// the rest of the typed digits beside it.
+TEST_F(WindowUsabilityTest, TheFieldShowsTheValueUsedWhateverIsTyped) {
+  TTextField& Field = *Form->EditPosition;
+  Field.setFocus();
+  Field.selectAll();
+  QTest::keyClicks(&Field, QStringLiteral("3923500"));
+  EXPECT_EQ(Form->UpDownPosition->Position(), 32000);
+  EXPECT_EQ(Field.text(), TPairedSpinner::DisplayText(32000));
+}
+
+TEST_F(WindowUsabilityTest, EachGroupOfTheImageDialogHasAChoice) {
+  TImageExportDialog Dialog(Form.get(), QSize(300, 200));
+  EXPECT_TRUE(Dialog.View->isChecked());
+  EXPECT_TRUE(Dialog.WindowSize->isChecked());
+  Dialog.Whole->click();
+  Dialog.Typed->click();
+  EXPECT_FALSE(Dialog.View->isChecked());
+  EXPECT_TRUE(Dialog.Whole->isChecked());
+  EXPECT_FALSE(Dialog.WindowSize->isChecked());
+  Dialog.Width->setValue(640);
+  Dialog.Height->setValue(480);
+  EXPECT_EQ(Dialog.Choice().WholeWalk, true);
+  EXPECT_EQ(Dialog.Choice().Size, QSize(640, 480));
+}
+
+TEST(FileEnding, ATypedBareNameGetsTheChosenTypesEnding) {
+  struct TCase {
+    const char* Typed;
+    const char* Filter;
+    const char* Named;
+  };
+  const TCase Cases[] = {
+      {"/d/chart", "PNG image (*.png)", "/d/chart.png"},
+      {"/d/chart.png", "PNG image (*.png)", "/d/chart.png"},
+      {"/d/chart.old", "PNG image (*.png)", "/d/chart.old"},
+      {"/d/chart.", "PNG image (*.png)", "/d/chart."},
+      {"/d.x/chart", "Tab-separated values (*.tsv)", "/d.x/chart.tsv"},
+      {"/d/chart", "All Files (*)", "/d/chart"},
+      {"/d/chart", "", "/d/chart"},
+  };
+  for (const TCase& Case : Cases) {
+    EXPECT_EQ(NameWithEnding(Case.Typed, Case.Filter), Case.Named) << Case.Typed << Case.Filter;
+  }
+}
+
+// The exports offer a name made from the open file's, in its folder.
+TEST_F(WindowUsabilityTest, ExportsOfferANameMadeFromTheOpenFile) {
+  const QString Path = Write("ecoli.gbk.gz.fa", ">r\nACGTACGTAC\n");
+  Open(Path);
+  ShowPage(Form->TabSheetRalvane);
+  Dialogs->Chosen.reset();
+  Form->FileExportImage1->trigger();
+  ShowPage(Form->TabSheetSelvane);
+  Form->FileExportData1->trigger();
+  const QString Folder = QFileInfo(Path).absolutePath();
+  EXPECT_EQ(Dialogs->Suggested, (std::vector<QString>{Folder + "/ecoli.gbk.gz_frames.png",
+                                                      Folder + "/ecoli.gbk.gz_whole.tsv"}));
+}
+
+TEST_F(WindowUsabilityTest, WalkSummaryTakesItsTablesSizeAndCopiesIt) {
+  std::string Sequence;
+  for (int I = 0; I < 3000; ++I) {
+    Sequence += "GATTACA";
+  }
+  Run(Sequence);
+  ShowPage(Form->TabSheetRalvane);
+  Form->ViewSummary1->trigger();
+  const TWalkSummary& Summary = Form->Summary();
+  ASSERT_NE(Summary.Dialog(), nullptr);
+  QApplication::processEvents();
+  const QPlainTextEdit& View = *Summary.View();
+  const QFontMetrics Metrics(View.font());
+  int Widest = 0;
+  for (const QString& Line : View.toPlainText().split(u'\n')) {
+    Widest = std::max(Widest, Metrics.horizontalAdvance(Line));
+  }
+  const QSize Screen = Form->screen()->availableGeometry().size();
+  if (Widest + 60 < Screen.width() * 9 / 10) {
+    EXPECT_GE(View.viewport()->width(), Widest) << "every column in sight";
+  }
+  QGuiApplication::clipboard()->clear();
+  Summary.CopyButton()->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Form->SummaryText());
+  Summary.Dialog()->close();
+}
+
+// A file opened starts each chart page at 1:1, whatever the last file's zoom, the bars keeping
+// their offsets; with Fit New Files it is fitted instead.
+TEST_F(WindowUsabilityTest, ANewFileStartsAtActualSizeOrFitted) {
+  const QString First = Write("first.fa", ">a\nACGTTTTTTTTTTTTTTT\n");
+  const QString Second = Write("second.fa", ">b\nGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG\n");
+  Open(First);
+  ShowPage(Form->TabSheetRalvane);
+  Form->ViewWholeWalk1->trigger();
+  ASSERT_NE(Form->PanelImage->Zoom(), 1.0);
+  Form->PanelImage->ScrollBarH->SetPosition(30);
+  Form->PanelImage->ScrollBarV->SetPosition(-20);
+  Open(Second);
+  for (TChartView* View : {Form->PanelImage, Form->PanelImageM}) {
+    EXPECT_EQ(View->Zoom(), 1.0);
+  }
+  EXPECT_EQ(Form->PanelImage->ScrollBarH->Position(), 30);
+  EXPECT_EQ(Form->PanelImage->ScrollBarV->Position(), -20);
+  EXPECT_FALSE(Form->ViewFitNewFiles1->isChecked());
+  Form->ViewFitNewFiles1->trigger();
+  Open(First);
+  ShowPage(Form->TabSheetSelvane);
+  for (TChartView* View : {Form->PanelImage, Form->PanelImageM}) {
+    EXPECT_GT(View->Zoom(), 1.0) << "a short walk fitted into the box " << View->PaintBox->width()
+                                 << "x" << View->PaintBox->height();
+  }
+}
+
+TEST_F(WindowUsabilityTest, AMenusHintGoesWhenTheMenuCloses) {
+  QStatusTipEvent Tip(QStringLiteral("File related commands"));
+  QApplication::sendEvent(Form.get(), &Tip);
+  ASSERT_EQ(Form->StatusHint->text(), "File related commands");
+  Form->File1->popup(Form->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->File1));
+  Form->File1->hide();
+  EXPECT_TRUE(Form->StatusHint->text().isEmpty());
+}
+
+TEST_F(WindowUsabilityTest, TheReadOutShowsLettersInUpperCase) {
+  Run("tgacat");
+  TChartView& View = *Form->PanelImage;
+  const int H = View.PaintBox->height();
+  EXPECT_EQ(Form->PointerReadout(View, QPointF(8, H - 16)), "Frame 1: 4 C (2, 4)");
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "intake/FeatureTable.h"
+
+#include "intake/SourceRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string RealFile(const char* AName) {
+  std::ifstream In(std::filesystem::path(RALVANE_REAL_DATA_DIR) / AName, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+TFeatureQualifier Q(std::string AName, std::optional<std::string> AValue) {
+  return TFeatureQualifier{std::move(AName), std::move(AValue)};
+}
+
+TLocationPart Range(std::uint64_t AFirst, std::uint64_t ALast, TStrand AStrand = snPlus) {
+  TLocationPart Part;
+  Part.First = AFirst;
+  Part.Last = ALast;
+  Part.Strand = AStrand;
+  return Part;
+}
+
+// A record that shows each rule once: quotes, doubled quotes, continuation lines (also inside
+// quotes, where a line may start with "/"), qualifiers without a value, a location over two
+// lines, a malformed location and one on another entry.
+constexpr std::string_view RulesRecord =
+    "LOCUS       TEST                      30 bp    DNA     linear   SYN 01-JAN-2000\n"
+    "DEFINITION  A feature table of odd cases.\n"
+    "FEATURES             Location/Qualifiers\n"
+    "     source          1..30\n"
+    "                     /organism=\"Test \"\"quoted\"\" organism\"\n"
+    "     gene            complement(<1..>20)\n"
+    "                     /gene=\"abcD\"\n"
+    "                     /note=\"a note that runs   \n"
+    "                     on over\n"
+    "                     three lines\"\n"
+    "                     /pseudo\n"
+    "                     /codon_start=1\n"
+    "                     /note=\"/slash at a line start inside\n"
+    "                     /quotes goes on, \"\"\n"
+    "                     \"\" as well\"\n"
+    "                     /empty=\"\"\n"
+    "                     /bare=\n"
+    "                     /transl_except=(pos:complement(4..6),\n"
+    "                     aa:Sec)\n"
+    "     CDS             join(1..5,\n"
+    "                     10..12)\n"
+    "                     /product=\"one\ttab\"\n"
+    "                     /product=\"two\"\n"
+    "     misc_feature    bad..location\n"
+    "                     /note=\"left out\"\n"
+    "     misc_feature    Z99999.1:1..5\n"
+    "\n"
+    "     repeat_region   25\n"
+    "                     /note=\"never closed\n"
+    "                     /rpt_type=other\n"
+    "ORIGIN\n"
+    "        1 acgtacgtac gtacgtacgt acgtacgtac\n"
+    "//\n";
+
+TEST(FeatureTableTest, ReadsKeysLocationsAndQualifiers) {
+  const TFeatureTable Table = ReadFeatureTable(RulesRecord);
+  EXPECT_EQ(Table.MalformedLocations, 1u);
+  EXPECT_FALSE(Table.CutOff);
+  ASSERT_EQ(Table.Features.size(), 4u);
+
+  const TFeature& Source = Table.Features[0];
+  EXPECT_EQ(Source.Type, "source");
+  EXPECT_EQ(Source.Parts, std::vector{Range(1, 30)});
+  EXPECT_EQ(Source.Qualifiers, std::vector{Q("organism", "Test \"quoted\" organism")});
+
+  const TFeature& Gene = Table.Features[1];
+  TLocationPart Fuzzy = Range(1, 20, snMinus);
+  Fuzzy.FuzzyFirst = Fuzzy.FuzzyLast = true;
+  EXPECT_EQ(Gene.Parts, std::vector{Fuzzy});
+  EXPECT_EQ(Gene.Qualifiers,
+            (std::vector{Q("gene", "abcD"), Q("note", "a note that runs on over three lines"),
+                         Q("pseudo", std::nullopt), Q("codon_start", "1"),
+                         Q("note", "/slash at a line start inside /quotes goes on, \" \" as well"),
+                         Q("empty", ""), Q("bare", ""),
+                         Q("transl_except", "(pos:complement(4..6), aa:Sec)")}));
+  EXPECT_EQ(Gene.FirstValue("note"), "a note that runs on over three lines");
+  EXPECT_EQ(Gene.FirstValue("pseudo"), std::nullopt);
+  EXPECT_EQ(Gene.FirstValue("product"), std::nullopt);
+  EXPECT_EQ(Gene.StrandSign(), '-');
+
+  const TFeature& Cds = Table.Features[2];
+  EXPECT_EQ(Cds.Parts, (std::vector{Range(1, 5), Range(10, 12)}));
+  EXPECT_EQ(Cds.FirstValue("product"), "one\ttab");
+  EXPECT_EQ(Cds.Start(), 1u);
+  EXPECT_EQ(Cds.End(), 12u);
+
+  // A quote that never closes takes the lines up to the next feature or the table's end.
+  const TFeature& Repeat = Table.Features[3];
+  EXPECT_EQ(Repeat.Parts, std::vector{Range(25, 25)});
+  EXPECT_EQ(Repeat.Qualifiers, std::vector{Q("note", "never closed /rpt_type=other")});
+}
+
+// The table as --features writes it: no source, parts sorted, tabs in values as blanks, the
+// strand "." for parts on both.
+TEST(FeatureTableTest, ListsTheFeaturesAsATable) {
+  EXPECT_EQ(FeatureListTable(ReadFeatureTable(RulesRecord).Features),
+            "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n"
+            "gene\t1\t20\t-\t1..20\tabcD\t\t\n"
+            "CDS\t1\t12\t+\t1..5,10..12\t\t\tone tab\n"
+            "repeat_region\t25\t25\t+\t25..25\t\t\t\n");
+  const TFeatureTable Odd =
+      ReadFeatureTable("LOCUS x\nFEATURES\n     a               complement(join(9..10,1..2,5^6))\n"
+                       "     mixed           join(complement(3..4),1..2)\n//\n");
+  EXPECT_EQ(FeatureListTable(Odd.Features),
+            "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n"
+            "a\t1\t10\t-\t1..2,5^6,9..10\t\t\t\n"
+            "mixed\t1\t4\t.\t1..2,3..4\t\t\t\n");
+}
+
+// Whatever the file, the features come from the record whose sequence is read.
+TEST(FeatureTableTest, ReadsTheRecordWhoseSequenceIsShown) {
+  const std::string_view Table = "FEATURES             Location/Qualifiers\n";
+  // The usual reading takes the sequence after the first ORIGIN, here in the second record.
+  const std::string NoOriginFirst = "LOCUS a\n" + std::string(Table) +
+                                    "     gene            1..2\n//\nLOCUS b\n" +
+                                    std::string(Table) + "     CDS             3..4\nORIGIN\n//\n";
+  const TFeatureTable Second = ReadFeatureTable(NoOriginFirst);
+  ASSERT_EQ(Second.Features.size(), 1u);
+  EXPECT_EQ(Second.Features[0].Type, "CDS");
+  // Without any ORIGIN, the first record's.
+  const TFeatureTable First =
+      ReadFeatureTable("LOCUS a\n" + std::string(Table) + "     gene            1..2\n//\n" +
+                       "LOCUS b\n" + std::string(Table) + "     CDS             3..4\n//\n");
+  ASSERT_EQ(First.Features.size(), 1u);
+  EXPECT_EQ(First.Features[0].Type, "gene");
+
+  // A file of several records read whole gives its first record's, the same as that record
+  // alone; a record chosen gives its own.
+  const std::string Cor = RealFile("cor6_6.gb");
+  const std::vector<TSourceRecord> Records = ListRecords(Cor);
+  ASSERT_EQ(Records.size(), 6u);
+  EXPECT_EQ(ReadFeatureTable(Cor), ReadFeatureTable(RecordText(Cor, Records[0])));
+  const TFeatureTable Third = ReadFeatureTable(RecordText(Cor, Records[2]));
+  ASSERT_EQ(Third.Features.size(), 6u);
+  EXPECT_EQ(Third.Features[1].FirstValue("gene"), "kin1");
+
+  // The same record with LF and with CR-only line ends.
+  const TFeatureTable Plasmid = ReadFeatureTable(RealFile("NC_005816.gb"));
+  EXPECT_EQ(Plasmid.Features.size(), 41u);
+  EXPECT_EQ(ReadFeatureTable(RealFile("NC_005816.cr.gb")), Plasmid);
+}
+
+// Other formats have no features; a file cut off inside the table gives what was read.
+TEST(FeatureTableTest, OtherFormatsAndCutOffTables) {
+  EXPECT_EQ(ReadFeatureTable(RealFile("NC_005816.fna")), TFeatureTable());
+  EXPECT_EQ(ReadFeatureTable("title\nFEATURES\n     gene            1..2\n"), TFeatureTable());
+  EXPECT_EQ(ReadFeatureTable(""), TFeatureTable());
+  EXPECT_EQ(ReadFeatureTable("LOCUS x\nORIGIN\n 1 acgt\n//\n"), TFeatureTable());
+
+  const TFeatureTable Real = ReadFeatureTable(RealFile("no_origin_no_end.gb"));
+  EXPECT_TRUE(Real.CutOff);
+  ASSERT_EQ(Real.Features.size(), 1u);
+  EXPECT_EQ(Real.Features[0].FirstValue("db_xref"), "taxon:33903");
+
+  // Cut inside a location, the last feature is malformed; inside a value, it is kept.
+  const std::string Start = "LOCUS x\nFEATURES\n     gene            1..2\n";
+  TFeatureTable Cut = ReadFeatureTable(Start + "     CDS             join(1..2,");
+  EXPECT_TRUE(Cut.CutOff);
+  EXPECT_EQ(Cut.Features.size(), 1u);
+  EXPECT_EQ(Cut.MalformedLocations, 1u);
+  Cut = ReadFeatureTable(Start + "     CDS             3..4\n                     /note=\"cut");
+  EXPECT_TRUE(Cut.CutOff);
+  ASSERT_EQ(Cut.Features.size(), 2u);
+  EXPECT_EQ(Cut.Features[1].FirstValue("note"), "cut");
+  // A table ended by the record's end is not cut off.
+  EXPECT_FALSE(ReadFeatureTable(Start + "//").CutOff);
+}
+
+} // namespace

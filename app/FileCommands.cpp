@@ -47,6 +47,16 @@ QString VisibleText(QString AText) {
   return AText;
 }
 
+QString ChosenRecordName(const TSourceOpener& ASource) {
+  const std::optional<std::size_t> Chosen = ASource.ChosenRecord();
+  if (!Chosen || !ASource.OffersChoice() || *Chosen >= ASource.Records().size()) {
+    return QString();
+  }
+  const std::string& Name = ASource.Records()[*Chosen].Name;
+  return VisibleText(Name.empty() ? QStringLiteral("%1").arg(*Chosen + 1)
+                                  : QString::fromStdString(Name));
+}
+
 QString ShownFileName(const QString& APath) {
   return VisibleText(QFileInfo(APath).fileName());
 }
@@ -120,6 +130,7 @@ void TFileCommands::OpenFile(const QString& APath) {
   const std::optional<std::string> NoLetters =
       Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
   FForm.FJoined = TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()};
+  const QString Record = ChosenRecordName(*Source);
   Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
@@ -142,13 +153,15 @@ void TFileCommands::OpenFile(const QString& APath) {
     Store.AcceptSourceEdits();
     FForm.FMemoPending = true;
   }
-  FForm.setWindowTitle(Shown + QStringLiteral(" \u2014 Ralvane"));
+  FForm.setWindowTitle(Shown + (Record.isEmpty() ? QString() : QStringLiteral(": ") + Record) +
+                       QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
   FOpenPath = QFileInfo(APath).absoluteFilePath();
   FForm.ExtractSequences();
   ShowInSection(*FForm.StatusNote,
                 NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
-                          : QString());
+                : Record.isEmpty() ? QString()
+                                   : QStringLiteral("Record ") + Record);
   FForm.DrawBothCharts();
   if (FForm.ViewFitNewFiles1->isChecked()) {
     FForm.FViewCommands->FitEveryPage();

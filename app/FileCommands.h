@@ -21,6 +21,9 @@ QString QtFileFilter(const QString& AFilter);
 
 // AText with each control character (a line break, a tab, ...) shown as its visible symbol.
 QString VisibleText(QString AText);
+// The name of the record chosen among the several of ASource (its number when it has none), as
+// the window's title shows it; empty when none was chosen (one record, or all joined).
+QString ChosenRecordName(const TSourceOpener& ASource);
 // The name of the file APath, as the window shows it (VisibleText).
 QString ShownFileName(const QString& APath);
 

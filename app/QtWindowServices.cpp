@@ -114,11 +114,15 @@ std::optional<int> TQtFileDialogs::ChooseRecord(const QString& AFileName,
   }
   for (std::size_t I = 0; I < ARecords.size(); ++I) {
     const QString Name = QString::fromStdString(ARecords[I].Name);
+    const QString Description = QString::fromStdString(ARecords[I].Description);
     auto* Item = new QListWidgetItem(
-        QStringLiteral("%1. %2 (%3)")
+        QStringLiteral("%1. %2%3 (%4)")
             .arg(I + 1)
-            .arg(Name.isEmpty() ? QStringLiteral("(no name)") : Name, Letters(ARecords[I].Letters)),
+            .arg(Name.isEmpty() ? QStringLiteral("(no name)") : Name,
+                 Description.isEmpty() ? QString() : QStringLiteral(" \u2014 ") + Description,
+                 Letters(ARecords[I].Letters)),
         List);
+    Item->setToolTip(Description);
     Item->setData(Qt::UserRole, static_cast<int>(I));
   }
   for (int Row = 0; Row < List->count(); ++Row) {

@@ -27,6 +27,11 @@ struct TSourceRecord {
   // The positions of its sequence: CountSequenceLetters(...).Positions() of its text (Letters and
   // the letters no walk steps on, such as N).
   std::uint64_t Positions = 0;
+  // What the record says it holds, for a list of records: a FASTA header's words after the name,
+  // a GenBank record's DEFINITION (its lines joined), a plain text's title after its first word;
+  // blanks trimmed, at most MaxDescription bytes (cut at a character's start). May be empty.
+  std::string Description;
+  static constexpr std::size_t MaxDescription = 200;
 };
 
 // The records of AText, in order, told apart by its format (FormatOfFirstLine of its first

@@ -3,6 +3,8 @@
 #include "charts/ChartAssembly.h"
 #include "charts/MotifSearch.h"
 #include "charts/Replichores.h"
+#include "charts/SkewPlot.h"
+#include "charts/SkewTable.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
@@ -154,22 +156,24 @@ void EndStandardOutput(std::ostream& AStdout) {
   }
 }
 
-// Reads INPUT and streams the walk data table of its letters to OUTPUT.
-void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+// Reads INPUT and streams the table AWrite(stream, letters) makes of its letters to OUTPUT.
+template <class TWrite>
+void StreamLettersTable(const TExportOptions& AOptions, std::ostream& AStdout,
+                        std::ostream& AStderr, TWrite AWrite) {
   std::uint64_t SourceBytes = 0;
   try {
     TSourceOpener Source = ReadInput(AOptions);
     SourceBytes = Source.Text().size();
     const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
-    // The table is a hundred megabytes for a genome: it goes out as it is made, and a file is
+    // A table may be a hundred megabytes for a genome: it goes out as it is made, and a file is
     // replaced only once the whole table is on disk.
     if (AOptions.Output == "-") {
-      WalkDataOfLetters(AStdout, Letters, AOptions);
+      AWrite(AStdout, Letters);
       EndStandardOutput(AStdout);
       return;
     }
     TAtomicFile File(AOptions.Output);
-    WalkDataOfLetters(File.Stream(), Letters, AOptions);
+    AWrite(File.Stream(), Letters);
     File.Commit();
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
@@ -187,6 +191,55 @@ void WriteTable(const std::string& ATable, const TExportOptions& AOptions, std::
   TAtomicFile File(AOptions.Output);
   File.Stream().write(ATable.data(), static_cast<std::streamsize>(ATable.size()));
   File.Commit();
+}
+
+// Reads INPUT and writes the plot of its skew table to OUTPUT, as SVG or through APngExport.
+void ExportSkewPlot(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                    TDocumentPngExport APngExport) {
+  if (AOptions.Format == efPNG && APngExport == nullptr) {
+    throw TNoPngError();
+  }
+  std::uint64_t SourceBytes = 0;
+  try {
+    std::unique_ptr<TvVectorialDocument> Document;
+    {
+      TSourceOpener Source = ReadInput(AOptions);
+      SourceBytes = Source.Text().size();
+      const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
+      const TSkewCounts Counts(Letters.Whole, Letters.Positions);
+      const TSkewWindows Windows{AOptions.SkewWindow, AOptions.SkewStep};
+      const std::uint64_t Count = SkewWindowCount(Counts.Positions(), Windows);
+      if (Count > MaxSkewPlotWindows) {
+        throw std::runtime_error("The skew plot of " + ShownInput(AOptions) + " would have " +
+                                 std::to_string(Count) + " windows, more than " +
+                                 std::to_string(MaxSkewPlotWindows) +
+                                 ": give a larger --window or --step");
+      }
+      const bool Png = AOptions.Format == efPNG;
+      Document =
+          SkewPlotDocument(SkewTable(Counts, Windows), Counts.Positions(),
+                           Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
+                               : SvgSkewPlotLayout());
+    }
+    if (AOptions.Format == efPNG) {
+      APngExport(*Document, AOptions, AStdout);
+    } else if (AOptions.Output == "-") {
+      Document->WriteToStream(AStdout, vfSVG);
+      EndStandardOutput(AStdout);
+    } else {
+      Document->WriteToFile(AOptions.Output, vfSVG);
+    }
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+}
+
+// Reads INPUT and streams the walk data table of its letters to OUTPUT.
+void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  StreamLettersTable(AOptions, AStdout, AStderr,
+                     [&AOptions](std::ostream& AOut, const TSourceLetters& ALetters) {
+                       WalkDataOfLetters(AOut, ALetters, AOptions);
+                     });
 }
 
 std::string ExtremesTableOfLetters(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
@@ -233,6 +286,19 @@ void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
+}
+
+void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                TDocumentPngExport APngExport) {
+  if (AOptions.Format != efTSV) {
+    ExportSkewPlot(AOptions, AStdout, AStderr, APngExport);
+    return;
+  }
+  StreamLettersTable(AOptions, AStdout, AStderr,
+                     [&AOptions](std::ostream& AOut, const TSourceLetters& ALetters) {
+                       WriteSkewTable(AOut, TSkewCounts(ALetters.Whole, ALetters.Positions),
+                                      {AOptions.SkewWindow, AOptions.SkewStep});
+                     });
 }
 
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
@@ -381,7 +447,7 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 }
 
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
-                   std::ostream& AStderr, TPngExport APngExport) {
+                   std::ostream& AStderr, TPngExport APngExport, TDocumentPngExport APlotPng) {
   TExportOptions Options;
   try {
     Options = ParseExportOptions(AArgs);
@@ -409,10 +475,13 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaListRecords:
   case eaFeatures:
   case eaReplichores:
+  case eaSkew:
   case eaFind:
     break;
   }
-  if (Options.Action == eaExport && Options.Format == efPNG && APngExport == nullptr) {
+  if (Options.Format == efPNG &&
+      (Options.Action == eaExport ? APngExport == nullptr
+                                  : Options.Action == eaSkew && APlotPng == nullptr)) {
     AStderr << TNoPngError().what() << '\n';
     return 2;
   }
@@ -428,6 +497,8 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
       ExportFeatures(Options, AStdout, AStderr);
     } else if (Options.Action == eaReplichores) {
       ExportReplichores(Options, AStdout, AStderr);
+    } else if (Options.Action == eaSkew) {
+      ExportSkew(Options, AStdout, AStderr, APlotPng);
     } else {
       ExportChart(Options, AStdout, AStderr, APngExport);
     }

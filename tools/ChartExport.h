@@ -3,6 +3,7 @@
 #include "tools/ExportOptions.h"
 #include "vector/VectorialDocument.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -17,6 +18,12 @@ class TWalkChart;
 // RunChartExport; the core itself draws no pixels.
 using TPngExport = void (*)(const TWalkChart& AChart, const TExportOptions& AOptions,
                             std::ostream& AStdout);
+
+// Writes the first page of ADocument, whose page units are pixels and whose size is the
+// image's (y upwards), as a PNG image of AOptions.ImageWidth x AOptions.ImageHeight pixels on
+// white, to AOptions.Output or to AStdout for "-", as TPngExport does: the skew plot's image.
+using TDocumentPngExport = void (*)(const TvVectorialDocument& ADocument,
+                                    const TExportOptions& AOptions, std::ostream& AStdout);
 
 // A PNG asked of an exporter without a TPngExport. what() is the message for the user.
 class TNoPngError : public std::runtime_error {
@@ -49,6 +56,20 @@ void WriteExportWalkData(std::ostream& AOut, std::string_view ASourceText,
 // Reads AOptions.Input and writes its extremes table to AOptions.Output, or to AStdout when the
 // output is "-", with the same guarantees, warning and messages as ExportChart.
 void ExportExtremes(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
+
+// Reads AOptions.Input and writes its GC and AT skew table (WriteSkewTable, in windows of
+// AOptions.SkewWindow positions every AOptions.SkewStep, 0 taking the defaults) to
+// AOptions.Output, or to AStdout when the output is "-", streamed, with the same guarantees,
+// warning and messages as ExportChart. With the format efSVG or efPNG it writes the table's plot
+// instead (SkewPlotDocument; SVG in SvgSkewPlotLayout, PNG through APngExport in
+// ImageSkewPlotLayout at the image's size; TNoPngError without one). A plot takes at most
+// MaxSkewPlotWindows windows: more throw std::runtime_error naming the count and the options
+// that lower it.
+void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                TDocumentPngExport APngExport = nullptr);
+
+// The most windows a skew plot draws: far more than an image has pixels across.
+inline constexpr std::uint64_t MaxSkewPlotWindows = 1'000'000;
 
 // Reads AOptions.Input (standard input for "-"; packed or not, see ReadSourceFile), takes the
 // record AOptions.Record chooses when it is set, builds the chart and writes it in
@@ -102,8 +123,8 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
 // the table (ExportExtremes), with --list-records the records (ExportRecordList), with
-// --features and --replichores those tables (ExportFeatures, ExportReplichores), with --find the
-// motif's hits (ExportMotifHits); --help and
+// --features and --replichores those tables (ExportFeatures, ExportReplichores), with --skew
+// the skew table (ExportSkew), with --find the motif's hits (ExportMotifHits); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
 // line also the usage) to AStderr. A file that cannot be opened, input or output, is reported
 // with the system's reason after a colon (Unable to open file "x": No such file or directory).
@@ -117,5 +138,7 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // bad command line and for a PNG asked of a call without APngExport (TNoPngError's message, no
 // usage).
 // The SVG writer must be registered before the call.
+// APlotPng draws the skew plot's PNG (--skew --format png) as APngExport does the chart's.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
-                   std::ostream& AStderr, TPngExport APngExport = nullptr);
+                   std::ostream& AStderr, TPngExport APngExport = nullptr,
+                   TDocumentPngExport APlotPng = nullptr);

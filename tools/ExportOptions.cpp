@@ -72,11 +72,20 @@ TExportFormat FormatOfName(std::string_view AOutput) {
   return EndsWithNoCase(AOutput, ".png") ? efPNG : efSVG;
 }
 
+// The skew's format told by OUTPUT's ending: its plot for .svg and .png, else the table.
+TExportFormat SkewFormatOfName(std::string_view AOutput) {
+  if (EndsWithNoCase(AOutput, ".svg")) {
+    return efSVG;
+  }
+  return EndsWithNoCase(AOutput, ".png") ? efPNG : efTSV;
+}
+
 // The options a chart's format takes, and which of them the command line gave.
 struct TFormatOptions {
   bool Format = false;
   bool Every = false;
   bool Size = false;
+  std::string_view SkewWindows; // --window or --step when given (the last of them)
 };
 
 std::array<bool, 3> ParseFrames(std::string_view AValue) {
@@ -106,7 +115,8 @@ constexpr std::pair<std::string_view, TExportAction> TableOptions[] = {
     {"--extremes", eaExtremes},
     {"--list-records", eaListRecords},
     {"--features", eaFeatures},
-    {"--replichores", eaReplichores}};
+    {"--replichores", eaReplichores},
+    {"--skew", eaSkew}};
 
 std::optional<TExportAction> TableAction(std::string_view AName) {
   for (const auto& [name, action] : TableOptions) {
@@ -129,7 +139,7 @@ std::string_view TableOption(TExportAction AAction) {
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
-        "--format", "--every", "--size", "--find", "--mismatches"}) {
+        "--format", "--every", "--size", "--window", "--step", "--find", "--mismatches"}) {
     if (AName == Name) {
       return true;
     }
@@ -152,6 +162,10 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   } else if (AName == "--size") {
     ParseSize(AValue, AOptions);
     AGiven.Size = true;
+  } else if (AName == "--window" || AName == "--step") {
+    (AName == "--window" ? AOptions.SkewWindow : AOptions.SkewStep) = static_cast<std::uint64_t>(
+        ParseNumber(AName, AValue, std::int64_t{1}, std::int64_t{1} << 31));
+    AGiven.SkewWindows = AName == "--window" ? "--window" : "--step";
   } else if (AName == "--chart") {
     if (AValue != "ralvane" && AValue != "selvane") {
       throw TUsageError("--chart: " + Quoted(AValue) + " is neither ralvane nor selvane");
@@ -205,7 +219,10 @@ void SettleFind(TExportOptions& AOptions, std::optional<std::string_view> AMisma
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
   const std::pair<bool, const char*> FormatOptions[] = {
       {AGiven.Format, "--format"}, {AGiven.Every, "--every"}, {AGiven.Size, "--size"}};
-  if (AOptions.Action != eaExport) {
+  if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
+    throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
+  }
+  if (AOptions.Action != eaExport && AOptions.Action != eaSkew) {
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
         throw TUsageError(std::string(name) + " cannot be given with " +
@@ -214,8 +231,12 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
     }
     return;
   }
+  if (AGiven.Every && AOptions.Action == eaSkew) {
+    throw TUsageError("--every cannot be given with --skew");
+  }
   if (!AGiven.Format) {
-    AOptions.Format = FormatOfName(AOptions.Output);
+    AOptions.Format = AOptions.Action == eaSkew ? SkewFormatOfName(AOptions.Output)
+                                                : FormatOfName(AOptions.Output);
   }
   if (AGiven.Every && AOptions.Format != efTSV) {
     throw TUsageError("--every applies to the tsv format only (--format tsv or OUTPUT.tsv)");
@@ -281,7 +302,8 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   // A table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
   const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
-                              Options.Action == eaReplichores || Options.Action == eaFind;
+                              Options.Action == eaReplichores || Options.Action == eaSkew ||
+                              Options.Action == eaFind;
   const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
@@ -307,6 +329,7 @@ std::string ExportUsage() {
          "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
          "       ralvane-export --list-records INPUT\n"
          "       ralvane-export --features|--replichores [--record N|NAME] INPUT [OUTPUT]\n"
+         "       ralvane-export --skew [--window W] [--step S] [options] INPUT [OUTPUT]\n"
          "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
@@ -333,10 +356,20 @@ std::string ExportUsage() {
          "Positions count every letter of the sequence lines from 1, N and the other codes that\n"
          "no walk steps on included, the records one after the other when several are read.\n"
          "\n"
-         "With --find it writes instead a tab-separated table of the hits of MOTIF (IUPAC\n"
-         "codes A C G T U R Y S W K M B D H V N; other letters of the sequence match N alone) "
-         "with\n"
-         "at most K mismatches: start, end, strand (+, or - for the reverse complement) and the\n"
+         "With --skew it writes instead the GC and AT skew of INPUT in windows of W positions\n"
+         "starting at 1, 1 + S, 1 + 2S, ... (the last cut at the sequence's end), tab-separated\n"
+         "after the header line start, end, g, c, a, t, gc_skew, at_skew, cumulative_gc_skew,\n"
+         "cumulative_at_skew: each window's positions, its counts of G, C, A and T (U as T),\n"
+         "(G - C) / (G + C) and (A - T) / (A + T) (0 where that sum is 0) and their running sums,\n"
+         "with six decimals. Without OUTPUT, or with -, the table goes to standard output.\n"
+         "--format svg or png (or OUTPUT ending in .svg or .png) writes instead its plot: the\n"
+         "skews of the windows and, below, their running sums over the positions, the lowest\n"
+         "and highest cumulative GC skew (the replication origin and terminus of a bacterial\n"
+         "chromosome) marked with their positions.\n"
+         "\n"
+         "With --find it writes instead a tab-separated table of the hits of MOTIF (IUPAC codes\n"
+         "A C G T U R Y S W K M B D H V N; other letters of the sequence match N alone) with at\n"
+         "most K mismatches: start, end, strand (+, or - for the reverse complement) and the\n"
          "letters there, by start. Without OUTPUT, or with -, it goes to standard output.\n"
          "\n"
          "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
@@ -371,6 +404,11 @@ std::string ExportUsage() {
          "  --list-records             list the records of INPUT instead\n"
          "  --features                 write the GenBank feature table instead\n"
          "  --replichores              write the replichores and their CDS instead\n"
+         "  --skew                     write the GC and AT skew table instead of the chart\n"
+         "  --window W                 skew: window size in positions, 1 to 2147483648\n"
+         "                             (default a thousandth of the positions, at least 1)\n"
+         "  --step S                   skew: positions from one window's start to the next,\n"
+         "                             1 to 2147483648 (default W)\n"
          "  --find MOTIF               write the table of MOTIF's hits instead\n"
          "  --mismatches K             mismatches --find allows, 0 (default) to MOTIF's length\n"
          "  --help                     print this text and exit\n"

@@ -16,9 +16,9 @@ enum TChartKind : std::uint8_t {
 
 // What the command line asks for: the chart (as SVG, a walk data table or PNG, see
 // TExportFormat), the walk extremes table (--extremes), the list of the input's records
-// (--list-records), the usage text or the version; or the GenBank feature table (--features),
-// the replichores and their coding sequences (--replichores) or the table of a motif's hits
-// (--find).
+// (--list-records), the usage text or the version; or the GenBank feature table (--features)
+// or the replichores and their coding sequences (--replichores); eaSkew the GC and AT skew
+// table (--skew); eaFind the table of a motif's hits (--find).
 enum TExportAction : std::uint8_t {
   eaExport,
   eaExtremes,
@@ -27,10 +27,11 @@ enum TExportAction : std::uint8_t {
   eaVersion,
   eaFeatures,
   eaReplichores,
+  eaSkew,
   eaFind
 };
 
-// How eaExport writes the chart.
+// How eaExport writes the chart, and eaSkew its table (efTSV) or plot (efSVG, efPNG).
 enum TExportFormat : std::uint8_t {
   efSVG, // the vector chart, as File, Save writes it
   efTSV, // the points of the chart's walks as a table (WriteRalvaneWalkData)
@@ -53,6 +54,9 @@ struct TExportOptions {
   std::uint64_t Every = 1;      // --every: a table row after every Every-th letter, 1 and up
   std::int32_t ImageWidth = 800; // --size WxH of the PNG image, 1 to 10000 each
   std::int32_t ImageHeight = 800;
+  // --window and --step of eaSkew, in positions, 1 to 2^31; 0: the default (SkewTable.h).
+  std::uint64_t SkewWindow = 0;
+  std::uint64_t SkewStep = 0;
   // --find: the motif as given, a valid one (ParseMotif); empty for any other action.
   std::string Motif;
   std::uint64_t Mismatches = 0; // --mismatches with --find, 0 to the motif's length
@@ -82,6 +86,9 @@ public:
 // value that ParseMotifText refuses ("--find: " or "--mismatches: " followed by its reason), and
 // --mismatches without --find. The messages echo values and arguments through EchoedValue
 // (intake/SourceText.h).
+// --skew (no value) may leave OUTPUT out, as --extremes does; its format is tsv (the table)
+// unless --format or OUTPUT's ending (.svg, .png) asks for its plot; it refuses --every, and
+// --size but for png; --window and --step are refused without --skew.
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs);
 
 // The usage text printed by --help and after a command-line error, ending with a line break.

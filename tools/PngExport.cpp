@@ -1,15 +1,18 @@
 #include "tools/PngExport.h"
 
 #include "app/surface/ChartPicture.h"
+#include "app/surface/QImageSurface.h"
+#include "vector/VectorialPage.h"
 
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
-void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
-                    std::ostream& AStdout) {
-  const QSize Size(AOptions.ImageWidth, AOptions.ImageHeight);
-  const QImage Image = WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane);
+namespace {
+
+// Writes AImage, made at AOptions' size (null when its memory could not be had), as PNG.
+void WriteExportPng(const QImage& AImage, const TExportOptions& AOptions, std::ostream& AStdout) {
+  const QImage& Image = AImage;
   if (Image.isNull()) {
     throw std::runtime_error("Not enough memory for an image of " +
                              std::to_string(AOptions.ImageWidth) + " x " +
@@ -25,4 +28,24 @@ void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
   if (!AStdout) {
     throw std::runtime_error("Unable to write to standard output");
   }
+}
+
+} // namespace
+
+void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
+                    std::ostream& AStdout) {
+  const QSize Size(AOptions.ImageWidth, AOptions.ImageHeight);
+  WriteExportPng(WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane), AOptions, AStdout);
+}
+
+void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOptions& AOptions,
+                       std::ostream& AStdout) {
+  QImage Image(AOptions.ImageWidth, AOptions.ImageHeight, QImage::Format_RGB32);
+  if (!Image.isNull()) {
+    Image.fill(Qt::white);
+    TQImageSurface Surface(Image);
+    // Page y runs upwards from the image's foot.
+    ADocument.GetPageAsVectorial(0)->Render(Surface, 0, AOptions.ImageHeight, 1.0, -1.0);
+  }
+  WriteExportPng(Image, AOptions, AStdout);
 }

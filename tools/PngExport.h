@@ -12,3 +12,9 @@
 // errors for the file, and "Unable to write to standard output".
 void ExportChartPng(const TWalkChart& AChart, const TExportOptions& AOptions,
                     std::ostream& AStdout);
+
+// ralvane-export's TDocumentPngExport: the first page of ADocument painted at one pixel a page
+// unit, y upwards from the foot of an image of AOptions.ImageWidth x AOptions.ImageHeight pixels
+// on white, written as ExportChartPng writes, with its errors.
+void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOptions& AOptions,
+                       std::ostream& AStdout);

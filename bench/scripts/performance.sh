@@ -26,6 +26,7 @@ echo
 bash "$Scripts/window_ecoli.sh"
 bash "$Scripts/export_vs_python.sh"
 bash "$Scripts/export_extremes.sh"
+bash "$Scripts/export_skew.sh"
 bash "$Scripts/export_walk_data.sh"
 bash "$Scripts/chr20_open.sh"
 bash "$Scripts/chr20_export.sh"

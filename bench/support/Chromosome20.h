@@ -11,8 +11,8 @@
 // Human chromosome 20 from the shared data folder, for benchmarks (which define
 // RALVANE_DATA_DIR and link the intake and the charts).
 
-// The FASTA text of human chromosome 20 (64 MB), read through zcat; empty when the packed file is
-// absent or zcat fails.
+// The text of human chromosome 20's FASTA file (64 MB), read through zcat; empty when the packed
+// file is absent or zcat fails.
 inline std::string Chromosome20Text() {
   const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
   if (!std::filesystem::exists(Packed)) {
@@ -34,7 +34,7 @@ inline std::string Chromosome20Text() {
 }
 
 // The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops
-// them); empty when the text cannot be read.
+// them); empty when the file cannot be read.
 inline std::string Chromosome20Letters() {
   return SourceToWholeSequence(Chromosome20Text());
 }

@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The value held already: the field stays as typed.
                     TReadCase{4, "04", 4, "04"}, TReadCase{4, " 4", 4, " 4"},
                     TReadCase{1100, "1100", 1100, "1100"},
-                    TReadCase{32000, "40000", 32000, "40000"}, TReadCase{1, "0", 1, "0"}));
+                    // Beyond the limits the field shows the value used, even when it is the
+                    // value held: a limit never stands beside digits typed past it.
+                    TReadCase{32000, "40000", 32000, "32,000"}, TReadCase{1, "0", 1, "1"},
+                    TReadCase{32000, "32,00000", 32000, "32,000"}));
 
 TEST(SpinnerField, TypedNumbersRewriteTheFieldWithOneNestedChange) {
   TSpinnerRig Rig(1, 32000, 1, 100);

@@ -154,3 +154,19 @@ TEST_F(WindowUsabilityTest, TheReadOutShowsLettersInUpperCase) {
 }
 
 } // namespace
+
+namespace {
+
+// After a record is chosen among several, the title and the status bar name it.
+TEST_F(WindowUsabilityTest, TheTitleNamesTheRecordChosen) {
+  const QString Path = Write("two.fa", ">first one\nACGT\n>second two\nGGCC\n");
+  Dialogs->Record = std::optional<int>(1);
+  Open(Path);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("two.fa: second \u2014 Ralvane"));
+  EXPECT_EQ(Form->StatusNote->text(), "Record second");
+  Dialogs->Record = std::optional<int>(TFileDialogs::AllJoined);
+  Open(Path);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("two.fa \u2014 Ralvane"));
+}
+
+} // namespace

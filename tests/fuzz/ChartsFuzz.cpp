@@ -7,6 +7,7 @@
 
 #include "charts/BranchDraw.h"
 #include "charts/ChartAssembly.h"
+#include "charts/SkewTable.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Nucleotides.h"
@@ -311,6 +312,40 @@ TPicRect TakeStart(TFuzzBytes& ABytes) {
   return Start;
 }
 
+// The skew table of ALine taken as one sequence line, windows of AWindow positions every AStep,
+// against a count letter by letter over its positions (A to Z, a to z).
+void CheckSkew(std::string_view ALine, std::uint64_t AWindow, std::uint64_t AStep) {
+  TLetterPositions Positions;
+  Positions.AddLine(ALine);
+  std::string Walked;
+  std::string Letters;
+  for (const char Byte : ALine) {
+    Walked += NUC.Contains(Byte) ? std::string(1, Byte) : "";
+    const char Upper = static_cast<char>(Byte & ~0x20);
+    Letters += Upper >= 'A' && Upper <= 'Z' ? std::string(1, Upper == 'U' ? 'T' : Upper) : "";
+  }
+  const std::vector<TSkewRow> Table = SkewTable(TSkewCounts(Walked, Positions), {AWindow, AStep});
+  std::size_t Row = 0;
+  double CumulativeGc = 0;
+  for (std::uint64_t Start = 1; Start <= Letters.size(); Start += AStep, ++Row) {
+    FUZZ_CHECK(Row < Table.size(), "skew: too few windows");
+    const std::string_view Window = std::string_view(Letters).substr(Start - 1, AWindow);
+    const auto Count = [Window](char ALetter) {
+      return static_cast<std::uint64_t>(std::count(Window.begin(), Window.end(), ALetter));
+    };
+    const TNucleotideCounts Counts{Count('G'), Count('C'), Count('A'), Count('T')};
+    const TSkewRow& Got = Table[Row];
+    FUZZ_CHECK(Got.Start == Start && Got.End == Start + Window.size() - 1 && Got.Counts == Counts,
+               "skew window " + std::to_string(Row));
+    const std::uint64_t GC = Counts.G + Counts.C;
+    const double GcSkew = GC == 0 ? 0.0 : (double(Counts.G) - double(Counts.C)) / double(GC);
+    CumulativeGc += GcSkew;
+    FUZZ_CHECK(Got.GcSkew == GcSkew && Got.CumulativeGcSkew == CumulativeGc,
+               "skew of window " + std::to_string(Row));
+  }
+  FUZZ_CHECK(Row == Table.size(), "skew: too many windows");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -386,5 +421,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   std::ostringstream WholeTable;
   WriteSelvaneWalkData(WholeTable, Whole, Settings, Every, {});
   FUZZ_CHECK(WholeTable.str() == WholeData, WholeTable.str() + "expected\n" + WholeData);
+  CheckSkew(Whole, 1 + Every % 67, 1 + (Flags >> 6) * 21 + Every % 23);
   return 0;
 }

@@ -77,6 +77,8 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     Line.push_back("--features");
   } else if (AOptions.Action == eaReplichores) {
     Line.push_back("--replichores");
+  } else if (AOptions.Action == eaSkew) {
+    Line.push_back("--skew");
   } else if (AOptions.Action == eaFind) {
     Line.push_back("--find=" + AOptions.Motif);
     Line.push_back("--mismatches=" + std::to_string(AOptions.Mismatches));
@@ -97,16 +99,22 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   if (!AOptions.Record.empty()) {
     Line.push_back("--record=" + AOptions.Record);
   }
-  if (AOptions.Action == eaExport) {
+  if (AOptions.Action == eaExport || AOptions.Action == eaSkew) {
     static constexpr const char* Formats[] = {"svg", "tsv", "png"};
     Line.push_back(std::string("--format=") + Formats[AOptions.Format]);
-    if (AOptions.Format == efTSV) {
+    if (AOptions.Format == efTSV && AOptions.Action == eaExport) {
       Line.push_back("--every=" + std::to_string(AOptions.Every));
     }
     if (AOptions.Format == efPNG) {
       Line.push_back("--size=" + std::to_string(AOptions.ImageWidth) + "x" +
                      std::to_string(AOptions.ImageHeight));
     }
+  }
+  if (AOptions.Action == eaSkew && AOptions.SkewWindow != 0) {
+    Line.push_back("--window=" + std::to_string(AOptions.SkewWindow));
+  }
+  if (AOptions.Action == eaSkew && AOptions.SkewStep != 0) {
+    Line.push_back("--step=" + std::to_string(AOptions.SkewStep));
   }
   Line.push_back("--");
   Line.push_back(AOptions.Input);
@@ -122,6 +130,7 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
          AOne.Output == AOther.Output && AOne.Record == AOther.Record &&
          AOne.Format == AOther.Format && AOne.Every == AOther.Every &&
          AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight &&
+         AOne.SkewWindow == AOther.SkewWindow && AOne.SkewStep == AOther.SkewStep &&
          AOne.Motif == AOther.Motif && AOne.Mismatches == AOther.Mismatches;
 }
 
@@ -137,6 +146,11 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   FUZZ_CHECK(AOptions.ImageWidth >= 1 && AOptions.ImageWidth <= 10000, Line);
   FUZZ_CHECK(AOptions.ImageHeight >= 1 && AOptions.ImageHeight <= 10000, Line);
   FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Record.empty(), Line);
+  // The skew's window and step: 0 for the default, else 1 to 2^31, and only with --skew.
+  FUZZ_CHECK(AOptions.SkewWindow <= (std::uint64_t{1} << 31), Line);
+  FUZZ_CHECK(AOptions.SkewStep <= (std::uint64_t{1} << 31), Line);
+  FUZZ_CHECK(AOptions.Action == eaSkew || (AOptions.SkewWindow == 0 && AOptions.SkewStep == 0),
+             Line);
   FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Output == "-", Line);
   // A motif goes with --find alone, and is one the search takes.
   FUZZ_CHECK(AOptions.Action == eaFind ? !AOptions.Motif.empty()

@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return Info.param.Name; });
 
 TEST(IntakeRecordText, CutsOffsetsBackToTheText) {
-  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 2, 4}), "cd");
-  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 4, 99}), "ef");
-  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 9, 99}), "");
-  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 4, 2}), "");
+  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 2, 4, 0, {}}), "cd");
+  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 4, 99, 0, {}}), "ef");
+  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 9, 99, 0, {}}), "");
+  EXPECT_EQ(RecordText("abcdef", TSourceRecord{"", 0, 1, 4, 2, 0, {}}), "");
 }
 
 struct TFileCase {
@@ -131,3 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// Each record says what it holds: the FASTA header after the name, GenBank's DEFINITION with
+// its lines joined, cut short when long.
+TEST(IntakeListRecords, DescribesEachRecord) {
+  const std::string Fasta =
+      ">a  Escherichia coli  plasmid \nAC\n>b\nGT\n>c " + std::string(300, 'x') + "\nA\n";
+  const std::vector<TSourceRecord> FastaRecords = ListRecords(Fasta);
+  ASSERT_EQ(FastaRecords.size(), 3u);
+  EXPECT_EQ(FastaRecords[0].Description, "Escherichia coli  plasmid");
+  EXPECT_EQ(FastaRecords[1].Description, "");
+  EXPECT_EQ(FastaRecords[2].Description, std::string(TSourceRecord::MaxDescription, 'x'));
+  const std::string GenBank = "LOCUS       ONE 4 bp\nDEFINITION  First record,\n"
+                              "            on two lines.\nACCESSION   X\nORIGIN\n        1 acgt\n"
+                              "//\nLOCUS       TWO 2 bp\nFEATURES    x\nDEFINITION  late\nORIGIN\n"
+                              "        1 ac\n//\n";
+  const std::vector<TSourceRecord> GenBankRecords = ListRecords(GenBank);
+  ASSERT_EQ(GenBankRecords.size(), 2u);
+  EXPECT_EQ(GenBankRecords[0].Description, "First record, on two lines.");
+  EXPECT_EQ(GenBankRecords[1].Description, "") << "DEFINITION comes before the features";
+}

@@ -114,6 +114,35 @@ TEST(ExportOptionsTest, ExtremesCommandLines) {
   EXPECT_EQ(Parse({"--extremes", "--help"}).Action, eaHelp);
 }
 
+// --skew, like --extremes, may leave OUTPUT out; its window and step are 0 (the defaults) until
+// given, each alone, up to 2^31.
+TEST(ExportOptionsTest, SkewCommandLines) {
+  TExportOptions Options = Parse({"--skew", "in"});
+  EXPECT_EQ(Options.Action, eaSkew);
+  EXPECT_EQ(Options.Output, "-");
+  EXPECT_EQ(Options.SkewWindow, 0u);
+  EXPECT_EQ(Options.SkewStep, 0u);
+  Options = Parse({"in", "out.tsv", "--step=1", "--skew", "--record", "2"});
+  EXPECT_EQ(Options.SkewWindow, 0u);
+  EXPECT_EQ(Options.SkewStep, 1u);
+  EXPECT_EQ(Options.Record, "2");
+  EXPECT_EQ(Options.Output, "out.tsv");
+  Options = Parse({"--skew", "--window", "2147483648", "--step", "5000", "in", "-"});
+  EXPECT_EQ(Options.SkewWindow, 2147483648u);
+  EXPECT_EQ(Options.SkewStep, 5000u);
+  // The table, unless --format or OUTPUT's ending asks for the plot.
+  const std::pair<std::vector<std::string_view>, TExportFormat> Formats[] = {
+      {{"--skew", "in"}, efTSV},
+      {{"--skew", "in", "skew.txt"}, efTSV},
+      {{"--skew", "in", "plot.SVG"}, efSVG},
+      {{"--skew", "--size", "90x60", "in", "plot.png"}, efPNG},
+      {{"--skew", "--format=svg", "in"}, efSVG},
+      {{"--skew", "--format", "tsv", "in", "plot.svg"}, efTSV}};
+  for (const auto& [args, format] : Formats) {
+    EXPECT_EQ(Parse(args).Format, format) << args.back();
+  }
+}
+
 // --record keeps its value as given (a number or a name); --list-records takes INPUT alone, and
 // "-" there is standard input.
 TEST(ExportOptionsTest, RecordCommandLines) {
@@ -245,6 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--every", "3", "--extremes", "in"}, "--every cannot be given with --extremes"},
         TBadCase{{"--list-records", "--size", "9x9", "in"},
                  "--size cannot be given with --list-records"},
+        TBadCase{{"--skew"}, "missing INPUT"},
+        TBadCase{{"--skew=1", "in"}, "--skew takes no value"},
+        TBadCase{{"--skew", "--window", "0", "in"},
+                 "--window: 0 is out of range (1 to 2147483648)"},
+        TBadCase{{"--skew", "--window=-5", "in"}, "--window: -5 is out of range (1 to 2147483648)"},
+        TBadCase{{"--skew", "--step", "2147483649", "in"},
+                 "--step: 2147483649 is out of range (1 to 2147483648)"},
+        TBadCase{{"--skew", "--window", "1e3", "in"}, "--window: \"1e3\" is not a number"},
+        TBadCase{{"--skew", "--step=", "in"}, "--step: \"\" is not a number"},
+        TBadCase{{"--skew", "in", "--window"}, "--window: missing value"},
+        TBadCase{{"--window", "10", "in", "out"}, "--window applies to --skew only"},
+        TBadCase{{"--extremes", "--step", "10", "in"}, "--step applies to --skew only"},
+        TBadCase{{"--skew", "--every", "2", "in"}, "--every cannot be given with --skew"},
+        TBadCase{{"--skew", "--size", "9x9", "in", "plot.svg"},
+                 "--size applies to the png format only (--format png or OUTPUT.png)"},
         TBadCase{{"--find"}, "--find: missing value"}, TBadCase{{"--find", "ACG"}, "missing INPUT"},
         TBadCase{{"--find=", "in"},
                  "--find: empty motif (give IUPAC letters: A C G T U R Y S W K M B D H V N)"},

@@ -104,6 +104,25 @@ protected:
     return Finish(Child, AOptions);
   }
 
+  // Runs the exporter with AArgs (INPUT last) and checks that it writes the table AExpected to
+  // standard output without OUTPUT and with OUTPUT "-", and over the older bytes of the file
+  // AOutput named as OUTPUT, with exit status 0 each time. Returns the run without OUTPUT.
+  TRun ExpectTableWritten(std::vector<std::string> AArgs, const std::string& AExpected,
+                          const fs::path& AOutput) {
+    const TRun ToStdout = Run(AArgs);
+    EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
+    EXPECT_EQ(ToStdout.Out, AExpected);
+    AArgs.push_back("-");
+    EXPECT_EQ(Run(AArgs).Out, AExpected);
+    WriteBytes(AOutput, "older and longer content than the table, older and longer content");
+    AArgs.back() = AOutput.string();
+    const TRun ToFile = Run(AArgs);
+    EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
+    EXPECT_EQ(ToFile.Out, "");
+    EXPECT_EQ(ReadBytes(AOutput), AExpected);
+    return ToStdout;
+  }
+
   // Starts the exporter as Run does, and returns at once with its process id (-1 on failure).
   pid_t Start(const std::vector<std::string>& AArgs, const TRunOptions& AOptions) {
     const fs::path Out = AOptions.Stdout.empty() ? FDir / "stdout" : AOptions.Stdout;
@@ -407,26 +426,13 @@ TEST_P(ExtremesToolTest, WritesTheTable) {
     Input = FDir / "empty";
     WriteBytes(Input, "");
   }
-  const fs::path Output = FDir / "extremes.tsv";
-  WriteBytes(Output, "older and longer content than the table");
   std::vector<std::string> Args = C.Options;
   Args.push_back(Input.string());
-  const TRun ToStdout = Run(Args);
-  EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
-  EXPECT_EQ(ToStdout.Out, Expected);
+  const TRun ToStdout = ExpectTableWritten(Args, Expected, FDir / "extremes.tsv");
   // A source without letters still gives the header, with a warning.
   EXPECT_EQ(ToStdout.Err, C.Rows.empty() ? "Warning: no letters in \"" + Input.string() +
                                                "\". The file is empty.\n"
                                          : "");
-
-  Args.push_back("-");
-  EXPECT_EQ(Run(Args).Out, Expected);
-
-  Args.back() = Output.string();
-  const TRun ToFile = Run(Args);
-  EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
-  EXPECT_EQ(ToFile.Out, "");
-  EXPECT_EQ(ReadBytes(Output), Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -479,19 +485,7 @@ TEST_P(FindToolTest, WritesTheTable) {
   WriteBytes(Input, ">a\nNNACgaattcRR\n>b second\nGAAUTCnn\n");
   std::vector<std::string> Args = C.Options;
   Args.push_back(Input.string());
-  const TRun ToStdout = Run(Args);
-  EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
-  EXPECT_EQ(ToStdout.Out, Expected);
-  EXPECT_EQ(ToStdout.Err, "");
-  Args.push_back("-");
-  EXPECT_EQ(Run(Args).Out, Expected);
-  const fs::path Output = FDir / "hits.tsv";
-  WriteBytes(Output, "older and longer content than the table, older and longer content");
-  Args.back() = Output.string();
-  const TRun ToFile = Run(Args);
-  EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
-  EXPECT_EQ(ToFile.Out, "");
-  EXPECT_EQ(ReadBytes(Output), Expected);
+  EXPECT_EQ(ExpectTableWritten(Args, Expected, FDir / "hits.tsv").Err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -800,6 +794,21 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "--size applies to the png format only (--format png or OUTPUT.png)",
                      true},
+        TFailureCase{"SkewWindowZero",
+                     {"--skew", "--window", "0", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--window: 0 is out of range (1 to 2147483648)",
+                     true},
+        TFailureCase{"SkewStepNotANumber",
+                     {"--skew", "--step", "ten", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--step: \"ten\" is not a number",
+                     true},
+        TFailureCase{"SkewMissingInput",
+                     {"--skew", "{DIR}/absent.fa", "{DIR}/out.svg"},
+                     1,
+                     "Unable to open file \"{DIR}/absent.fa\": No such file or directory",
+                     false},
         TFailureCase{"FormatWithExtremes",
                      {"--extremes", "--format", "tsv", "{IN}", "{DIR}/out.svg"},
                      2,
@@ -998,6 +1007,48 @@ TEST_F(ExportToolTest, NumbersLettersByTheirPositions) {
   EXPECT_EQ(Result.Out, "walk\tletter\tx\ty\nwhole\t0\t0\t0\nwhole\t3\t-1\t0\nwhole\t4\t-1\t4\n"
                         "whole\t7\t-1\t8\nwhole\t8\t-1\t12\nwhole\t11\t-1\t9\nwhole\t12\t-1\t6\n");
   EXPECT_EQ(Run({"--list-records", Input}).Out, "record\tletters\tstart\na\t4\t1\nb\t2\t9\n");
+}
+
+// The skew table counts over positions (N counts in no column, u as t, either case), to standard
+// output without OUTPUT or with "-", and to a file; --record takes one record's letters alone.
+TEST_F(ExportToolTest, WritesTheSkewTable) {
+  const std::string Input = (FDir / "skew.fa").string();
+  WriteBytes(Input, ">a\nggcNNa\ncu\n>b\nCCCG\n");
+  const std::string Header =
+      "start\tend\tg\tc\ta\tt\tgc_skew\tat_skew\tcumulative_gc_skew\tcumulative_at_skew\n";
+  const std::string Expected = Header +
+                               "1\t3\t2\t1\t0\t0\t0.333333\t0.000000\t0.333333\t0.000000\n"
+                               "4\t6\t0\t0\t1\t0\t0.000000\t1.000000\t0.333333\t1.000000\n"
+                               "7\t9\t0\t2\t0\t1\t-1.000000\t-1.000000\t-0.666667\t0.000000\n"
+                               "10\t12\t1\t2\t0\t0\t-0.333333\t0.000000\t-1.000000\t0.000000\n";
+  TRun Result = Run({"--skew", "--window", "3", Input});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, Expected);
+  EXPECT_EQ(Run({"--skew", "--window=3", "--step=3", Input, "-"}).Out, Expected);
+  const fs::path Output = FDir / "skew.tsv";
+  Result = Run({"--skew", "--window", "3", Input, Output.string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(ReadBytes(Output), Expected);
+  // The default window of 4 positions is 1; a step past the end gives one window.
+  EXPECT_EQ(Run({"--skew", "--record", "b", "--step", "9", Input}).Out,
+            Header + "1\t1\t0\t1\t0\t0\t-1.000000\t0.000000\t-1.000000\t0.000000\n");
+  // The plot as SVG, to a file named so or to standard output.
+  Result = Run({"--skew", "--window", "3", Input, (FDir / "skew.svg").string()});
+  EXPECT_EQ(Result.Status, 0) << Result.Err;
+  const std::string Svg = ReadBytes(FDir / "skew.svg");
+  EXPECT_TRUE(Svg.starts_with("<?xml")) << Svg.substr(0, 100);
+  EXPECT_NE(Svg.find("stroke:#D55E00"), std::string::npos);
+  EXPECT_EQ(Run({"--skew", "--window=3", "--format", "svg", Input}).Out, Svg);
+  // A plot of more windows than any picture shows is refused, naming the way out.
+  const std::string Long = (FDir / "long.fa").string();
+  WriteBytes(Long, ">x\n" + std::string(1'000'001, 'A') + "\n");
+  Result = Run({"--skew", "--window", "1", Long, (FDir / "long.svg").string()});
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Err, "The skew plot of \"" + Long +
+                            "\" would have 1000001 windows, more than 1000000: give a larger "
+                            "--window or --step\n");
+  EXPECT_FALSE(fs::exists(FDir / "long.svg"));
 }
 
 struct TRecordCase {
@@ -1415,9 +1466,8 @@ TEST_F(ExportToolTest, LongValuesAreShortenedInMessages) {
   for (const auto& [Args, Line] : Cases) {
     const TRun Result = Run(Args);
     EXPECT_EQ(Result.Err.substr(0, Result.Err.find('\n')), Line);
-    // The message is short, whatever follows it: the usage text after a bad command line.
-    const std::size_t Usage = Result.Err.ends_with(ExportUsage()) ? ExportUsage().size() : 0;
-    EXPECT_LT(Result.Err.size() - Usage, 300u);
+    // The line, then at most the usage text.
+    EXPECT_LE(Result.Err.size(), Line.size() + 1 + ExportUsage().size());
   }
 }
 

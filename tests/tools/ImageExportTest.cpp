@@ -208,6 +208,48 @@ TEST_F(ImageExportTest, EColiWholeWalk) {
   }
 }
 
+// The skew plot of E. coli as PNG: blue and vermilion series in both panels, the rest black,
+// grey or white; the same bytes to standard output; the SVG drawn by librsvg is not blank.
+TEST_F(ImageExportTest, EColiSkewPlot) {
+  const fs::path Packed = LargeDataFile(EColiGenomeFile);
+  if (!fs::exists(Packed)) {
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
+  }
+  const fs::path Output = FDir / "skew.png";
+  ASSERT_EQ(Export({"--skew", "--size", "900x600", Packed.string(), Output.string()}), 0) << Err;
+  const QImage Image(QString::fromStdString(Output.string()));
+  ASSERT_EQ(Image.size(), QSize(900, 600));
+  int Blue[2] = {0, 0};
+  int Vermilion[2] = {0, 0};
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    for (int X = 0; X < Image.width(); ++X) {
+      const QRgb Pixel = Image.pixel(X, Y) & 0xFFFFFF;
+      const int Half = Y < Image.height() / 2 ? 0 : 1;
+      Blue[Half] += Pixel == 0x0072B2 ? 1 : 0;
+      Vermilion[Half] += Pixel == 0xD55E00 ? 1 : 0;
+      const bool Grey = qRed(Pixel) == qGreen(Pixel) && qGreen(Pixel) == qBlue(Pixel);
+      ASSERT_TRUE(Grey || Pixel == 0x0072B2 || Pixel == 0xD55E00) << X << "," << Y;
+    }
+  }
+  for (const int Half : {0, 1}) {
+    EXPECT_GT(Blue[Half], 500) << Half;
+    EXPECT_GT(Vermilion[Half], 500) << Half;
+  }
+  ASSERT_EQ(Export({"--skew", "--format", "png", "--size=900x600", Packed.string()}), 0) << Err;
+  EXPECT_TRUE(ReadBytes(FDir / "stdout") == ReadBytes(Output));
+
+  const fs::path Svg = FDir / "skew.svg";
+  ASSERT_EQ(Export({"--skew", Packed.string(), Svg.string()}), 0) << Err;
+  EXPECT_NE(ReadBytes(Svg).find("stroke:#0072B2"), std::string::npos);
+  if (std::system("command -v rsvg-convert >/dev/null") == 0) {
+    const std::string Command =
+        "rsvg-convert -w 500 -o '" + (FDir / "svg.png").string() + "' '" + Svg.string() + "'";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+    EXPECT_FALSE(
+        DrawnBox(QImage(QString::fromStdString((FDir / "svg.png").string())), true).isEmpty());
+  }
+}
+
 struct TSvgPicture {
   QImage Image;
   double MarginPixels = 0; // the widest pen, as drawn

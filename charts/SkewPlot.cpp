@@ -1,0 +1,341 @@
+#include "charts/SkewPlot.h"
+
+#include "charts/StrokeFont.h"
+#include "vector/SVGVectorialWriter.h"
+#include "vector/VectorialPage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr TvColor MarkColour{0x5555, 0x5555, 0x5555, 0xFFFF}; // the turns' dashed lines
+constexpr TvColor ZeroColour{0xBBBB, 0xBBBB, 0xBBBB, 0xFFFF}; // the line of skew 0
+
+// Ticks over a range: every Step from First to Last, written with Decimals decimals.
+struct TTicks {
+  double First = 0;
+  double Last = 1;
+  double Step = 1;
+  int Decimals = 0;
+};
+
+// 1, 2 or 5 times a power of ten: the smallest such step that cuts ASpan into at most
+// AMostIntervals.
+double NiceStep(double ASpan, int AMostIntervals) {
+  const double Least = ASpan / std::max(AMostIntervals, 1);
+  const double Power = std::pow(10.0, std::floor(std::log10(Least)));
+  for (const double Factor : {1.0, 2.0, 5.0}) {
+    if (Factor * Power >= Least * (1 - 1e-9)) {
+      return Factor * Power;
+    }
+  }
+  return 10 * Power;
+}
+
+// The decimals that tell apart the multiples of AStep (a nice step).
+int DecimalsOf(double AStep) {
+  return AStep >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(AStep) - 1e-9));
+}
+
+// The ticks of a value axis holding ALow, AHigh and 0, widened to whole steps; -1 to 1 when
+// everything is 0.
+TTicks ValueTicks(double ALow, double AHigh, int AMostIntervals) {
+  double Low = std::min(ALow, 0.0);
+  double High = std::max(AHigh, 0.0);
+  if (High - Low <= 0) {
+    Low = -1;
+    High = 1;
+  }
+  const double Step = NiceStep(High - Low, AMostIntervals);
+  return TTicks{std::floor(Low / Step + 1e-9) * Step, std::ceil(High / Step - 1e-9) * Step, Step,
+                DecimalsOf(Step)};
+}
+
+// AValue with ADecimals decimals, a value within half a step of 0 as plain 0.
+std::string TickText(double AValue, double AStep, int ADecimals) {
+  char Text[48];
+  const double Shown = std::fabs(AValue) < AStep / 2 ? 0.0 : AValue;
+  const auto Result =
+      std::to_chars(Text, Text + sizeof Text, Shown, std::chars_format::fixed, ADecimals);
+  return std::string(Text, Result.ptr);
+}
+
+// Where the position axis's labels are counted: bp, kb or Mb.
+struct TPositionUnit {
+  double Size = 1;
+  const char* Name = "bp";
+};
+
+TPositionUnit PositionUnitOf(std::uint64_t APositions) {
+  if (APositions >= 2'000'000) {
+    return {1e6, "Mb"};
+  }
+  return APositions >= 2'000 ? TPositionUnit{1e3, "kb"} : TPositionUnit{};
+}
+
+// A panel's box on the page and the values its height spans.
+struct TPanel {
+  double Left = 0;
+  double Bottom = 0;
+  double Width = 0;
+  double Height = 0;
+  TTicks Values;
+
+  double Top() const { return Bottom + Height; }
+  double YOf(double AValue) const {
+    return Bottom + (AValue - Values.First) / (Values.Last - Values.First) * Height;
+  }
+};
+
+enum TAlign { alStart, alMiddle, alEnd };
+
+// Draws onto the plot's page.
+class TPlotPainter {
+public:
+  TPlotPainter(TvVectorialPage& APage, double ATextHeight)
+      : FPage(APage), FTextHeight(ATextHeight) {}
+
+  // A path through APoints; AName names it (a label's strokes carry the label's text).
+  void Line(std::span<const TStrokePoint> APoints, const TvColor& AColour, std::int32_t AWidth = 1,
+            TvPenStyle AStyle = psSolid, std::string_view AName = {}) {
+    if (APoints.size() < 2) {
+      return;
+    }
+    FPage.StartPath(APoints[0].X, APoints[0].Y);
+    FPage.SetPenWidth(AWidth);
+    for (std::size_t I = 1; I < APoints.size(); ++I) {
+      FPage.AddLineToPath(APoints[I].X, APoints[I].Y);
+    }
+    if (TPath* Path = FPage.EndPath()) {
+      Path->Pen.Color = AColour;
+      Path->Pen.Style = AStyle;
+      Path->Name = AName;
+    }
+  }
+
+  void Segment(double AX1, double AY1, double AX2, double AY2, const TvColor& AColour = colBlack,
+               TvPenStyle AStyle = psSolid) {
+    const TStrokePoint Points[] = {{AX1, AY1}, {AX2, AY2}};
+    Line(Points, AColour, 1, AStyle);
+  }
+
+  // AText with its baseline at AY, starting at, centred on or ending at AX (along AY for upward
+  // text).
+  void Text(std::string_view AText, double AX, double AY, TAlign AAlign,
+            TTextDirection ADirection = tdRight) {
+    const double Length = StrokeTextLength(AText, FTextHeight);
+    const double Shift = AAlign == alStart ? 0 : AAlign == alMiddle ? Length / 2 : Length;
+    const double X = ADirection == tdRight ? AX - Shift : AX;
+    const double Y = ADirection == tdRight ? AY : AY - Shift;
+    for (const TStroke& Stroke : TextStrokes(AText, X, Y, FTextHeight, ADirection)) {
+      Line(Stroke, colBlack, 1, psSolid, AText);
+    }
+  }
+
+  double TextLength(std::string_view AText) const { return StrokeTextLength(AText, FTextHeight); }
+
+private:
+  TvVectorialPage& FPage;
+  double FTextHeight;
+};
+
+// The panel's frame, the line of 0, and its value ticks labelled at the left.
+void DrawValueAxis(TPlotPainter& APainter, const TPanel& APanel, double ATextHeight) {
+  const double Tick = ATextHeight / 2;
+  if (APanel.Values.First < 0 && APanel.Values.Last > 0) {
+    const double Zero = APanel.YOf(0);
+    APainter.Segment(APanel.Left, Zero, APanel.Left + APanel.Width, Zero, ZeroColour);
+  }
+  const TStrokePoint Frame[] = {{APanel.Left, APanel.Bottom},
+                                {APanel.Left + APanel.Width, APanel.Bottom},
+                                {APanel.Left + APanel.Width, APanel.Top()},
+                                {APanel.Left, APanel.Top()},
+                                {APanel.Left, APanel.Bottom}};
+  APainter.Line(Frame, colBlack);
+  const TTicks& Ticks = APanel.Values;
+  const auto Count = static_cast<int>(std::lround((Ticks.Last - Ticks.First) / Ticks.Step));
+  for (int I = 0; I <= Count; ++I) {
+    const double Value = Ticks.First + I * Ticks.Step;
+    const double Y = APanel.YOf(Value);
+    APainter.Segment(APanel.Left - Tick, Y, APanel.Left, Y);
+    APainter.Text(TickText(Value, Ticks.Step, Ticks.Decimals), APanel.Left - Tick * 2,
+                  Y - ATextHeight / 2, alEnd);
+  }
+}
+
+// The longest label of a value axis.
+double LongestTickLabel(const TPlotPainter& APainter, const TTicks& ATicks) {
+  double Longest = 0;
+  for (const double Value : {ATicks.First, ATicks.Last}) {
+    Longest = std::max(Longest, APainter.TextLength(TickText(Value, ATicks.Step, ATicks.Decimals)));
+  }
+  return Longest;
+}
+
+struct TRange {
+  double Low = 0;
+  double High = 0;
+  void Add(double AValue) {
+    Low = std::min(Low, AValue);
+    High = std::max(High, AValue);
+  }
+};
+
+} // namespace
+
+TSkewPlotLayout SvgSkewPlotLayout() {
+  // The millimetres of the SVG writer's user unit.
+  constexpr auto MillimetresPerUnit = static_cast<double>(FLOAT_MILIMETERS_PER_PIXEL);
+  return TSkewPlotLayout{1000 * MillimetresPerUnit, 700 * MillimetresPerUnit,
+                         14 * MillimetresPerUnit, 2};
+}
+
+TSkewPlotLayout ImageSkewPlotLayout(std::int32_t AWidth, std::int32_t AHeight) {
+  const double Text = std::clamp(std::min(AWidth, AHeight) / 80.0, 8.0, 24.0);
+  return TSkewPlotLayout{static_cast<double>(AWidth), static_cast<double>(AHeight),
+                         std::round(Text), AWidth >= 1600 ? 2 : 1};
+}
+
+std::string GroupedNumber(std::uint64_t ANumber) {
+  const std::string Digits = std::to_string(ANumber);
+  std::string Grouped;
+  for (std::size_t I = 0; I < Digits.size(); ++I) {
+    if (I != 0 && (Digits.size() - I) % 3 == 0) {
+      Grouped += ',';
+    }
+    Grouped += Digits[I];
+  }
+  return Grouped;
+}
+
+std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
+                                                      std::uint64_t APositions,
+                                                      const TSkewPlotLayout& ALayout) {
+  auto Document = std::make_unique<TvVectorialDocument>();
+  Document->Width = ALayout.Width;
+  Document->Height = ALayout.Height;
+  TvVectorialPage& Page = *Document->AddPage();
+  Page.Width = ALayout.Width;
+  Page.Height = ALayout.Height;
+  const double T = ALayout.TextHeight;
+  TPlotPainter Painter(Page, T);
+
+  TRange Window;
+  TRange Cumulative;
+  for (const TSkewRow& Row : ATable) {
+    Window.Add(Row.GcSkew);
+    Window.Add(Row.AtSkew);
+    Cumulative.Add(Row.CumulativeGcSkew);
+    Cumulative.Add(Row.CumulativeAtSkew);
+  }
+  const std::optional<TSkewTurns> Turns = SkewOriginTerminus(ATable);
+
+  // Rows from the top: the legend, the upper panel, the turns' labels, the lower panel, the
+  // position labels and the axis's title.
+  const double Pad = T;
+  const double Tick = T / 2;
+  const double Line = 1.8 * T;
+  const double TopMargin = Pad + 2 * T;
+  const double BottomMargin = Pad + T / 3 + T + 0.8 * T + T + Tick + Tick;
+  const double Gap = Turns ? 2 * Line + T : 1.5 * T;
+  const double PanelHeight = std::max((ALayout.Height - TopMargin - BottomMargin - Gap) / 2, 1.0);
+  const int MostValueIntervals = std::max(1, static_cast<int>(PanelHeight / (2.5 * T)));
+  TPanel Upper;
+  TPanel Lower;
+  Upper.Values = ValueTicks(Window.Low, Window.High, MostValueIntervals);
+  Lower.Values = ValueTicks(Cumulative.Low, Cumulative.High, MostValueIntervals);
+  const double Left =
+      Pad + T + T / 3 + 0.8 * T +
+      std::max(LongestTickLabel(Painter, Upper.Values), LongestTickLabel(Painter, Lower.Values)) +
+      Tick * 3;
+  const double Width = std::max(ALayout.Width - Left - 2 * T, 1.0);
+  Lower.Left = Upper.Left = Left;
+  Lower.Width = Upper.Width = Width;
+  Lower.Height = Upper.Height = PanelHeight;
+  Lower.Bottom = BottomMargin;
+  Upper.Bottom = Lower.Top() + Gap;
+
+  // The position axis, under both panels, labelled under the lower one.
+  const double Positions = static_cast<double>(std::max<std::uint64_t>(APositions, 1));
+  const auto XOf = [&](double APosition) { return Left + APosition / Positions * Width; };
+  const TPositionUnit Unit = PositionUnitOf(APositions);
+  const int MostPositionIntervals =
+      std::max(1, static_cast<int>(Width / Painter.TextLength("0000000")));
+  const double PositionStep = std::max(1.0, NiceStep(Positions, MostPositionIntervals));
+  const int Decimals = DecimalsOf(PositionStep / Unit.Size);
+  for (double Index = 0; Index * PositionStep <= Positions; ++Index) {
+    const double At = Index * PositionStep;
+    const double X = XOf(At);
+    Painter.Segment(X, Lower.Bottom - Tick, X, Lower.Bottom);
+    Painter.Segment(X, Upper.Bottom - Tick, X, Upper.Bottom);
+    Painter.Text(TickText(At / Unit.Size, PositionStep / Unit.Size, Decimals), X,
+                 Lower.Bottom - 2 * Tick - T, alMiddle);
+  }
+  Painter.Text(std::string("position (") + Unit.Name + ")", Left + Width / 2, Pad + T / 3,
+               alMiddle);
+
+  for (const TPanel* Panel : {&Upper, &Lower}) {
+    DrawValueAxis(Painter, *Panel, T);
+  }
+  Painter.Text("skew", Pad + T, Upper.Bottom + PanelHeight / 2, alMiddle, tdUp);
+  Painter.Text("cumulative skew", Pad + T, Lower.Bottom + PanelHeight / 2, alMiddle, tdUp);
+
+  // The legend, above the upper panel.
+  const double LegendY = ALayout.Height - Pad - T;
+  double LegendX = Left;
+  for (const auto& [name, colour] :
+       {std::pair{"GC skew", GcSkewColour}, {"AT skew", AtSkewColour}}) {
+    const TStrokePoint Swatch[] = {{LegendX, LegendY + T / 2},
+                                   {LegendX + 2.5 * T, LegendY + T / 2}};
+    Painter.Line(Swatch, colour, ALayout.SeriesPen + 1);
+    Painter.Text(name, LegendX + 3.1 * T, LegendY, alStart);
+    LegendX += 3.1 * T + Painter.TextLength(name) + 2 * T;
+  }
+
+  // The series: each window's skews at its middle, the sums at its end from 0 at 0.
+  std::vector<TStrokePoint> Points;
+  Points.reserve(ATable.size() + 1);
+  const auto Series = [&](const TPanel& APanel, bool ACumulative, double TSkewRow::*AValue,
+                          const TvColor& AColour) {
+    Points.clear();
+    if (ACumulative) {
+      Points.push_back({XOf(0), APanel.YOf(0)});
+    }
+    for (const TSkewRow& Row : ATable) {
+      const double At = static_cast<double>(ACumulative ? Row.End : Row.Middle());
+      Points.push_back({XOf(At), APanel.YOf(Row.*AValue)});
+    }
+    Painter.Line(Points, AColour, ALayout.SeriesPen);
+  };
+  Series(Upper, false, &TSkewRow::AtSkew, AtSkewColour);
+  Series(Upper, false, &TSkewRow::GcSkew, GcSkewColour);
+  Series(Lower, true, &TSkewRow::CumulativeAtSkew, AtSkewColour);
+  Series(Lower, true, &TSkewRow::CumulativeGcSkew, GcSkewColour);
+
+  // The turns: a dashed line through both panels, a diamond on the cumulative GC skew, and the
+  // position in the gap between the panels, beside the line.
+  if (Turns) {
+    const std::pair<const char*, const TSkewTurn*> Marks[] = {{"origin ", &Turns->Origin},
+                                                              {"terminus ", &Turns->Terminus}};
+    double LabelY = Upper.Bottom - Line;
+    for (const auto& [name, turn] : Marks) {
+      const double X = XOf(static_cast<double>(turn->Position));
+      for (const TPanel* Panel : {&Upper, &Lower}) {
+        Painter.Segment(X, Panel->Bottom, X, Panel->Top(), MarkColour, psDash);
+      }
+      const double Y = Lower.YOf(turn->CumulativeGcSkew);
+      const double R = T / 2;
+      const TStrokePoint Diamond[] = {{X - R, Y}, {X, Y + R}, {X + R, Y}, {X, Y - R}, {X - R, Y}};
+      Painter.Line(Diamond, colBlack, ALayout.SeriesPen);
+      const std::string Label = name + GroupedNumber(turn->Position);
+      const bool Right = X + T / 2 + Painter.TextLength(Label) <= ALayout.Width - Pad;
+      Painter.Text(Label, Right ? X + T / 2 : X - T / 2, LabelY, Right ? alStart : alEnd);
+      LabelY -= Line;
+    }
+  }
+  return Document;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "charts/SkewTable.h"
+#include "vector/VectorialDocument.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+// The skew table as a picture: two panels over the positions, the GC and AT skew of each window
+// above (each at its window's middle) and their cumulative sums below (each at its window's end,
+// starting from 0 at position 0), in blue and vermilion, which readers with any common
+// colour-vision deficiency tell apart and which stay apart in grey, with a legend. The
+// position axis is marked in bp, kb or Mb as the sequence's length asks; the lowest cumulative
+// GC skew (the origin) and the highest (the terminus) are marked on the lower panel with a dashed
+// line through both panels and their positions (SkewOriginTerminus). Every line is a path and
+// every label is drawn with strokes (TextStrokes), so the document writes as SVG and paints onto
+// an image alike, without fonts.
+
+// The size of the picture and of its labels, in page units: millimetres in an SVG file, pixels
+// in an image painted at one pixel a unit.
+struct TSkewPlotLayout {
+  double Width = 0;
+  double Height = 0;
+  double TextHeight = 0;      // the height of the labels' capitals and digits
+  std::int32_t SeriesPen = 1; // the pen width of the four series; frames and ticks take 1
+};
+
+// The layout of an SVG file: 1000 x 700 of the SVG's user units (282.2 x 197.5 mm), labels 14
+// units high.
+TSkewPlotLayout SvgSkewPlotLayout();
+// The layout of an image of AWidth x AHeight pixels: labels an 80th of the smaller side high, 8
+// to 24 pixels.
+TSkewPlotLayout ImageSkewPlotLayout(std::int32_t AWidth, std::int32_t AHeight);
+
+// The series' colours.
+inline constexpr TvColor GcSkewColour{0x0000, 0x7272, 0xB2B2, 0xFFFF}; // blue
+inline constexpr TvColor AtSkewColour{0xD5D5, 0x5E5E, 0x0000, 0xFFFF}; // vermilion
+
+// The document of the plot of ATable (a sequence of APositions positions): one page of
+// ALayout's size, y upwards, whose size is the document's too. A table without rows gives the
+// panels, axes and legend alone. Throws only std::bad_alloc.
+std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
+                                                      std::uint64_t APositions,
+                                                      const TSkewPlotLayout& ALayout);
+
+// A whole number with commas between thousands: 3920800 as 3,920,800.
+std::string GroupedNumber(std::uint64_t ANumber);

@@ -1,0 +1,161 @@
+#include "charts/SkewTable.h"
+
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <ostream>
+
+namespace {
+
+// The skew (AMore - ALess) / (AMore + ALess), 0 where both are 0.
+double Skew(std::uint64_t AMore, std::uint64_t ALess) noexcept {
+  const std::uint64_t Sum = AMore + ALess;
+  if (Sum == 0) {
+    return 0;
+  }
+  return (static_cast<double>(AMore) - static_cast<double>(ALess)) / static_cast<double>(Sum);
+}
+
+// Writes AValue with six decimals at AAt (room for 32 bytes) and returns the end.
+char* PutSkew(char* AAt, double AValue) noexcept {
+  char* const End = std::to_chars(AAt, AAt + 32, AValue, std::chars_format::fixed, 6).ptr;
+  constexpr std::string_view NegativeZero = "-0.000000";
+  if (static_cast<std::size_t>(End - AAt) == NegativeZero.size() &&
+      std::string_view(AAt, NegativeZero.size()) == NegativeZero) {
+    std::memcpy(AAt, NegativeZero.data() + 1, NegativeZero.size() - 1);
+    return End - 1;
+  }
+  return End;
+}
+
+char* PutRow(char* AAt, const TSkewRow& ARow) noexcept {
+  for (const std::uint64_t Number :
+       {ARow.Start, ARow.End, ARow.Counts.G, ARow.Counts.C, ARow.Counts.A, ARow.Counts.T}) {
+    AAt = std::to_chars(AAt, AAt + 20, Number).ptr;
+    *AAt++ = '\t';
+  }
+  for (const double Value :
+       {ARow.GcSkew, ARow.AtSkew, ARow.CumulativeGcSkew, ARow.CumulativeAtSkew}) {
+    AAt = PutSkew(AAt, Value);
+    *AAt++ = '\t';
+  }
+  AAt[-1] = '\n';
+  return AAt;
+}
+
+} // namespace
+
+TSkewWindows ResolvedSkewWindows(std::uint64_t APositions, TSkewWindows AWindows) noexcept {
+  if (AWindows.Window == 0) {
+    AWindows.Window = APositions / 1000 + (APositions % 1000 != 0 ? 1 : 0);
+    if (AWindows.Window == 0) {
+      AWindows.Window = 1;
+    }
+  }
+  if (AWindows.Step == 0) {
+    AWindows.Step = AWindows.Window;
+  }
+  return AWindows;
+}
+
+std::uint64_t SkewWindowCount(std::uint64_t APositions, TSkewWindows AWindows) noexcept {
+  if (APositions == 0) {
+    return 0;
+  }
+  return (APositions - 1) / ResolvedSkewWindows(APositions, AWindows).Step + 1;
+}
+
+TSkewCursor::TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows) noexcept
+    : FCounts(ACounts), FWindows(ResolvedSkewWindows(ACounts.Positions(), AWindows)),
+      FDone(ACounts.Positions() == 0) {}
+
+bool TSkewCursor::Next(TSkewRow& ARow) noexcept {
+  if (FDone) {
+    return false;
+  }
+  const std::uint64_t Last = FCounts.Positions();
+  ARow.Start = FStart;
+  // Counted so as never to pass the largest number, whatever the window and step.
+  ARow.End = Last - FStart < FWindows.Window - 1 ? Last : FStart + (FWindows.Window - 1);
+  const TNucleotideCounts UpToEnd = FCounts.UpTo(ARow.End);
+  ARow.Counts = UpToEnd - (FStart - 1 == FLastEnd ? FUpToLastEnd : FCounts.UpTo(FStart - 1));
+  FLastEnd = ARow.End;
+  FUpToLastEnd = UpToEnd;
+  ARow.GcSkew = Skew(ARow.Counts.G, ARow.Counts.C);
+  ARow.AtSkew = Skew(ARow.Counts.A, ARow.Counts.T);
+  FCumulativeGc += ARow.GcSkew;
+  FCumulativeAt += ARow.AtSkew;
+  ARow.CumulativeGcSkew = FCumulativeGc;
+  ARow.CumulativeAtSkew = FCumulativeAt;
+  FDone = Last - FStart < FWindows.Step;
+  FStart += FDone ? 0 : FWindows.Step;
+  return true;
+}
+
+std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows) {
+  std::vector<TSkewRow> Table;
+  FillSkewTable(ACounts, AWindows, Table);
+  return Table;
+}
+
+void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
+                   std::vector<TSkewRow>& ATable) {
+  ATable.clear();
+  try {
+    ATable.resize(SkewWindowCount(ACounts.Positions(), AWindows));
+  } catch (const std::bad_alloc&) {
+    ATable.clear();
+    throw;
+  }
+  TSkewCursor Cursor(ACounts, AWindows);
+  for (TSkewRow& Row : ATable) {
+    Cursor.Next(Row);
+  }
+}
+
+std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept {
+  if (ATable.empty()) {
+    return std::nullopt;
+  }
+  std::size_t Lowest = 0;
+  std::size_t Highest = 0;
+  for (std::size_t Index = 1; Index < ATable.size(); ++Index) {
+    const double Value = ATable[Index].CumulativeGcSkew;
+    Lowest = Value < ATable[Lowest].CumulativeGcSkew ? Index : Lowest;
+    Highest = Value > ATable[Highest].CumulativeGcSkew ? Index : Highest;
+  }
+  const auto TurnAt = [&ATable](std::size_t AIndex) {
+    return TSkewTurn{AIndex, ATable[AIndex].End, ATable[AIndex].CumulativeGcSkew};
+  };
+  return TSkewTurns{TurnAt(Lowest), TurnAt(Highest)};
+}
+
+std::string SkewTableHeader() {
+  return "start\tend\tg\tc\ta\tt\tgc_skew\tat_skew\tcumulative_gc_skew\tcumulative_at_skew\n";
+}
+
+std::string SkewText(double AValue) {
+  char Text[32];
+  return std::string(Text, PutSkew(Text, AValue));
+}
+
+void WriteSkewTable(std::ostream& AOut, const TSkewCounts& ACounts, TSkewWindows AWindows) {
+  const std::string Header = SkewTableHeader();
+  AOut.write(Header.data(), static_cast<std::streamsize>(Header.size()));
+  // Six numbers of at most 20 digits and four skews of at most 32 characters, with their tabs.
+  constexpr std::size_t RowRoom = 6 * 21 + 4 * 33;
+  constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+  std::string Block(BlockBytes + RowRoom, '\0');
+  char* At = Block.data();
+  TSkewCursor Cursor(ACounts, AWindows);
+  for (TSkewRow Row; AOut && Cursor.Next(Row);) {
+    At = PutRow(At, Row);
+    if (static_cast<std::size_t>(At - Block.data()) >= BlockBytes) {
+      AOut.write(Block.data(), At - Block.data());
+      At = Block.data();
+    }
+  }
+  if (AOut) {
+    AOut.write(Block.data(), At - Block.data());
+  }
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "charts/SkewCounts.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The GC and AT skew of a sequence in windows: a window of Window positions starts at positions
+// 1, 1 + Step, 1 + 2 Step, ... while its start is within the sequence, the last windows cut at
+// its end. Positions are those of TLetterPositions: every letter of the sequence lines, N and the
+// other codes included, though they count in no column.
+
+// A window size and step in positions; 0 asks for the default: Window ⌈n / 1000⌉ (at least 1) for
+// a sequence of n positions, Step the window size.
+struct TSkewWindows {
+  std::uint64_t Window = 0;
+  std::uint64_t Step = 0;
+  friend bool operator==(const TSkewWindows&, const TSkewWindows&) = default;
+};
+
+// AWindows with its defaults filled in for a sequence of APositions positions.
+TSkewWindows ResolvedSkewWindows(std::uint64_t APositions, TSkewWindows AWindows) noexcept;
+
+// How many windows a sequence of APositions positions has with AWindows (0 for no positions).
+std::uint64_t SkewWindowCount(std::uint64_t APositions, TSkewWindows AWindows) noexcept;
+
+// One window of the table.
+struct TSkewRow {
+  std::uint64_t Start = 0; // its first position, from 1
+  std::uint64_t End = 0;   // its last position: Start + Window - 1, or the sequence's last
+  TNucleotideCounts Counts;
+  double GcSkew = 0; // (G - C) / (G + C); 0 where G + C is 0
+  double AtSkew = 0; // (A - T) / (A + T); 0 where A + T is 0
+  // The GC skews of this window and all before it, summed in window order: the value the
+  // cumulative curve reaches at End, the last position the sum covers.
+  double CumulativeGcSkew = 0;
+  double CumulativeAtSkew = 0; // the same for the AT skews
+  // The position a window's own skews stand for in a plot: its middle, rounded down.
+  std::uint64_t Middle() const noexcept { return Start + (End - Start) / 2; }
+};
+
+// The windows one after the other, so that a table of millions of them needs no memory of its
+// own. Each window costs two look-ups in ACounts (one where it starts after the last one's
+// end), none of its letters.
+class TSkewCursor {
+public:
+  // ACounts must outlive the cursor.
+  TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows) noexcept;
+  // Fills ARow with the next window and returns true; false (ARow untouched) after the last.
+  bool Next(TSkewRow& ARow) noexcept;
+  // The window size and step in use, defaults filled in.
+  TSkewWindows Windows() const noexcept { return FWindows; }
+
+private:
+  const TSkewCounts& FCounts;
+  TSkewWindows FWindows;
+  std::uint64_t FStart = 1; // the next window's start
+  bool FDone = false;
+  // The last window's end and the counts up to it, which the next window starts from when the
+  // windows meet, as they do by default.
+  std::uint64_t FLastEnd = 0;
+  TNucleotideCounts FUpToLastEnd;
+  double FCumulativeGc = 0;
+  double FCumulativeAt = 0;
+};
+
+// The whole table: SkewWindowCount rows. Throws std::bad_alloc when they do not fit.
+std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows = {});
+// The same into ATable, whose memory is kept: a new window or step for the same sequence then
+// touches no fresh memory unless it has more windows than any before (a table of a million
+// windows is 80 MB). ATable is left empty when memory runs out (std::bad_alloc).
+void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
+                   std::vector<TSkewRow>& ATable);
+
+// Where the cumulative GC skew turns: the window where it is lowest, which on a bacterial
+// chromosome marks the replication origin (the leading strand's G excess changes sign there),
+// and where it is highest, the terminus. The first such window in table order on a tie. The
+// turn's position is the window's End: the cumulative sum through the window stands there, and
+// the windows after it carry the curve back (on E. coli K-12 with the default window of 4,640
+// the lowest sum ends at 3,920,800, 3 kb before the annotated origin; the window's middle would
+// say 3,918,480).
+struct TSkewTurn {
+  std::size_t Window = 0;      // its index in the table, from 0
+  std::uint64_t Position = 0;  // its TSkewRow::Middle()
+  double CumulativeGcSkew = 0; // the value there
+};
+struct TSkewTurns {
+  TSkewTurn Origin;   // lowest cumulative GC skew
+  TSkewTurn Terminus; // highest
+};
+// Nothing for a table without rows.
+std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept;
+
+// The table as tab-separated text: the header line
+// start<TAB>end<TAB>g<TAB>c<TAB>a<TAB>t<TAB>gc_skew<TAB>at_skew<TAB>cumulative_gc_skew<TAB>
+// cumulative_at_skew, then a line per window; counts in plain decimal, the four skews with six
+// decimals (std::to_chars, fixed, precision 6: the C locale's "%.6f" whatever the locale), a value
+// that rounds to zero always as 0.000000, never -0.000000. Lines end with LF. The header alone for
+// no positions. Streamed to AOut in blocks of about a megabyte; once AOut fails, writing stops and
+// the caller checks AOut. Throws only std::bad_alloc.
+void WriteSkewTable(std::ostream& AOut, const TSkewCounts& ACounts, TSkewWindows AWindows = {});
+
+// The header line, with its LF.
+std::string SkewTableHeader();
+// AValue as the table writes a skew.
+std::string SkewText(double AValue);

@@ -1,0 +1,193 @@
+#include "charts/SkewPlot.h"
+
+#include "charts/StrokeFont.h"
+#include "vector/Path.h"
+#include "vector/SVGVectorialWriter.h"
+#include "vector/VectorialPage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(StrokeFontTest, GlyphsOnTheirGrid) {
+  // "1" at (10, 20), 6 high: a unit a point; its flag, stem and foot.
+  EXPECT_EQ(TextStrokes("1", 10, 20, 6),
+            (std::vector<TStroke>{{{11, 25}, {12, 26}, {12, 20}}, {{11, 20}, {13, 20}}}));
+  // Upwards, a quarter turn counter-clockwise about the start.
+  EXPECT_EQ(TextStrokes("l", 0, 0, 3, tdUp), (std::vector<TStroke>{{{-3, 1}, {0, 1}}}));
+  // Each glyph six units on, a letter it does not know left blank.
+  const std::vector<TStroke> Spaced = TextStrokes("l\x01l", 0, 0, 6);
+  ASSERT_EQ(Spaced.size(), 2u);
+  EXPECT_EQ(Spaced[1][0].X, 14);
+  EXPECT_EQ(StrokeTextLength("l\x01l", 6), 16);
+  EXPECT_EQ(StrokeTextLength("", 6), 0);
+  // Every letter, digit and sign stays within its cell: 4 wide, from the descenders' foot 2
+  // below the baseline to the capitals' top 6 above.
+  const std::string All = "0123456789.,-+():/<>=abcdefghijklmnopqrstuvwxyz"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (const char Letter : All) {
+    const std::vector<TStroke> Strokes = TextStrokes(std::string(1, Letter), 0, 0, 6);
+    EXPECT_FALSE(Strokes.empty()) << Letter;
+    for (const TStroke& Stroke : Strokes) {
+      EXPECT_GE(Stroke.size(), 2u) << Letter;
+      for (const TStrokePoint& Point : Stroke) {
+        EXPECT_TRUE(Point.X >= 0 && Point.X <= 4 && Point.Y >= -2 && Point.Y <= 6) << Letter;
+      }
+    }
+  }
+}
+
+struct TPlotPath {
+  std::string Name;
+  TvColor Colour;
+  TvPenStyle Style = psSolid;
+  std::vector<TStrokePoint> Points;
+};
+
+std::vector<TPlotPath> PathsOf(const TvVectorialDocument& ADocument) {
+  std::vector<TPlotPath> Paths;
+  const TvVectorialPage& Page = *ADocument.GetPageAsVectorial(0);
+  for (std::int32_t I = 0; I < Page.GetEntitiesCount(); ++I) {
+    const auto* Path = dynamic_cast<const TPath*>(Page.GetEntity(static_cast<std::uint32_t>(I)));
+    if (Path == nullptr) {
+      continue;
+    }
+    TPlotPath Found{Path->Name, Path->Pen.Color, Path->Pen.Style, {}};
+    TPathReader Reader(*Path);
+    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
+      double X = 0;
+      double Y = 0;
+      if (Segment->GetEndPoint(X, Y)) {
+        Found.Points.push_back({X, Y});
+      }
+    }
+    Paths.push_back(std::move(Found));
+  }
+  return Paths;
+}
+
+std::set<std::string> LabelsOf(const std::vector<TPlotPath>& APaths) {
+  std::set<std::string> Labels;
+  for (const TPlotPath& Path : APaths) {
+    if (!Path.Name.empty()) {
+      Labels.insert(Path.Name);
+    }
+  }
+  return Labels;
+}
+
+// The longest path of AColour: a series (the legend's swatch has two points).
+std::vector<const TPlotPath*> SeriesOf(const std::vector<TPlotPath>& APaths,
+                                       const TvColor& AColour) {
+  std::vector<const TPlotPath*> Series;
+  for (const TPlotPath& Path : APaths) {
+    if (Path.Colour == AColour && Path.Points.size() > 2) {
+      Series.push_back(&Path);
+    }
+  }
+  return Series;
+}
+
+// A skew turning down then up then down: 120 kb of C, 120 kb of G, 60 kb of C.
+std::string TurningSequence() {
+  return std::string(120000, 'C') + std::string(120000, 'G') + std::string(60000, 'c');
+}
+
+TEST(SkewPlotTest, SeriesTurnsAxesAndLabels) {
+  const TSkewCounts Counts(TurningSequence());
+  const std::vector<TSkewRow> Table = SkewTable(Counts, {10000, 0});
+  const TSkewPlotLayout Layout = ImageSkewPlotLayout(900, 600);
+  const auto Document = SkewPlotDocument(Table, Counts.Positions(), Layout);
+  EXPECT_EQ(Document->Width, 900);
+  EXPECT_EQ(Document->GetPageAsVectorial(0)->Height, 600);
+  const std::vector<TPlotPath> Paths = PathsOf(*Document);
+
+  // Two series of each colour: the windows' skews and their sums, the sums one point longer
+  // (0 at 0), every point inside the page.
+  for (const TvColor& Colour : {GcSkewColour, AtSkewColour}) {
+    const std::vector<const TPlotPath*> Series = SeriesOf(Paths, Colour);
+    ASSERT_EQ(Series.size(), 2u);
+    EXPECT_EQ(Series[0]->Points.size(), Table.size());
+    EXPECT_EQ(Series[1]->Points.size(), Table.size() + 1);
+    for (const TPlotPath* Path : Series) {
+      for (const TStrokePoint& Point : Path->Points) {
+        EXPECT_TRUE(Point.X > 0 && Point.X < 900 && Point.Y > 0 && Point.Y < 600);
+      }
+    }
+  }
+  // The cumulative GC skew is lowest after 120 kb (the origin) and back at its highest, 0, after
+  // 240 kb (the terminus): a diamond on each, and a dashed line through both panels at their x.
+  const TPlotPath& Cumulative = *SeriesOf(Paths, GcSkewColour)[1];
+  const auto Lowest =
+      std::min_element(Cumulative.Points.begin(), Cumulative.Points.end(),
+                       [](const TStrokePoint& A, const TStrokePoint& B) { return A.Y < B.Y; });
+  EXPECT_EQ(Lowest - Cumulative.Points.begin(), 12);
+  std::vector<double> Diamonds;
+  std::vector<double> Dashes;
+  for (const TPlotPath& Path : Paths) {
+    if (Path.Style == psDash) {
+      Dashes.push_back(Path.Points[0].X);
+    } else if (Path.Name.empty() && Path.Colour == colBlack && Path.Points.size() == 5 &&
+               Path.Points[0].Y == Path.Points[2].Y && Path.Points[1].X == Path.Points[3].X) {
+      Diamonds.push_back(Path.Points[1].X);
+      EXPECT_EQ(Path.Points[0].Y, Diamonds.size() == 1 ? Lowest->Y : Cumulative.Points[24].Y);
+    }
+  }
+  EXPECT_EQ(Diamonds, (std::vector<double>{Lowest->X, Cumulative.Points[24].X}));
+  EXPECT_EQ(Dashes, (std::vector<double>{Lowest->X, Lowest->X, Diamonds[1], Diamonds[1]}));
+
+  // The labels: the legend, the axes' titles and ticks (in kb for 300 kb), the turns.
+  const std::set<std::string> Labels = LabelsOf(Paths);
+  for (const char* Label :
+       {"GC skew", "AT skew", "skew", "cumulative skew", "position (kb)", "0", "100", "200", "300",
+        "-1.0", "0.0", "1.0", "-12", "0", "origin 120,000", "terminus 240,000"}) {
+    EXPECT_TRUE(Labels.contains(Label)) << Label;
+  }
+}
+
+TEST(SkewPlotTest, PositionTicksInMegabasesAndAnEmptyTable) {
+  // 4.6 Mb of positions marked in Mb, every half here; nothing but axes without rows.
+  const std::set<std::string> Labels =
+      LabelsOf(PathsOf(*SkewPlotDocument({}, 4'641'652, ImageSkewPlotLayout(800, 800))));
+  for (const char* Label : {"position (Mb)", "0.0", "0.5", "1.0", "2.0", "4.0", "4.5"}) {
+    EXPECT_TRUE(Labels.contains(Label)) << Label;
+  }
+  EXPECT_FALSE(Labels.contains("5.0"));
+  const std::set<std::string> Small =
+      LabelsOf(PathsOf(*SkewPlotDocument({}, 0, ImageSkewPlotLayout(200, 150))));
+  EXPECT_TRUE(Small.contains("position (bp)"));
+  const std::vector<TPlotPath> Paths =
+      PathsOf(*SkewPlotDocument({}, 0, ImageSkewPlotLayout(200, 150)));
+  EXPECT_TRUE(SeriesOf(Paths, GcSkewColour).empty());
+  EXPECT_TRUE(std::none_of(Paths.begin(), Paths.end(),
+                           [](const TPlotPath& APath) { return APath.Style == psDash; }));
+}
+
+TEST(SkewPlotTest, WritesAsSvg) {
+  TvSVGVectorialWriter::Register();
+  const TSkewCounts Counts(TurningSequence());
+  const auto Document =
+      SkewPlotDocument(SkewTable(Counts), Counts.Positions(), SvgSkewPlotLayout());
+  std::ostringstream Out;
+  Document->WriteToStream(Out, vfSVG);
+  const std::string Svg = Out.str();
+  EXPECT_NE(Svg.find("viewBox=\"0 0 1000 700\""), std::string::npos);
+  EXPECT_NE(Svg.find("stroke:#0072B2;stroke-width:2px"), std::string::npos);
+  EXPECT_NE(Svg.find("stroke:#D55E00;stroke-width:2px"), std::string::npos);
+  EXPECT_NE(Svg.find("stroke-dasharray"), std::string::npos);
+}
+
+TEST(SkewPlotTest, GroupedNumbers) {
+  EXPECT_EQ(GroupedNumber(0), "0");
+  EXPECT_EQ(GroupedNumber(999), "999");
+  EXPECT_EQ(GroupedNumber(1000), "1,000");
+  EXPECT_EQ(GroupedNumber(3920800), "3,920,800");
+}
+
+} // namespace

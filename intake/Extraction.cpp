@@ -18,29 +18,6 @@ TExtraction ExtractSequence(std::string_view ASourceText) {
   return Result;
 }
 
-namespace {
-
-// Calls AVisit with each sequence line of ASourceText, in order, until the sequence ends. Each
-// line is classified before AVisit sees it, and ForEachSourceLine looks only at bytes from the
-// current line on, so AVisit may write over the text behind it.
-template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText, TVisit AVisit) {
-  TSequenceLineClassifier Classifier;
-  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
-    switch (Classifier.Classify(ALine)) {
-    case lrSkip:
-      return true;
-    case lrSequence:
-      AVisit(ALine);
-      return true;
-    case lrEnd:
-      break;
-    }
-    return false;
-  });
-}
-
-} // namespace
-
 char* PackWholeSequence(std::string_view ASourceText, char* AOut, TLetterPositions* APositions) {
   // PackNucleotides stores every byte at the write position before it knows whether to keep it,
   // so without letters that one byte has taken the last byte looked at: it is put back.

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "intake/Nucleotides.h"
+#include "intake/SequenceLineClassifier.h"
 #include "intake/SourceFormat.h"
+#include "intake/SourceText.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Everything one intake run derives from a source text.
 struct TExtraction {
@@ -56,6 +59,30 @@ std::string SourceToWholeSequence(std::string_view ASourceText,
 // With APositions, the positions of the letters are counted into it in the same pass.
 char* PackWholeSequence(std::string_view ASourceText, char* AOut,
                         TLetterPositions* APositions = nullptr);
+
+// Calls AVisit with each sequence line of ASourceText, in order, until the sequence ends: the
+// lines SourceToWholeSequence takes its letters from. Each line is classified before AVisit sees
+// it, and ForEachSourceLine looks only at bytes from the current line on, so AVisit may write over
+// the text behind it. An AVisit that returns bool stops the walk by returning false.
+template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText, TVisit&& AVisit) {
+  TSequenceLineClassifier Classifier;
+  ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
+    switch (Classifier.Classify(ALine)) {
+    case lrSkip:
+      return true;
+    case lrSequence:
+      if constexpr (std::is_void_v<std::invoke_result_t<TVisit&, std::string_view>>) {
+        AVisit(ALine);
+        return true;
+      } else {
+        return static_cast<bool>(AVisit(ALine));
+      }
+    case lrEnd:
+      break;
+    }
+    return false;
+  });
+}
 
 // The number of letters SourceToWholeSequence(ASourceText) holds, counted in one pass without
 // making them. Never fails.

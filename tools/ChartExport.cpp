@@ -2,6 +2,7 @@
 
 #include "charts/ChartAssembly.h"
 #include "charts/FeatureOverlay.h"
+#include "charts/MotifSearch.h"
 #include "charts/Replichores.h"
 #include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
@@ -78,6 +79,16 @@ std::string ShownInputRecord(const TExportOptions& AOptions) {
          (AOptions.Record.empty() ? "" : " (record " + EchoedValue(AOptions.Record) + ")");
 }
 
+// The warning, on AStderr, that INPUT (or the record --record chooses) holds no letters, and
+// ANoLetters' likely cause; nothing when ANoLetters is empty.
+void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExportOptions& AOptions,
+                     std::ostream& AStderr) {
+  if (ANoLetters) {
+    AStderr << "Warning: no letters in " << ShownInputRecord(AOptions) << ". " << *ANoLetters
+            << '\n';
+  }
+}
+
 // The letters of the text --record chooses in ASource, packed in place over its text, whose
 // memory then holds them alone: a text of one huge line costs no second copy. Throws
 // std::runtime_error naming INPUT when it has no such record. A warning on AStderr, with the
@@ -86,10 +97,7 @@ TSourceLetters TakeLetters(TSourceOpener&& ASource, const TExportOptions& AOptio
                            std::ostream& AStderr) {
   ASource.ChooseByNumberOrName(AOptions.Record);
   TSourceLetters Taken = std::move(ASource).TakeLetters();
-  if (Taken.NoLetters) {
-    AStderr << "Warning: no letters in " << ShownInputRecord(AOptions) << ". " << *Taken.NoLetters
-            << '\n';
-  }
+  WarnOfNoLetters(Taken.NoLetters, AOptions, AStderr);
   return Taken;
 }
 
@@ -360,6 +368,32 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
   }
 }
 
+void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
+  const TMotif Motif = ParseMotif(AOptions.Motif, static_cast<std::int64_t>(AOptions.Mismatches));
+  std::uint64_t SourceBytes = 0;
+  try {
+    TSourceOpener Source = ReadInput(AOptions);
+    SourceBytes = Source.Text().size();
+    Source.ChooseByNumberOrName(AOptions.Record);
+    // The search reads the shown text's sequence lines in place, and the table goes out as it is
+    // made: a motif of N alone has a row at every position.
+    std::uint64_t Hits = 0;
+    if (AOptions.Output == "-") {
+      Hits = WriteMotifTable(AStdout, Motif, Source.ShownText());
+      EndStandardOutput(AStdout);
+    } else {
+      TAtomicFile File(AOptions.Output);
+      Hits = WriteMotifTable(File.Stream(), Motif, Source.ShownText());
+      File.Commit();
+    }
+    if (Hits == 0) {
+      WarnOfNoLetters(Source.WhyNoLetters(), AOptions, AStderr);
+    }
+  } catch (const std::bad_alloc&) {
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+}
+
 void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout) {
   std::uint64_t SourceBytes = 0;
   try {
@@ -473,6 +507,7 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaFeatures:
   case eaReplichores:
   case eaSkew:
+  case eaFind:
     break;
   }
   if (Options.Format == efPNG &&
@@ -485,6 +520,8 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     RefuseOutputOverInput(Options);
     if (Options.Action == eaExtremes) {
       ExportExtremes(Options, AStdout, AStderr);
+    } else if (Options.Action == eaFind) {
+      ExportMotifHits(Options, AStdout, AStderr);
     } else if (Options.Action == eaListRecords) {
       ExportRecordList(Options, AStdout);
     } else if (Options.Action == eaFeatures) {

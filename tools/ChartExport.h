@@ -94,6 +94,14 @@ inline constexpr std::uint64_t MaxSkewPlotWindows = 1'000'000;
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
                  TPngExport APngExport = nullptr);
 
+// Reads AOptions.Input, takes the record AOptions.Record chooses when it is set, and writes the
+// table of AOptions.Motif's hits with up to AOptions.Mismatches mismatches (WriteMotifTable,
+// streamed) to AOptions.Output, or to AStdout when the output is "-", with the same guarantees
+// and messages as ExportChart; the warning of no letters is given when there is no hit and the
+// text has no letters. AOptions.Motif must be one ParseMotif takes (ParseExportOptions checks
+// it).
+void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
+
 // Reads AOptions.Input and writes the list of its records (ListRecords) to AStdout: the line
 // record<TAB>letters<TAB>start, then one such line per record (name, letters, start), each
 // ended by LF. Throws as ExportChart does.
@@ -118,7 +126,7 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
 // the table (ExportExtremes), with --list-records the records (ExportRecordList), with
 // --features and --replichores those tables (ExportFeatures, ExportReplichores), with --skew
-// the skew table (ExportSkew); --help and
+// the skew table (ExportSkew), with --find the motif's hits (ExportMotifHits); --help and
 // --version print to AStdout; errors and warnings print their message (and for a bad command
 // line a second line, "Try 'ralvane-export --help' for more information.") to AStderr. A file that
 // cannot be opened, input or output, is reported with the system's reason after a colon (Unable to

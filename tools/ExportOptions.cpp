@@ -1,5 +1,6 @@
 #include "tools/ExportOptions.h"
 
+#include "charts/Motif.h"
 #include "intake/SourceText.h"
 
 #include <algorithm>
@@ -159,7 +160,8 @@ std::string_view TableOption(TExportAction AAction) {
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
-        "--format", "--every", "--size", "--window", "--step", "--show-features"}) {
+        "--format", "--every", "--size", "--window", "--step", "--show-features", "--find",
+        "--mismatches"}) {
     if (AName == Name) {
       return true;
     }
@@ -215,6 +217,29 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   }
 }
 
+// The option that chooses AAction, for messages: a table's, or --find.
+std::string ActionOption(TExportAction AAction) {
+  return AAction == eaFind ? "--find" : std::string(TableOption(AAction));
+}
+
+// Checks --find's motif with --mismatches' value (0 when not given), once the whole line is
+// read, since the mismatches allowed depend on the motif's length. Without --find, --mismatches
+// is refused and the motif of a --find that a later action overrode is dropped.
+void SettleFind(TExportOptions& AOptions, std::optional<std::string_view> AMismatches) {
+  if (AOptions.Action != eaFind) {
+    if (AMismatches) {
+      throw TUsageError("--mismatches applies to --find only");
+    }
+    AOptions.Motif.clear();
+    return;
+  }
+  try {
+    AOptions.Mismatches = ParseMotifText(AOptions.Motif, AMismatches.value_or("0")).Mismatches();
+  } catch (const TMotifError& Error) {
+    throw TUsageError((Error.Field() == mfMotif ? "--find: " : "--mismatches: ") + Error.Reason());
+  }
+}
+
 // Settles the chart's format and refuses options that the command line's output does not take.
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
   const std::pair<bool, const char*> FormatOptions[] = {{AGiven.Format, "--format"},
@@ -228,7 +253,7 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
         throw TUsageError(std::string(name) + " cannot be given with " +
-                          std::string(TableOption(AOptions.Action)));
+                          ActionOption(AOptions.Action));
       }
     }
     return;
@@ -259,6 +284,7 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;
   TFormatOptions Given;
+  std::optional<std::string_view> Mismatches;
   std::vector<std::string_view> Arguments;
   bool OptionsEnded = false;
   for (std::size_t I = 0; I < ARgs.size(); ++I) {
@@ -296,12 +322,21 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     } else {
       throw TUsageError(std::string(Name) + ": missing value");
     }
-    ApplyValueOption(Name, Value, Options, Given);
+    if (Name == "--find") {
+      Options.Action = eaFind;
+      Options.Motif = Value;
+    } else if (Name == "--mismatches") {
+      Mismatches = Value;
+    } else {
+      ApplyValueOption(Name, Value, Options, Given);
+    }
   }
+  SettleFind(Options, Mismatches);
   // A table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
   const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
-                              Options.Action == eaReplichores || Options.Action == eaSkew;
+                              Options.Action == eaReplichores || Options.Action == eaSkew ||
+                              Options.Action == eaFind;
   const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
@@ -328,6 +363,7 @@ std::string ExportUsage() {
          "       ralvane-export --list-records INPUT\n"
          "       ralvane-export --features|--replichores [--record N|NAME] INPUT [OUTPUT]\n"
          "       ralvane-export --skew [--window W] [--step S] [options] INPUT [OUTPUT]\n"
+         "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -363,6 +399,11 @@ std::string ExportUsage() {
          "skews of the windows and, below, their running sums over the positions, the lowest\n"
          "and highest cumulative GC skew (the replication origin and terminus of a bacterial\n"
          "chromosome) marked with their positions.\n"
+         "\n"
+         "With --find it writes instead a tab-separated table of the hits of MOTIF (IUPAC codes\n"
+         "A C G T U R Y S W K M B D H V N; other letters of the sequence match N alone) with at\n"
+         "most K mismatches: start, end, strand (+, or - for the reverse complement) and the\n"
+         "letters there, by start. Without OUTPUT, or with -, it goes to standard output.\n"
          "\n"
          "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
          "after the header line record, letters, start: each record's name (FASTA: the first\n"
@@ -403,6 +444,8 @@ std::string ExportUsage() {
          "                             (default a thousandth of the positions, at least 1)\n"
          "  --step S                   skew: positions from one window's start to the next,\n"
          "                             1 to 2147483648 (default W)\n"
+         "  --find MOTIF               write the table of MOTIF's hits instead\n"
+         "  --mismatches K             mismatches --find allows, 0 (default) to MOTIF's length\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "  --                         end of options; INPUT and OUTPUT follow\n"

@@ -19,7 +19,7 @@ enum TChartKind : std::uint8_t {
 // TExportFormat), the walk extremes table (--extremes), the list of the input's records
 // (--list-records), the usage text or the version; or the GenBank feature table (--features)
 // or the replichores and their coding sequences (--replichores); eaSkew the GC and AT skew
-// table (--skew).
+// table (--skew); eaFind the table of a motif's hits (--find).
 enum TExportAction : std::uint8_t {
   eaExport,
   eaExtremes,
@@ -28,7 +28,8 @@ enum TExportAction : std::uint8_t {
   eaVersion,
   eaFeatures,
   eaReplichores,
-  eaSkew
+  eaSkew,
+  eaFind
 };
 
 // How eaExport writes the chart, and eaSkew its table (efTSV) or plot (efSVG, efPNG).
@@ -58,6 +59,9 @@ struct TExportOptions {
   std::uint64_t SkewWindow = 0;
   std::uint64_t SkewStep = 0;
   std::vector<std::string> ShowFeatures; // --show-features: feature types drawn along the walks
+  // --find: the motif as given, a valid one (ParseMotif); empty for any other action.
+  std::string Motif;
+  std::uint64_t Mismatches = 0; // --mismatches with --find, 0 to the motif's length
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -72,15 +76,18 @@ public:
 // earlier one; "--" ends the options, and "-" alone is an argument. --help and --version stop
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
 // INPUT and OUTPUT, must be given, but for --extremes, --features and --replichores (which take
-// no value), where OUTPUT may be left out, and for --list-records (no value), which takes INPUT
-// alone. Without --format the chart's format follows OUTPUT's ending: ".tsv" a table, ".png" an
-// image, anything else SVG.
+// no value) and --find, where OUTPUT may be left out, and for --list-records (no value), which
+// takes INPUT alone. The last of --extremes, --list-records, --features, --replichores and --find
+// chooses the action. Without --format the chart's format follows OUTPUT's ending: ".tsv" a
+// table, ".png" an image, anything else SVG.
 // Throws TUsageError for an unknown option, a missing value or argument, a value that is not a
 // plain decimal number or lies outside its range, a bad --chart, --magnitude, --frames, --format
 // or --size value, an empty --record, --record with --list-records, --format, --every or --size
-// with a table (--extremes, --list-records, --features, --replichores), --every for a format
-// other than tsv, or --size for one other than png. The messages echo values and arguments through
-// EchoedValue (intake/SourceText.h).
+// with a table (--extremes, --list-records, --features, --replichores, --find), --every for a
+// format other than tsv, or --size for one other than png; for a --find motif or --mismatches
+// value that ParseMotifText refuses ("--find: " or "--mismatches: " followed by its reason), and
+// --mismatches without --find. The messages echo values and arguments through EchoedValue
+// (intake/SourceText.h).
 // --skew (no value) may leave OUTPUT out, as --extremes does; its format is tsv (the table)
 // unless --format or OUTPUT's ending (.svg, .png) asks for its plot; it refuses --every, and
 // --size but for png; --window and --step are refused without --skew.

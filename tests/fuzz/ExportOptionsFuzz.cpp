@@ -1,10 +1,11 @@
 // Fuzz target of ralvane-export's option parser: the bytes split at NUL bytes are the arguments.
-// The parser either returns options within their documented ranges, which the canonical
-// command line made of them parses back to, or throws TUsageError (and nothing else) with a
-// reason that is one line of a bounded length.
+// The parser either returns options within their documented ranges (a --find motif that the
+// search takes), which the canonical command line made of them parses back to, or throws
+// TUsageError (and nothing else) with a reason that is one line of a bounded length.
 
 #include "FuzzBytes.h"
 
+#include "charts/Motif.h"
 #include "tools/ExportOptions.h"
 
 #include <algorithm>
@@ -78,6 +79,9 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     Line.push_back("--replichores");
   } else if (AOptions.Action == eaSkew) {
     Line.push_back("--skew");
+  } else if (AOptions.Action == eaFind) {
+    Line.push_back("--find=" + AOptions.Motif);
+    Line.push_back("--mismatches=" + std::to_string(AOptions.Mismatches));
   }
   Line.push_back("--chart=" + std::string(AOptions.Chart == ckRalvane ? "ralvane" : "selvane"));
   Line.push_back("--scale=" + std::to_string(AOptions.Scale));
@@ -126,7 +130,8 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
          AOne.Output == AOther.Output && AOne.Record == AOther.Record &&
          AOne.Format == AOther.Format && AOne.Every == AOther.Every &&
          AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight &&
-         AOne.SkewWindow == AOther.SkewWindow && AOne.SkewStep == AOther.SkewStep;
+         AOne.SkewWindow == AOther.SkewWindow && AOne.SkewStep == AOther.SkewStep &&
+         AOne.Motif == AOther.Motif && AOne.Mismatches == AOther.Mismatches;
 }
 
 void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_view>& AArgs) {
@@ -147,6 +152,17 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   FUZZ_CHECK(AOptions.Action == eaSkew || (AOptions.SkewWindow == 0 && AOptions.SkewStep == 0),
              Line);
   FUZZ_CHECK(AOptions.Action != eaListRecords || AOptions.Output == "-", Line);
+  // A motif goes with --find alone, and is one the search takes.
+  FUZZ_CHECK(AOptions.Action == eaFind ? !AOptions.Motif.empty()
+                                       : AOptions.Motif.empty() && AOptions.Mismatches == 0,
+             Line);
+  if (AOptions.Action == eaFind) {
+    try {
+      (void)ParseMotif(AOptions.Motif, static_cast<std::int64_t>(AOptions.Mismatches));
+    } catch (const TMotifError& Error) {
+      FuzzFail("a --find motif the search refuses", std::string(Error.what()) + "\n" + Line);
+    }
+  }
   // INPUT and OUTPUT are arguments as given.
   FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);
   FUZZ_CHECK(AOptions.Output == "-" ||

@@ -164,6 +164,24 @@ TEST(ExportOptionsTest, RecordCommandLines) {
   EXPECT_EQ(Options.Record, "");
 }
 
+// --find takes the motif as given and --mismatches its count; OUTPUT may be left out. The last
+// of --find, --extremes and --list-records chooses the action, and the motif goes with --find.
+TEST(ExportOptionsTest, FindCommandLines) {
+  TExportOptions Options = Parse({"--mismatches=2", "--find", "ttatCCACA", "--record", "2", "in"});
+  EXPECT_EQ(Options.Action, eaFind);
+  EXPECT_EQ(Options.Motif, "ttatCCACA");
+  EXPECT_EQ(Options.Mismatches, 2u);
+  EXPECT_EQ(Options.Record, "2");
+  EXPECT_EQ(Options.Output, "-");
+  Options = Parse({"--find=N", "in", "out.tsv"});
+  EXPECT_EQ(Options.Mismatches, 0u);
+  EXPECT_EQ(Options.Output, "out.tsv");
+  Options = Parse({"--find", "ACG", "--extremes", "in"});
+  EXPECT_EQ(Options.Action, eaExtremes);
+  EXPECT_EQ(Options.Motif, "");
+  EXPECT_EQ(Parse({"--extremes", "--find", "ACG", "in"}).Action, eaFind);
+}
+
 // --help and --version win wherever they stand before an error, and need no file names.
 TEST(ExportOptionsTest, HelpAndVersion) {
   EXPECT_EQ(Parse({"--help"}).Action, eaHelp);
@@ -284,7 +302,25 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--show-features", "CDS", "in", "out.tsv"},
                  "--show-features applies to the svg and png formats only"},
         TBadCase{{"--features", "--show-features", "CDS", "in"},
-                 "--show-features cannot be given with --features"}));
+                 "--show-features cannot be given with --features"},
+        TBadCase{{"--find"}, "--find: missing value"}, TBadCase{{"--find", "ACG"}, "missing INPUT"},
+        TBadCase{{"--find=", "in"},
+                 "--find: empty motif (give IUPAC letters: A C G T U R Y S W K M B D H V N)"},
+        TBadCase{{"--find", "TTA\tCC", "in"},
+                 "--find: letter 4 of the motif, \"\\t\", is not one of A C G T U R Y S W K M B D "
+                 "H V N"},
+        TBadCase{{"--find", "ACG", "--mismatches", "4", "in"},
+                 "--mismatches: 4 is out of range (0 to 3, the motif's length)"},
+        TBadCase{{"--mismatches=-1", "--find", "ACG", "in"},
+                 "--mismatches: -1 is out of range (0 to 3, the motif's length)"},
+        TBadCase{{"--find", "ACG", "--mismatches", "one", "in"},
+                 "--mismatches: \"one\" is not a number"},
+        TBadCase{{"--mismatches", "1", "in", "out"}, "--mismatches applies to --find only"},
+        TBadCase{{"--find", "ACG", "--mismatches", "1", "--list-records", "in"},
+                 "--mismatches applies to --find only"},
+        TBadCase{{"--find", "ACG", "--format", "tsv", "in"},
+                 "--format cannot be given with --find"},
+        TBadCase{{"--find", "ACG", "in", "out", "more"}, "unexpected argument \"more\""}));
 
 // Values are echoed on one line, whole up to 80 bytes; longer ones are cut there, or just before
 // a UTF-8 character that the cut would split, and marked with "...".

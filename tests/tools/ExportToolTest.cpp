@@ -104,6 +104,25 @@ protected:
     return Finish(Child, AOptions);
   }
 
+  // Runs the exporter with AArgs (INPUT last) and checks that it writes the table AExpected to
+  // standard output without OUTPUT and with OUTPUT "-", and over the older bytes of the file
+  // AOutput named as OUTPUT, with exit status 0 each time. Returns the run without OUTPUT.
+  TRun ExpectTableWritten(std::vector<std::string> AArgs, const std::string& AExpected,
+                          const fs::path& AOutput) {
+    const TRun ToStdout = Run(AArgs);
+    EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
+    EXPECT_EQ(ToStdout.Out, AExpected);
+    AArgs.push_back("-");
+    EXPECT_EQ(Run(AArgs).Out, AExpected);
+    WriteBytes(AOutput, "older and longer content than the table, older and longer content");
+    AArgs.back() = AOutput.string();
+    const TRun ToFile = Run(AArgs);
+    EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
+    EXPECT_EQ(ToFile.Out, "");
+    EXPECT_EQ(ReadBytes(AOutput), AExpected);
+    return ToStdout;
+  }
+
   // Starts the exporter as Run does, and returns at once with its process id (-1 on failure).
   pid_t Start(const std::vector<std::string>& AArgs, const TRunOptions& AOptions) {
     const fs::path Out = AOptions.Stdout.empty() ? FDir / "stdout" : AOptions.Stdout;
@@ -407,26 +426,13 @@ TEST_P(ExtremesToolTest, WritesTheTable) {
     Input = FDir / "empty";
     WriteBytes(Input, "");
   }
-  const fs::path Output = FDir / "extremes.tsv";
-  WriteBytes(Output, "older and longer content than the table");
   std::vector<std::string> Args = C.Options;
   Args.push_back(Input.string());
-  const TRun ToStdout = Run(Args);
-  EXPECT_EQ(ToStdout.Status, 0) << ToStdout.Err;
-  EXPECT_EQ(ToStdout.Out, Expected);
+  const TRun ToStdout = ExpectTableWritten(Args, Expected, FDir / "extremes.tsv");
   // A source without letters still gives the header, with a warning.
   EXPECT_EQ(ToStdout.Err, C.Rows.empty() ? "Warning: no letters in \"" + Input.string() +
                                                "\". The file is empty.\n"
                                          : "");
-
-  Args.push_back("-");
-  EXPECT_EQ(Run(Args).Out, Expected);
-
-  Args.back() = Output.string();
-  const TRun ToFile = Run(Args);
-  EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
-  EXPECT_EQ(ToFile.Out, "");
-  EXPECT_EQ(ReadBytes(Output), Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -450,6 +456,103 @@ INSTANTIATE_TEST_SUITE_P(
                       {"2 3 -2 1 -2 14 0 0 0 0 1 8"}},
         TExtremesCase{"EmptyInputHeaderOnly", "", {"--extremes"}, {}}),
     [](const testing::TestParamInfo<TExtremesCase>& AInfo) { return AInfo.param.Name; });
+
+struct TFindCase {
+  const char* Name;
+  std::vector<std::string> Options;
+  // The rows after the header, single spaces between the columns: start end strand match.
+  std::vector<std::string> Rows;
+};
+
+void PrintTo(const TFindCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class FindToolTest : public ExportToolTest, public testing::WithParamInterface<TFindCase> {};
+
+// The table of hits worked out by hand goes to standard output without OUTPUT or with "-", and
+// to the file named.
+TEST_P(FindToolTest, WritesTheTable) {
+  const TFindCase& C = GetParam();
+  std::string Expected = "start\tend\tstrand\tmatch\n";
+  for (std::string Row : C.Rows) {
+    std::replace(Row.begin(), Row.end(), ' ', '\t');
+    Expected += Row + "\n";
+  }
+  // Positions 1 to 12 in record a, 13 to 20 in record b:
+  //   N N A C g a a t t c R R | G A A U T C n n
+  const fs::path Input = FDir / "two.fa";
+  WriteBytes(Input, ">a\nNNACgaattcRR\n>b second\nGAAUTCnn\n");
+  std::vector<std::string> Args = C.Options;
+  Args.push_back(Input.string());
+  EXPECT_EQ(ExpectTableWritten(Args, Expected, FDir / "hits.tsv").Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindToolTest,
+    testing::Values(
+        // A palindrome: both strands, U read as T, the case of neither side counting.
+        TFindCase{"PalindromeBothStrands",
+                  {"--find", "gaattc"},
+                  {"5 10 + GAATTC", "5 10 - GAATTC", "13 18 + GAAUTC", "13 18 - GAAUTC"}},
+        // NNG on the + strand ends at each G (5 and 13); its reverse complement CNN starts at
+        // each C (4, 10 and 18). R is no nucleotide and is taken by N alone; the records join.
+        TFindCase{"CodesAcrossTheJoin",
+                  {"--find", "NNG"},
+                  {"3 5 + ACG", "4 6 - CGA", "10 12 - CRR", "11 13 + RRG", "18 20 - CNN"}},
+        // Record b alone, positions from its start: G A A U T C n n.
+        TFindCase{"RecordAlone", {"--record", "b", "--find=NNG"}, {"6 8 - CNN"}},
+        // One mismatch: GAATTA (the C changed) and its reverse complement TAATTC.
+        TFindCase{"OneMismatch",
+                  {"--find", "GAATTA", "--mismatches", "1"},
+                  {"5 10 + GAATTC", "5 10 - GAATTC", "13 18 + GAAUTC", "13 18 - GAAUTC"}},
+        TFindCase{"NoHit", {"--find", "CCCCC", "--mismatches=1"}, {}}),
+    [](const testing::TestParamInfo<TFindCase>& AInfo) { return AInfo.param.Name; });
+
+// A text without letters gives the header alone and the warning of the other tables; one of N
+// alone has no letters to walk, but N finds it.
+TEST_F(ExportToolTest, FindWarnsOfNoLetters) {
+  const fs::path Input = FDir / "gap.fa";
+  WriteBytes(Input, ">gap\nNNN\n");
+  const std::string Header = "start\tend\tstrand\tmatch\n";
+  TRun Result = Run({"--find", "A", Input.string()});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, Header);
+  EXPECT_EQ(Result.Err,
+            "Warning: no letters in \"" + Input.string() +
+                "\". There is no A, C, G, T or U in the lines that hold the sequence.\n");
+  Result = Run({"--find", "NN", Input.string()});
+  EXPECT_EQ(Result.Out, Header + "1\t2\t+\tNN\n1\t2\t-\tNN\n2\t3\t+\tNN\n2\t3\t-\tNN\n");
+  EXPECT_EQ(Result.Err, "");
+}
+
+// The perfect DnaA box TTATCCACA lies within the annotated origin of replication of E. coli,
+// 3,923,767..3,923,998, on one strand or the other.
+TEST_F(ExportToolTest, FindsTheDnaABoxInTheEColiOrigin) {
+  const std::string Genome = LargeDataFile(EColiGenomeFile);
+  if (!fs::exists(Genome)) {
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
+  }
+  const TRun Result = Run({"--find", "TTATCCACA", Genome});
+  ASSERT_EQ(Result.Status, 0) << Result.Err;
+  std::istringstream Rows(Result.Out);
+  std::string Line;
+  std::getline(Rows, Line);
+  EXPECT_EQ(Line, "start\tend\tstrand\tmatch");
+  std::vector<std::string> InOrigin;
+  std::uint64_t Start = 0;
+  std::uint64_t End = 0;
+  std::string Strand;
+  std::string Match;
+  while (Rows >> Start >> End >> Strand >> Match) {
+    EXPECT_EQ(End - Start, 8u);
+    EXPECT_EQ(Match, Strand == "+" ? "TTATCCACA" : "TGTGGATAA");
+    if (Start >= 3923767 && End <= 3923998) {
+      InOrigin.push_back(Strand + Match);
+    }
+  }
+  EXPECT_FALSE(InOrigin.empty()) << Result.Out;
+}
 
 struct TWalkDataCase {
   const char* Name;
@@ -711,7 +814,33 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--extremes", "--format", "tsv", "{IN}", "{DIR}/out.svg"},
                      2,
                      "--format cannot be given with --extremes",
-                     true}),
+                     true},
+        TFailureCase{"FindBadLetter",
+                     {"--find", "TTAXCC", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--find: letter 4 of the motif, \"X\", is not one of A C G T U R Y S W K M B "
+                     "D H V N",
+                     true},
+        TFailureCase{"FindTooManyMismatches",
+                     {"--find", "ACG", "--mismatches", "4", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--mismatches: 4 is out of range (0 to 3, the motif's length)",
+                     true},
+        TFailureCase{"MismatchesWithoutFind",
+                     {"--mismatches", "1", "{IN}", "{DIR}/out.svg"},
+                     2,
+                     "--mismatches applies to --find only",
+                     true},
+        TFailureCase{"FindToAFolder",
+                     {"--find", "ACG", "{IN}", "{DIR}"},
+                     1,
+                     "Unable to open file \"{DIR}\": Is a directory",
+                     false},
+        TFailureCase{"FindRecordUnknown",
+                     {"--find", "ACG", "--record", "y", "{IN}", "{DIR}/out.svg"},
+                     1,
+                     "\"{IN}\" has no record named \"y\" (--list-records lists its records)",
+                     false}),
     [](const testing::TestParamInfo<TFailureCase>& AInfo) { return AInfo.param.Name; });
 
 // An OUTPUT that cannot be written: a folder, or a name in a folder that does not exist.

@@ -110,6 +110,13 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
                      std::to_string(AOptions.ImageHeight));
     }
   }
+  if (!AOptions.ShowFeatures.empty()) {
+    std::string Types;
+    for (const std::string& Type : AOptions.ShowFeatures) {
+      Types += (Types.empty() ? "" : ",") + Type;
+    }
+    Line.push_back("--show-features=" + Types);
+  }
   if (AOptions.Action == eaSkew && AOptions.SkewWindow != 0) {
     Line.push_back("--window=" + std::to_string(AOptions.SkewWindow));
   }
@@ -131,7 +138,8 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
          AOne.Format == AOther.Format && AOne.Every == AOther.Every &&
          AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight &&
          AOne.SkewWindow == AOther.SkewWindow && AOne.SkewStep == AOther.SkewStep &&
-         AOne.Motif == AOther.Motif && AOne.Mismatches == AOther.Mismatches;
+         AOne.Motif == AOther.Motif && AOne.Mismatches == AOther.Mismatches &&
+         AOne.ShowFeatures == AOther.ShowFeatures;
 }
 
 void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_view>& AArgs) {

@@ -1500,6 +1500,7 @@ TEST_F(ExportToolTest, KilledWhileWritingLeavesTheOldFileOrTheNew) {
   const fs::path Target = FDir / "chart.svg";
   const std::string Old = "the chart before, " + std::string(5000, 'o');
   std::size_t Killed = 0;
+  bool LeftBehind = false; // a killed run's temporary file, seen before the next run removes it
   // The part of the new file written when the kill comes: at once, on the way, and complete.
   for (const double Part : {0.0, 0.25, 0.5, 0.75, 1.0}) {
     SCOPED_TRACE(Part);
@@ -1515,6 +1516,7 @@ TEST_F(ExportToolTest, KilledWhileWritingLeavesTheOldFileOrTheNew) {
         ::kill(Child, SIGKILL);
         ::waitpid(Child, &Status, 0);
         Killed += WIFSIGNALED(Status) ? 1 : 0;
+        LeftBehind = LeftBehind || (WIFSIGNALED(Status) && !Temporaries(FDir, "chart.svg").empty());
         break;
       }
       ::usleep(200);
@@ -1525,7 +1527,7 @@ TEST_F(ExportToolTest, KilledWhileWritingLeavesTheOldFileOrTheNew) {
         << "a part of " << After.size() << " bytes out of " << New.size();
   }
   ASSERT_GT(Killed, 0u) << "no run was killed while writing";
-  EXPECT_FALSE(Temporaries(FDir, "chart.svg").empty()) << "the killed runs left nothing";
+  EXPECT_TRUE(LeftBehind) << "the killed runs left nothing";
   const TRun Next = Run({Input.string(), Target.string()});
   EXPECT_EQ(Next.Status, 0) << Next.Err;
   EXPECT_TRUE(ReadBytes(Target) == New);

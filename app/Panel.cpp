@@ -11,6 +11,15 @@ void TPanel::Align(QWidget* AChild, TAlign ALign, int ASize) {
   Realign();
 }
 
+void TPanel::Resize(const QWidget* AChild, int ASize) {
+  for (TAligned& A : FAligned) {
+    if (A.Child == AChild) {
+      A.Size = ASize;
+    }
+  }
+  Realign();
+}
+
 void TPanel::resizeEvent(QResizeEvent* AEvent) {
   QFrame::resizeEvent(AEvent);
   Realign();

@@ -20,6 +20,8 @@ public:
   // Child must be a child widget of this panel. Size is the height for alTop and alBottom,
   // the width for alLeft and alRight, ignored for alClient.
   void Align(QWidget* AChild, TAlign ALign, int ASize = 0);
+  // Gives an aligned child another size (as Align's ASize) and places the children again.
+  void Resize(const QWidget* AChild, int ASize);
 
   // Runs after the panel changed size and placed its children again.
   std::function<void()> OnResize;

@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstddef>
@@ -113,6 +112,8 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
     FFileCommands->SetRecentFiles(FServices.Memory->RecentFiles());
   }
   setAcceptDrops(true);
+  // The frame is known once the window system has put the window on the screen.
+  new TFrameSettler(*this);
 
   FormCreate(this);
 }
@@ -424,8 +425,6 @@ void TSDIAppForm::showEvent(QShowEvent* AEvent) {
   // The current page is shown with the window the first time.
   if (!FShown) {
     FShown = true;
-    // The frame is known once the window is on the screen.
-    QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
     if (TTabSheet* Page = PageControl->ActivePage(); Page && Page->OnShow) {
       TEventBoundary::Run(Page->OnShow);
     }
@@ -546,10 +545,6 @@ QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const 
 
 void TSDIAppForm::PlaceAt(QPoint APlace) {
   PlaceWindowAt(*this, APlace);
-}
-
-void TSDIAppForm::KeepFrameOnScreen() {
-  KeepWindowFrameOnScreen(*this);
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* AEvent) {

@@ -178,8 +178,6 @@ private:
   // Paints the latest chart of APage again at the view's present place; builds it when there
   // is none.
   void RepaintPage(TChartPage& APage);
-  // Moves the window so that its frame lies wholly on the screen, where it fits.
-  void KeepFrameOnScreen();
 
   TWindowServices FServices;
   TChartSession FSession;

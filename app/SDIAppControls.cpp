@@ -10,6 +10,7 @@
 #include "app/Panel.h"
 #include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
+#include "app/ScrollColumn.h"
 #include "app/TextField.h"
 #include "app/ToolBar.h"
 #include "app/WalkLabel.h"
@@ -96,9 +97,16 @@ void TSDIAppControls::CreateControls(QMainWindow& AWindow) {
   CreateStatusBar(AWindow);
 
   CreateSettingsColumn(Client);
+  // Its controls reach down to the view's tool bar; a lower window scrolls the column.
+  constexpr int ColumnWidth = 105;
+  constexpr int ColumnHeight = 376;
+  SettingsColumn = new TScrollColumn(Client, Panel2, ColumnWidth, ColumnHeight);
+  SettingsColumn->OnWidthChange = [Client, this] {
+    Client->Resize(SettingsColumn, SettingsColumn->WantedWidth());
+  };
   PageControl = new TPageControl(Client);
   PageControl->setObjectName(QStringLiteral("PageControl"));
-  Client->Align(Panel2, alLeft, 105);
+  Client->Align(SettingsColumn, alLeft, ColumnWidth);
   Client->Align(PageControl, alClient);
   CreateSourcePage();
   CreateRalvanePage();

@@ -25,6 +25,7 @@ class TPairedSpinner;
 class TPanel;
 class TRadioButton;
 class TScrollBarControl;
+class TScrollColumn;
 class TTabSheet;
 class TTextField;
 class TToolBar;
@@ -55,6 +56,8 @@ struct TSDIAppControls {
   QLabel* StatusWork = nullptr;
   QProgressBar* StatusProgress = nullptr;
   QPushButton* StatusCancel = nullptr;
+  // The settings column Panel2, scrolled when the window is too low to show it whole.
+  TScrollColumn* SettingsColumn = nullptr;
   TPanel* Panel2 = nullptr;
   TPageControl* PageControl = nullptr;
   TTextField* EditZoom = nullptr;

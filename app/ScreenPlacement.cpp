@@ -1,8 +1,10 @@
 #include "app/ScreenPlacement.h"
 
 #include <QDataStream>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -115,9 +117,50 @@ void KeepWindowFrameOnScreen(QWidget& AWindow) {
   if (Screen == nullptr) {
     return;
   }
+  const QRect Available = Screen->availableGeometry();
+  // A window larger than the screen (a large font or scale factor) is made smaller first, so
+  // that its status bar and edges stay in sight.
+  const QRect Before = AWindow.frameGeometry();
+  const QSize Excess(std::max(0, Before.width() - Available.width()),
+                     std::max(0, Before.height() - Available.height()));
+  if (!Excess.isNull()) {
+    AWindow.resize(AWindow.size() - Excess);
+  }
   const QRect Frame = AWindow.frameGeometry();
-  const QPoint Fitted = PlaceOnScreen(Frame, Screen->availableGeometry());
+  const QPoint Fitted = PlaceOnScreen(Frame, Available);
   if (Fitted != Frame.topLeft()) {
     AWindow.move(AWindow.pos() + (Fitted - Frame.topLeft()));
   }
+}
+
+TFrameSettler::TFrameSettler(QWidget& AWindow) : QObject(&AWindow), FWindow(AWindow) {
+  AWindow.installEventFilter(this);
+}
+
+bool TFrameSettler::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched != &FWindow) {
+    return false;
+  }
+  switch (AEvent->type()) {
+  case QEvent::Show:
+    if (!FSince.isValid()) {
+      FSince.start();
+      Settle();
+    }
+    break;
+  case QEvent::Move:
+  case QEvent::Resize:
+    if (FSince.isValid() && FSince.elapsed() < SettleMilliseconds) {
+      Settle();
+    }
+    break;
+  default:
+    break;
+  }
+  return false;
+}
+
+void TFrameSettler::Settle() {
+  // After the event, once the window system has placed the frame.
+  QTimer::singleShot(0, this, [this] { KeepWindowFrameOnScreen(FWindow); });
 }

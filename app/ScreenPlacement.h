@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,8 +19,27 @@ QPoint PlaceOnScreen(const QRect& AWanted, const QRect& AVailable);
 // its frame is not known and the window's own size stands for it; KeepWindowFrameOnScreen
 // corrects that once shown.
 void PlaceWindowAt(QWidget& AWindow, QPoint APlace);
-// Moves AWindow so that its frame lies wholly on its screen, where it fits.
+// Moves AWindow so that its frame lies wholly on its screen, made smaller first when the frame
+// is larger than the screen's available area.
 void KeepWindowFrameOnScreen(QWidget& AWindow);
+
+// Keeps a window's frame on its screen while the window system settles it: when first shown,
+// and at each move or resize in the moments after, since a window manager adds its frame (and
+// moves the window by its size) only after the window is mapped. Later moves are the user's.
+class TFrameSettler : public QObject {
+public:
+  static constexpr int SettleMilliseconds = 2000;
+  // Watches AWindow, which owns the settler.
+  explicit TFrameSettler(QWidget& AWindow);
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+  void Settle();
+  QWidget& FWindow;
+  QElapsedTimer FSince;
+};
 
 // The available areas of the screens there are now.
 QList<QRect> AvailableScreenAreas();

@@ -4,8 +4,11 @@
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/QtWindowServices.h"
+#include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
+#include "app/ScrollColumn.h"
 #include "app/TextField.h"
+#include "app/ToolBar.h"
 #include "app/WalkSummary.h"
 
 #include <QClipboard>
@@ -15,7 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 
 namespace {
@@ -197,3 +202,37 @@ TEST_F(WindowUsabilityTest, WalkDataFromTheWindowCanBeSparse) {
 }
 
 } // namespace
+
+// A window larger than the screen (a large scale factor) shrinks to it, status bar in sight; a
+// window system that frames the window after showing it, moving it past the screen's edge,
+// gets it moved back.
+TEST_F(WindowUsabilityTest, TheWindowFitsOnTheScreenWhateverItsSize) {
+  const QRect Available = Form->screen()->availableGeometry();
+  Form->move(Available.right() - 100, Available.top() + 10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Available.contains(Form->frameGeometry()); }));
+  Form->resize(Available.size() + QSize(300, 400));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Available.contains(Form->frameGeometry()); }));
+  const QRect Bar(Form->StatusBar->mapTo(Form.get(), QPoint(0, 0)), Form->StatusBar->size());
+  EXPECT_TRUE(Form->rect().contains(Bar)) << "the status bar is cut off";
+}
+
+// At a low window the settings column scrolls down to Magnitude and the view's tool bar, and
+// its scroll bar covers no control; at the start-up size it does not scroll.
+TEST_F(WindowUsabilityTest, TheSettingsColumnScrollsWhenTheWindowIsLow) {
+  TScrollColumn& Column = *Form->SettingsColumn;
+  EXPECT_FALSE(Column.verticalScrollBar()->isVisible());
+  EXPECT_EQ(Column.width(), 105);
+  Form->resize(Form->width(), 260);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Column.verticalScrollBar()->isVisible(); }));
+  EXPECT_EQ(Column.width(), 105 + Column.verticalScrollBar()->width());
+  EXPECT_EQ(Column.viewport()->width(), 105);
+  Column.ensureWidgetVisible(Form->ToolBarView);
+  const QRect Seen = Column.viewport()->rect();
+  for (QWidget* Control : {static_cast<QWidget*>(Form->RadioButtonNatural),
+                           static_cast<QWidget*>(Form->ToolBarView)}) {
+    const QRect At(Control->mapTo(Column.viewport(), QPoint(0, 0)), Control->size());
+    EXPECT_TRUE(Seen.contains(At)) << Control->objectName().toStdString();
+  }
+  Form->resize(Form->width(), 548);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Column.width() == 105; }));
+}

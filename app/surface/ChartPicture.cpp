@@ -97,25 +97,33 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
   }
 }
 
-// A light cross at each cross mark, so that it shows on the walk without hiding it.
+// A cross at each cross mark: four arms on a white edge, clear of the point itself, so that it
+// shows at any zoom on a dense walk without hiding the letter it marks.
 void DrawCrosses(QImage& AImage, const TViewTransform& AView,
                  const std::vector<TOverlayMark>& AMarks) {
+  constexpr double Inner = 3;
+  constexpr double Outer = 9;
   std::optional<QPainter> Painter;
   for (const TOverlayMark& Mark : AMarks) {
     if (Mark.Shape != osCross) {
       continue;
     }
     const QPointF At(AView.PixelX(Mark.At.X), AView.PixelY(Mark.At.Y));
-    if (At.x() < -10 || At.y() < -10 || At.x() > AImage.width() + 10 ||
-        At.y() > AImage.height() + 10) {
+    if (At.x() < -Outer || At.y() < -Outer || At.x() > AImage.width() + Outer ||
+        At.y() > AImage.height() + Outer) {
       continue;
     }
     if (!Painter) {
       Painter.emplace(&AImage);
+      Painter->setRenderHint(QPainter::Antialiasing);
     }
-    Painter->setPen(QPen(QtColour(Mark.Colour), 1));
-    Painter->drawLine(At + QPointF(-5, -5), At + QPointF(5, 5));
-    Painter->drawLine(At + QPointF(-5, 5), At + QPointF(5, -5));
+    for (const QPen& Pen : {QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap),
+                            QPen(QtColour(Mark.Colour), 2.5, Qt::SolidLine, Qt::FlatCap)}) {
+      Painter->setPen(Pen);
+      for (const QPointF Arm : {QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)}) {
+        Painter->drawLine(At + Arm * Inner, At + Arm * Outer);
+      }
+    }
   }
 }
 

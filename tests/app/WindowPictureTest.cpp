@@ -174,7 +174,7 @@ TEST_F(WindowPictureTest, EachPageShowsTheExportersPictureWithItsMarks) {
   const auto Reddish = [](const QColor& AColour) {
     return AColour.red() > 150 && AColour.green() < 90 && AColour.blue() < 90;
   };
-  const auto Grey = [](const QColor& AColour) { return AColour == QColor(150, 150, 150); };
+  const auto SkyBlue = [](const QColor& AColour) { return AColour == QColor(0x56, 0xB4, 0xE9); };
   const auto Drawn = [](const QColor& AColour) { return AColour != QColor(Qt::white); };
   // Showing a page is a full redraw, after which the three-frame chart's axes span the whole
   // walk too, as those of the exporter's chart do.
@@ -191,8 +191,8 @@ TEST_F(WindowPictureTest, EachPageShowsTheExportersPictureWithItsMarks) {
         Canvas, ExporterImage(Chart, WholeSequence, Letters, JoinStarts, Canvas.size())));
 
     // The marks are there, each where the view puts its point: a ring of radius 4.5 (its left
-    // and lower side, its label being to the upper right), a cross of arms 5 pixels long (its
-    // upper arms); and so is every walk's end.
+    // and lower side, its label being to the upper right), a cross of arms from 3 to 9 pixels out
+    // (its upper arms); and so is every walk's end.
     const std::vector<TOverlayMark> Marks = MarksOf(Chart, WholeSequence, Letters, JoinStarts);
     const TViewTransform View = WholeWalkView(Chart, Canvas.size());
     const std::size_t Walks = WholeSequence ? 1 : 3;
@@ -204,8 +204,8 @@ TEST_F(WindowPictureTest, EachPageShowsTheExportersPictureWithItsMarks) {
       SCOPED_TRACE(Mark.Label + " at " + std::to_string(Mark.At.X) + ", " +
                    std::to_string(Mark.At.Y));
       if (Mark.Shape == osCross) {
-        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-6, -6, 4, 4), Grey));
-        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(3, -6, 4, 4), Grey));
+        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-8, -8, 4, 4), SkyBlue));
+        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(5, -8, 4, 4), SkyBlue));
       } else {
         EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-6, -1, 3, 3), Reddish));
         EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-1, 3, 3, 3), Reddish));

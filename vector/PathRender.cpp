@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,60 @@ bool RunOutside(double AMinX, double AMaxX, double AMinY, double AMaxY, const Tv
          Outside(AMinY, AMaxY, AMap.MulY, AMap.DestY, AArea.Top, AArea.Bottom);
 }
 
+// The pixel of a whole-number coordinate along one axis, remembering the span of coordinates
+// that land on the last pixel found, so that a walk shrunk far (many steps to a pixel) maps
+// most of its points with two comparisons. The mapping rounds a product and a sum, both
+// monotonic, so every coordinate between two that land on one pixel lands there too.
+class TAxisPixels {
+public:
+  TAxisPixels(double AMul, std::int32_t ADest) : FMul(AMul), FDest(ADest) {}
+
+  std::int32_t Of(std::int64_t ACoord) {
+    if (ACoord >= FLow && ACoord <= FHigh) {
+      return FPixel;
+    }
+    FPixel = Map(ACoord);
+    FLow = ACoord;
+    FHigh = ACoord;
+    // The span the inverse mapping gives, kept only where its ends land on the pixel.
+    const double Coord = static_cast<double>(ACoord);
+    const double A = (FPixel - 0.5 - FDest) / FMul;
+    const double B = (FPixel + 0.5 - FDest) / FMul;
+    constexpr double Reach = 1e12;
+    if (std::isfinite(A) && std::isfinite(B) && std::abs(Coord) < Reach) {
+      const auto Low =
+          static_cast<std::int64_t>(std::floor(std::clamp(std::min(A, B), Coord - Reach, Coord)));
+      const auto High =
+          static_cast<std::int64_t>(std::ceil(std::clamp(std::max(A, B), Coord, Coord + Reach)));
+      FLow = Narrow(Low + 1, ACoord, -1);
+      FHigh = Narrow(High - 1, ACoord, 1);
+    }
+    return FPixel;
+  }
+
+private:
+  std::int32_t Map(std::int64_t ACoord) const {
+    return RoundToSurface(static_cast<double>(ACoord) * FMul + FDest);
+  }
+  // AEnd, one coordinate inside the inverse mapping's bound on the side ASide, if it lands on
+  // the pixel (then one more outwards is tried); else ACoord alone.
+  std::int64_t Narrow(std::int64_t AEnd, std::int64_t ACoord, int ASide) const {
+    if ((AEnd - ACoord) * ASide < 0 || Map(AEnd) != FPixel) {
+      return ACoord;
+    }
+    return Map(AEnd + ASide) == FPixel ? AEnd + ASide : AEnd;
+  }
+
+  double FMul;
+  std::int32_t FDest;
+  std::int64_t FLow = 1;
+  std::int64_t FHigh = 0;
+  std::int32_t FPixel = 0;
+};
+
+// Below this many pixels to a coordinate unit, points are mapped through TAxisPixels.
+constexpr double FarMul = 1.0 / 8;
+
 } // namespace
 
 // The drawing point of a render, in drawing units and mapped, so that each line maps only
@@ -125,6 +180,15 @@ struct TPath::TRenderState {
   void ForgetRecent() noexcept {
     RecentUsed = 0;
     RecentNext = 0;
+  }
+  // Whether the line last handed over (or found among the recent ones) is the zero-length line
+  // on the pixel (AX, AY).
+  bool LastWasDotAt(std::int32_t AX, std::int32_t AY) const noexcept {
+    if (RecentUsed == 0) {
+      return false;
+    }
+    const TRecentLine& Line = Recent[(RecentNext + RecentCount - 1) % RecentCount];
+    return Line.X1 == AX && Line.Y1 == AY && Line.X2 == AX && Line.Y2 == AY;
   }
   // Hands the line to ADest unless it is one of the recent ones.
   void DrawLine(TvDrawingSurface& ADest, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
@@ -322,7 +386,25 @@ void TPath::DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int3
     PosCanvasY = CanvasY;
     AFirst = 1;
   }
-  if (AState.Merge) {
+  if (AState.Merge && std::abs(Map.MulX) < FarMul && std::abs(Map.MulY) < FarMul) {
+    // Shrunk far: most points land on the pixel of the point before, and the zero-length line
+    // there was the last one handed over, so it is left out at once.
+    TAxisPixels PixelsX(Map.MulX, Map.DestX);
+    TAxisPixels PixelsY(Map.MulY, Map.DestY);
+    Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
+                 [&](std::int64_t APointX, std::int64_t APointY) {
+                   const std::int32_t CanvasX = PixelsX.Of(APointX);
+                   const std::int32_t CanvasY = PixelsY.Of(APointY);
+                   if (CanvasX != PosCanvasX || CanvasY != PosCanvasY ||
+                       !AState.LastWasDotAt(CanvasX, CanvasY)) {
+                     AState.DrawLine(ADest, PosCanvasX, PosCanvasY, CanvasX, CanvasY);
+                   } else {
+                     AState.PenBehind = true;
+                   }
+                   PosCanvasX = CanvasX;
+                   PosCanvasY = CanvasY;
+                 });
+  } else if (AState.Merge) {
     Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
                  [&](std::int64_t APointX, std::int64_t APointY) {
                    const std::int32_t CanvasX = Map.CoordToCanvasX(static_cast<double>(APointX));

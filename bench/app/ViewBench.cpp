@@ -8,6 +8,8 @@
 //                   every Whole Walk changes the view;
 //   BM_PanStep      the view moved by 24 x 16 pixels through TChartView::SetView and repainted
 //                   through OnViewChange, as a pointer drag does, then moved back, until painted;
+//   BM_WheelStep    Ctrl + one wheel notch towards the screen over the middle of the box, then
+//                   one back (the wheel event as the paint box gets it), until painted;
 //   BM_PointerReadout  the status bar's reading of the walk point under the pointer
 //                   (PointerReadout) at one pixel per iteration, in turn every fourth pixel of
 //                   every fourth row of the box.
@@ -15,13 +17,16 @@
 // Zoom, pan and read-out start at one of two views: WholeWalk (View, Whole Walk: every point
 // of the chart in the box) or Zoom1 (zoom 1 with the walks' start, the page origin, in the
 // middle of the box). The window has its own start-up size offscreen, or the size given as
-// RALVANE_BENCH_VIEW_SIZE=WIDTHxHEIGHT. The names are BM_<action>/<genome>/<page>[/<view>], e.g.
-// BM_PanStep/Chr20/Selvane/WholeWalk. Counters of the repaints: FirstStep_ms (the first action
-// of the benchmark in the process), MaxStep_ms (the slowest of the reported run), PeakRSS_MB.
-// Counters of the read-out: Call_us (the mean call), Hits (the share of the calls that found a walk
-// point within reach), HitMean_us (their mean time), SlowestPixel_us (the slowest pixel, each pixel
-// at the fastest of its visits, so that a call the scheduler interrupted does not count), Pixels
-// (visited).
+// RALVANE_BENCH_VIEW_SIZE=WIDTHxHEIGHT, with the View options a user turns on given as
+// RALVANE_BENCH_VIEW_OPTIONS=extremes,colours,features. Run with QT_QPA_PLATFORM=xcb on an X
+// server (bench/scripts/window_zoom_x11.sh), each step's time takes in the transfer of the
+// picture to the server and the server's handling of it. The names are
+// BM_<action>/<genome>/<page>[/<view>], e.g. BM_PanStep/Chr20/Selvane/WholeWalk. Counters of the
+// repaints: FirstStep_ms (the first action of the benchmark in the process), MaxStep_ms (the
+// slowest of the reported run), PeakRSS_MB. Counters of the read-out: Call_us (the mean call), Hits
+// (the share of the calls that found a walk point within reach), HitMean_us (their mean time),
+// SlowestPixel_us (the slowest pixel, each pixel at the fastest of its visits, so that a call the
+// scheduler interrupted does not count), Pixels (visited).
 
 #include "app/ChartView.h"
 #include "app/Command.h"
@@ -29,8 +34,10 @@
 #include "app/PaintBox.h"
 #include "bench/app/BenchWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QStringList>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,6 +101,21 @@ void ResizeWindow(TSDIAppForm& AForm) {
   }
 }
 
+// The View options named in RALVANE_BENCH_VIEW_OPTIONS turned on, as a user turns them on.
+void TurnOnViewOptions(TSDIAppForm& AForm) {
+  const std::array<std::pair<const char*, QAction*>, 3> Options{
+      {{"extremes", AForm.ViewExtremes1},
+       {"colours", AForm.ViewFrameColours1},
+       {"features", AForm.ViewFeatures1}}};
+  const QStringList Wanted = qEnvironmentVariable("RALVANE_BENCH_VIEW_OPTIONS").split(u',');
+  for (const auto& [Name, Action] : Options) {
+    if (Wanted.contains(QLatin1String(Name)) && !Action->isChecked()) {
+      Action->trigger();
+    }
+  }
+  QApplication::processEvents();
+}
+
 // The page shown as the user selects it, and its chart view.
 TChartView& ShowPage(TSDIAppForm& AForm, TPage APage) {
   const bool Selvane = APage == TPage::pgSelvane;
@@ -133,6 +155,7 @@ TScene OpenScene(benchmark::State& AState, TGenome AGenome, TPage APage, TStartV
   }
   TSDIAppForm& Form = Window->Form();
   ResizeWindow(Form);
+  TurnOnViewOptions(Form);
   TChartView& View = ShowPage(Form, APage);
   GoToStartView(Form, View, AStart);
   AState.SetLabel(QStringLiteral("box %1 x %2, zoom %3")
@@ -174,6 +197,8 @@ void TimeActions(benchmark::State& AState, double& AFirstOfProcess, TAction AAct
     const auto Start = std::chrono::steady_clock::now();
     AAction(Count++);
     QApplication::processEvents();
+    // On an X server: until the server has taken the picture.
+    QGuiApplication::sync();
     Times.Add(MillisecondsSince(Start));
   }
   Times.Report(AState);
@@ -187,6 +212,22 @@ void ZoomSteps(benchmark::State& AState, TGenome AGenome, TPage APage, TStartVie
   }
   TimeActions(AState, AFirstOfProcess, [&](std::int64_t AStep) {
     (AStep % 2 == 0 ? Scene.Form->ViewZoomIn1 : Scene.Form->ViewZoomOut1)->trigger();
+  });
+}
+
+void WheelSteps(benchmark::State& AState, TGenome AGenome, TPage APage, TStartView AStart,
+                double& AFirstOfProcess) {
+  const TScene Scene = OpenScene(AState, AGenome, APage, AStart);
+  if (Scene.Form == nullptr) {
+    return;
+  }
+  QWidget& Box = *Scene.View->PaintBox;
+  const QPointF Middle(Box.width() / 2.0, Box.height() / 2.0);
+  TimeActions(AState, AFirstOfProcess, [&](std::int64_t AStep) {
+    const int Notch = AStep % 2 == 0 ? 120 : -120;
+    QWheelEvent Wheel(Middle, Box.mapToGlobal(Middle), QPoint(), QPoint(0, Notch), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Box, &Wheel);
   });
 }
 
@@ -279,7 +320,7 @@ void RegisterViewBenchmarks() {
       {{TStartView::svWholeWalk, "WholeWalk"}, {TStartView::svZoom1, "Zoom1"}}};
   // Google Benchmark keeps the registered functions for the whole run; the first-action times
   // they fill live as long.
-  static std::vector<double> Firsts(Genomes.size() * Pages.size() * (2 * Starts.size() + 1), -1);
+  static std::vector<double> Firsts(Genomes.size() * Pages.size() * (3 * Starts.size() + 1), -1);
   std::size_t Slot = 0;
   for (const auto& GenomeEntry : Genomes) {
     const TGenome Genome = GenomeEntry.first;
@@ -293,6 +334,12 @@ void RegisterViewBenchmarks() {
         benchmark::RegisterBenchmark(
             ("BM_ZoomStep/" + Tail).c_str(),
             [=](benchmark::State& AState) { ZoomSteps(AState, Genome, Page, Start, *ZoomFirst); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        double* WheelFirst = &Firsts[Slot++];
+        benchmark::RegisterBenchmark(
+            ("BM_WheelStep/" + Tail).c_str(),
+            [=](benchmark::State& AState) { WheelSteps(AState, Genome, Page, Start, *WheelFirst); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         double* PanFirst = &Firsts[Slot++];

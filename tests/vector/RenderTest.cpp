@@ -523,7 +523,8 @@ TEST_F(RenderTest, MergingSurfaceGetsTheSameLinesOnceEach) {
   };
   const TMapping Mappings[] = {{10, 390, 1.0 / 50, -1.0 / 50},
                                {200, 100, 1.0 / 1000, 1.0 / 1000},
-                               {-100, 300, 1.0 / 7, -1.0 / 7}};
+                               {-100, 300, 1.0 / 7, -1.0 / 7},
+                               {330, -20, -1.0 / 9.3, 1.0 / 13}};
   const auto Render = [](const TPath& APath, const TMapping& AMapping, bool AMerge) {
     TRecordingSurface Recorder;
     Recorder.VisibleArea = ViewArea;

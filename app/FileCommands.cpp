@@ -11,6 +11,7 @@
 #include "app/SDIApp.h"
 #include "app/ScreenPlacement.h"
 #include "app/SourceMemoText.h"
+#include "app/SourceView.h"
 #include "app/surface/ChartPicture.h"
 #include "charts/WalkData.h"
 #include "charts/WalkLocator.h"
@@ -132,6 +133,8 @@ void TFileCommands::OpenFile(const QString& APath) {
   FForm.FJoined = TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()};
   const QString Record = ChosenRecordName(*Source);
   FForm.FFeatures.Take(ReadFeatureTable(Source->ShownText()));
+  // The view of a long text reads the store's text in place: it lets go of it first.
+  FForm.SourceView->Clear();
   Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.

@@ -17,6 +17,7 @@
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
 #include "app/SourceMemoText.h"
+#include "app/SourceView.h"
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
 #include "app/surface/QImageSurface.h"
@@ -291,7 +292,17 @@ void TSDIAppForm::Button00Click(QObject* Sender) {
 // --- Intake and drawing
 
 void TSDIAppForm::ShowSourceInMemo() {
-  ShowInMemo(*MemoSource, FSession.Store().SourceText());
+  // A text of very many lines goes to the read-only view, which lays out only what is in sight.
+  const std::string& Text = FSession.Store().SourceText();
+  const bool Long = ShowsInSourceView(Text);
+  SourceView->SetText(Long ? std::string_view(Text) : std::string_view());
+  SourceView->setVisible(Long);
+  MemoSource->setVisible(!Long);
+  if (Long) {
+    MemoSource->clear();
+  } else {
+    ShowInMemo(*MemoSource, Text);
+  }
   FSession.Store().AcceptSourceEdits();
   FMemoPending = false;
 }
@@ -302,6 +313,7 @@ void TSDIAppForm::ExtractSequences() {
   TSequenceStore& Store = FSession.Store();
   if (Store.SourceEditedSinceTaken()) {
     const QByteArray Text = MemoSource->toPlainText().toUtf8();
+    SourceView->Clear();
     Store.TakeSourceText(std::string(Text.constData(), static_cast<std::size_t>(Text.size())));
     Store.AcceptSourceEdits();
   }

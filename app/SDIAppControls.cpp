@@ -11,6 +11,7 @@
 #include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
 #include "app/ScrollColumn.h"
+#include "app/SourceView.h"
 #include "app/TextField.h"
 #include "app/ToolBar.h"
 #include "app/WalkLabel.h"
@@ -317,6 +318,13 @@ void TSDIAppControls::CreateSourcePage() {
   MemoSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   TabSheetSource->Align(MemoSource, alClient);
+  SourceView = new TSourceView(TabSheetSource);
+  SourceView->setObjectName(QStringLiteral("SourceView"));
+  SourceView->setFont(CourierFont());
+  SourceView->setToolTip(QStringLiteral("A text of more than %L1 lines is shown read-only")
+                             .arg(static_cast<qulonglong>(SourceViewLines)));
+  SourceView->hide();
+  TabSheetSource->Align(SourceView, alClient);
   PageControl->AddPage(TabSheetSource, QStringLiteral("Source"));
 }
 

@@ -26,6 +26,7 @@ class TPanel;
 class TRadioButton;
 class TScrollBarControl;
 class TScrollColumn;
+class TSourceView;
 class TTabSheet;
 class TTextField;
 class TToolBar;
@@ -92,6 +93,8 @@ struct TSDIAppControls {
   // --- Page "Source".
   TTabSheet* TabSheetSource = nullptr;
   QPlainTextEdit* MemoSource = nullptr;
+  // Shows a text of very many lines in place of MemoSource, read-only.
+  TSourceView* SourceView = nullptr;
 
   // --- Page "Ralvane": the frame legend and walk labels below the chart view PanelImage.
   TTabSheet* TabSheetRalvane = nullptr;

@@ -8,6 +8,9 @@
 // with zcat; skipped when the packed file is absent. BM_OpenChromosome20Packed: the same file as
 // it is kept, bgzip-packed (18 MB), unpacked while it is read.
 //
+// BM_ShowSourcePageChromosome20: after an untimed File, Open of the unpacked chromosome, the
+// Source page shown and painted; counter SourceAddedMB, the resident memory the page added.
+//
 // BM_OpenLineBreaks/MB: a file of nothing but line breaks, MB megabytes of them. Registered only
 // when RALVANE_BENCH_LINE_BREAKS_MB lists the sizes ("5,20"), since a large one can take
 // minutes and many gigabytes; the open runs under a limit of the address space of
@@ -20,6 +23,7 @@
 #include "app/PageControl.h"
 #include "bench/app/BenchWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +39,8 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,6 +91,43 @@ void BM_OpenChromosome20Packed(benchmark::State& AState) {
   TimeOneOpen(AState, Packed);
 }
 BENCHMARK(BM_OpenChromosome20Packed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory of the process now, in MB (statm's second field, in pages).
+double ResidentMb() {
+  std::ifstream Statm("/proc/self/statm");
+  double Pages = 0;
+  double Resident = 0;
+  Statm >> Pages >> Resident;
+  return Resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+void BM_ShowSourcePageChromosome20(benchmark::State& AState) {
+  if (Chromosome20File().isEmpty()) {
+    AState.SkipWithError("human_chr20.fa.gz not found");
+    return;
+  }
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    auto Window = std::make_unique<TBenchWindow>();
+    if (!Window->Open(Chromosome20File())) {
+      const std::string Message = "File, Open failed: " + TakeWindowError().value_or("");
+      AState.SkipWithError(Message.c_str());
+      return;
+    }
+    const double Before = ResidentMb();
+    AState.ResumeTiming();
+    Window->Form().PageControl->setCurrentWidget(Window->Form().TabSheetSource);
+    QApplication::processEvents();
+    AState.PauseTiming();
+    AState.counters["SourceAddedMB"] = ResidentMb() - Before;
+    Window.reset();
+    AState.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShowSourcePageChromosome20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The large files of the benchmarks, each AMegabytes million bytes of AKind: "binary" random
 // bytes, "nul" bytes, "one_line" of letters after a FASTA header, anything else nothing but line

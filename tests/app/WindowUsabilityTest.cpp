@@ -7,6 +7,7 @@
 #include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
 #include "app/ScrollColumn.h"
+#include "app/SourceView.h"
 #include "app/TextField.h"
 #include "app/ToolBar.h"
 #include "app/WalkSummary.h"
@@ -235,4 +236,43 @@ TEST_F(WindowUsabilityTest, TheSettingsColumnScrollsWhenTheWindowIsLow) {
   }
   Form->resize(Form->width(), 548);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Column.width() == 105; }));
+}
+
+// A text of very many lines shows on the Source page in the read-only view, which lays out only
+// the lines in sight (lines end at LF, CR LF or a lone CR); the next small file is shown in the
+// memo and can be edited again.
+TEST_F(WindowUsabilityTest, ATextOfVeryManyLinesShowsInTheSourceView) {
+  QByteArray Many = ">many\r\n";
+  for (int I = 0; I < 250'000; ++I) {
+    Many += I % 3 == 2 ? "ACGT\r" : "ACGT\n";
+  }
+  Many += "TTTT";
+  EXPECT_TRUE(ShowsInSourceView(Many.toStdString()));
+  EXPECT_FALSE(ShowsInSourceView(std::string(200'000, '\n')));
+  EXPECT_TRUE(ShowsInSourceView(std::string(200'001, '\r')));
+
+  Form->PageControl->setCurrentWidget(Form->TabSheetSource);
+  Open(Write(QStringLiteral("many.fasta"), Many));
+  QApplication::processEvents();
+  TSourceView& View = *Form->SourceView;
+  ASSERT_TRUE(View.isVisible());
+  EXPECT_FALSE(Form->MemoSource->isVisible());
+  EXPECT_TRUE(Form->MemoSource->toPlainText().isEmpty());
+  EXPECT_EQ(View.LineCount(), 250'002u);
+  EXPECT_EQ(View.Line(0), ">many");
+  EXPECT_EQ(View.Line(250'001), "TTTT");
+  EXPECT_EQ(View.Line(130), "ACGT");
+  EXPECT_EQ(Strings().WholeSequence.size(), 1'000'004u);
+  View.verticalScrollBar()->setValue(200'000);
+  EXPECT_EQ(View.FirstLineShown(), 200'000u);
+  const QImage Shown = View.viewport()->grab().toImage();
+  EXPECT_LT(Shown.pixelColor(6, 8).lightness(), 200) << "the text is drawn";
+
+  Open(Write(QStringLiteral("small.fasta"), ">small\nACGT\n"));
+  QApplication::processEvents();
+  EXPECT_FALSE(View.isVisible());
+  EXPECT_EQ(View.LineCount(), 0u);
+  ASSERT_TRUE(Form->MemoSource->isVisible());
+  EXPECT_FALSE(Form->MemoSource->isReadOnly());
+  EXPECT_EQ(Form->MemoSource->toPlainText(), ">small\nACGT\n");
 }

@@ -10,7 +10,7 @@
 // SourceViewLines lines, which the memo would take seconds and hundreds of megabytes to take in
 // (a block and its layout data per line), while the view indexes it in one pass and lays out only
 // the lines in sight.
-constexpr std::size_t SourceViewLines = 200'000;
+constexpr std::size_t SourceViewLines = 500'000;
 bool ShowsInSourceView(std::string_view AText);
 
 // A read-only view of a long text held elsewhere (the store's source text), one line to a row

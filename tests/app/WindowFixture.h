@@ -111,9 +111,9 @@ protected:
       return AColour.red() > 150 && AColour.green() < 90 && AColour.blue() < 90;
     });
   }
-  static int GreyPixels(const QImage& AImage) {
+  static int JoinCrossPixels(const QImage& AImage) {
     return CountPixels(AImage,
-                       [](const QColor& AColour) { return AColour == QColor(150, 150, 150); });
+                       [](const QColor& AColour) { return AColour == QColor(0x56, 0xB4, 0xE9); });
   }
   static int CountPixels(const QImage& AImage, const std::function<bool(const QColor&)>& AOf) {
     int Count = 0;

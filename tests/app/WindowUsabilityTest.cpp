@@ -243,13 +243,13 @@ TEST_F(WindowUsabilityTest, TheSettingsColumnScrollsWhenTheWindowIsLow) {
 // memo and can be edited again.
 TEST_F(WindowUsabilityTest, ATextOfVeryManyLinesShowsInTheSourceView) {
   QByteArray Many = ">many\r\n";
-  for (int I = 0; I < 250'000; ++I) {
+  for (int I = 0; I < 600'000; ++I) {
     Many += I % 3 == 2 ? "ACGT\r" : "ACGT\n";
   }
   Many += "TTTT";
   EXPECT_TRUE(ShowsInSourceView(Many.toStdString()));
-  EXPECT_FALSE(ShowsInSourceView(std::string(200'000, '\n')));
-  EXPECT_TRUE(ShowsInSourceView(std::string(200'001, '\r')));
+  EXPECT_FALSE(ShowsInSourceView(std::string(500'000, '\n')));
+  EXPECT_TRUE(ShowsInSourceView(std::string(500'001, '\r')));
 
   Form->PageControl->setCurrentWidget(Form->TabSheetSource);
   Open(Write(QStringLiteral("many.fasta"), Many));
@@ -258,13 +258,13 @@ TEST_F(WindowUsabilityTest, ATextOfVeryManyLinesShowsInTheSourceView) {
   ASSERT_TRUE(View.isVisible());
   EXPECT_FALSE(Form->MemoSource->isVisible());
   EXPECT_TRUE(Form->MemoSource->toPlainText().isEmpty());
-  EXPECT_EQ(View.LineCount(), 250'002u);
+  EXPECT_EQ(View.LineCount(), 600'002u);
   EXPECT_EQ(View.Line(0), ">many");
-  EXPECT_EQ(View.Line(250'001), "TTTT");
+  EXPECT_EQ(View.Line(600'001), "TTTT");
   EXPECT_EQ(View.Line(130), "ACGT");
-  EXPECT_EQ(Strings().WholeSequence.size(), 1'000'004u);
-  View.verticalScrollBar()->setValue(200'000);
-  EXPECT_EQ(View.FirstLineShown(), 200'000u);
+  EXPECT_EQ(Strings().WholeSequence.size(), 2'400'004u);
+  View.verticalScrollBar()->setValue(500'000);
+  EXPECT_EQ(View.FirstLineShown(), 500'000u);
   const QImage Shown = View.viewport()->grab().toImage();
   EXPECT_LT(Shown.pixelColor(6, 8).lightness(), 200) << "the text is drawn";
 

@@ -42,6 +42,10 @@ public:
         TFigureShape{std::move(APoints), AColour, AWidth > 0 ? AWidth : FStyle.PenUnit});
   }
 
+  void Fill(std::vector<TStrokePoint> APoints, const TvColor& AColour) {
+    FFigure.Shapes.push_back(TFigureShape{std::move(APoints), AColour, 0, false, true});
+  }
+
   void Segment(double AX1, double AY1, double AX2, double AY2, const TvColor& AColour = colBlack) {
     Line({{AX1, AY1}, {AX2, AY2}}, AColour);
   }
@@ -130,12 +134,53 @@ std::vector<TOverlayMark> MergedMarks(const std::vector<TOverlayMark>& AMarks) {
   return Merged;
 }
 
-// The rings of the marks and their labels, right of each ring or left of it at the frame's
-// right side.
-void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& AFrame,
-               const std::vector<TOverlayMark>& AMarks, const TFigureStyle& AStyle) {
+// Whether two boxes come closer than AGap.
+bool Overlap(const TBox& AOne, const TBox& AOther, double AGap) {
+  return AOne.Left < AOther.Right + AGap && AOther.Left < AOne.Right + AGap &&
+         AOne.Top < AOther.Bottom + AGap && AOther.Top < AOne.Bottom + AGap;
+}
+
+// Where the label of a ring at (AX, AY) goes: the first of the places beside the ring (above
+// right, above left, below right, below left, then further down) that lies in AFrame and covers
+// no label placed before; the first place, moved into the frame, when none does.
+TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeight,
+              const TBox& AFrame, const std::vector<TBox>& APlaced) {
+  const auto Place = [&](bool ARight, double ABaseline) {
+    const double Left = ARight ? AX + ARadius * 1.3 : AX - ARadius * 1.3 - ALength;
+    return TBox{Left, ABaseline - AHeight, Left + ALength, ABaseline};
+  };
+  const auto Fits = [&](const TBox& ABox) {
+    return ABox.Left >= AFrame.Left && ABox.Right <= AFrame.Right && ABox.Top >= AFrame.Top &&
+           ABox.Bottom <= AFrame.Bottom &&
+           std::none_of(APlaced.begin(), APlaced.end(),
+                        [&](const TBox& AOther) { return Overlap(ABox, AOther, AHeight / 2); });
+  };
+  const double Above = AY - ARadius * 1.1;
+  const double Below = AY + ARadius * 1.1 + AHeight;
+  for (int Row = 0; Row < 6; ++Row) {
+    for (const bool Right : {true, false}) {
+      for (const double Baseline : {Above - Row * 1.4 * AHeight, Below + Row * 1.4 * AHeight}) {
+        if (const TBox Box = Place(Right, Baseline); Fits(Box)) {
+          return Box;
+        }
+      }
+    }
+  }
+  TBox Box = Place(true, Above);
+  const double Shift = std::max(std::min(0.0, AFrame.Right - Box.Right), AFrame.Left - Box.Left);
+  Box.Left += Shift;
+  Box.Right += Shift;
+  return Box;
+}
+
+// The rings of the marks and their labels on white beside them (LabelBox, within ARoom and
+// clear of ALegend); crosses for the other marks.
+void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& ARoom,
+               const TBox& ALegend, const std::vector<TOverlayMark>& AMarks,
+               const TFigureStyle& AStyle) {
   const double Radius = AStyle.TextHeight * 0.45;
   const double LabelHeight = AStyle.TextHeight * 0.85;
+  std::vector<TBox> Placed{ALegend};
   for (const TOverlayMark& Mark : MergedMarks(AMarks)) {
     const double X = AFigure.OriginX + AFigure.Scale * Mark.At.X;
     const double Y = AFigure.OriginY - AFigure.Scale * Mark.At.Y;
@@ -153,11 +198,15 @@ void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& AFram
     }
     ADrawer.Line(std::move(Ring), Mark.Colour, AStyle.PenUnit * 1.5);
     const double Length = StrokeTextLength(Mark.Label, LabelHeight);
-    const bool Right = X + Radius * 1.5 + Length <= AFrame.Right;
-    const bool Above = Y - Radius - LabelHeight >= AFrame.Top;
-    ADrawer.Text(Mark.Label, Right ? X + Radius * 1.3 : X - Radius * 1.3,
-                 Above ? Y - Radius * 1.1 : Y + Radius * 1.1 + LabelHeight, LabelHeight,
-                 Right ? alStart : alEnd, tdRight, Mark.Colour);
+    const TBox Box = LabelBox(X, Y, Radius, Length, LabelHeight, ARoom, Placed);
+    Placed.push_back(Box);
+    const double Pad = LabelHeight * 0.2;
+    ADrawer.Fill({{Box.Left - Pad, Box.Top - Pad},
+                  {Box.Right + Pad, Box.Top - Pad},
+                  {Box.Right + Pad, Box.Bottom + Pad},
+                  {Box.Left - Pad, Box.Bottom + Pad}},
+                 colWhite);
+    ADrawer.Text(Mark.Label, Box.Left, Box.Bottom, LabelHeight, alStart, tdRight, Mark.Colour);
   }
 }
 
@@ -299,8 +348,12 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
   }
   DrawAxes(Drawer, Frame, Steps, StepScale, AStyle);
   DrawTitle(Drawer, ATitle, AStyle);
-  DrawLegend(Drawer, AChart, Frame.Right + 1.5 * T, Frame.Top, AStyle);
-  DrawMarks(Drawer, Figure, Frame, AMarks, AStyle);
+  const TBox LegendBox{Frame.Right + 1.5 * T, Frame.Top, Frame.Right + 1.5 * T + Legend,
+                       Frame.Top + 1.8 * T * static_cast<double>(AChart.Walks().size())};
+  DrawLegend(Drawer, AChart, LegendBox.Left, LegendBox.Top, AStyle);
+  // Labels may reach past the frame's right side, into the page's margin.
+  const TBox LabelRoom{Frame.Left, Frame.Top, AStyle.Width - Margin, Frame.Bottom};
+  DrawMarks(Drawer, Figure, LabelRoom, LegendBox, AMarks, AStyle);
   return Figure;
 }
 

@@ -146,7 +146,8 @@ bool Overlap(const TBox& AOne, const TBox& AOther, double AGap) {
 TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeight,
               const TBox& AFrame, const std::vector<TBox>& APlaced) {
   const auto Place = [&](bool ARight, double ABaseline) {
-    const double Left = ARight ? AX + ARadius * 1.3 : AX - ARadius * 1.3 - ALength;
+    const double Gap = ARadius + AHeight * 0.35; // clear of the ring and of the label's white
+    const double Left = ARight ? AX + Gap : AX - Gap - ALength;
     return TBox{Left, ABaseline - AHeight, Left + ALength, ABaseline};
   };
   const auto Fits = [&](const TBox& ABox) {

@@ -1,4 +1,5 @@
 #include "tools/ChartExport.h"
+#include "tools/BatchExport.h"
 
 #include "charts/ChartAssembly.h"
 #include "charts/FeatureOverlay.h"
@@ -58,9 +59,8 @@ std::optional<std::pair<dev_t, ino_t>> RegularFileOf(const std::string& AName, i
   return RegularFile(::stat(AName.c_str(), &Status), Status);
 }
 
-// Refuses a command line whose output would land on its input: the same regular file, whether
-// by the same name, a symbolic link or a hard link, or through standard input or output (which
-// AStdout is taken to be). Replacing it would lose the sequence.
+} // namespace
+
 void RefuseOutputOverInput(const TExportOptions& AOptions) {
   const bool InputIsStandard = ReadsStandardInput(AOptions);
   const bool OutputIsStandard = AOptions.Action == eaListRecords || AOptions.Output == "-";
@@ -74,6 +74,8 @@ void RefuseOutputOverInput(const TExportOptions& AOptions) {
       (InputIsStandard ? std::string("standard input") : "INPUT \"" + AOptions.Input + "\"") +
       ": writing it would destroy the sequence");
 }
+
+namespace {
 
 // INPUT as warnings name it, with the record read when --record chose one.
 std::string ShownInputRecord(const TExportOptions& AOptions) {
@@ -565,6 +567,46 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
       });
 }
 
+int ExportInput(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                const TExportDrawers& ADrawers) {
+  try {
+    RefuseOutputOverInput(AOptions);
+    if (AOptions.Figure) {
+      ExportFigure(AOptions, AStdout, AStderr, ADrawers.Figure);
+    } else if (AOptions.Action == eaExtremes) {
+      ExportExtremes(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaFind) {
+      ExportMotifHits(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaListRecords) {
+      ExportRecordList(AOptions, AStdout);
+    } else if (AOptions.Action == eaFeatures) {
+      ExportFeatures(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaReplichores) {
+      ExportReplichores(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaSkew) {
+      ExportSkew(AOptions, AStdout, AStderr, ADrawers.PlotPng);
+    } else {
+      ExportChart(AOptions, AStdout, AStderr, ADrawers.Png);
+    }
+  } catch (const EvFileOpenError& Error) {
+    // The window shows the bare message; here the reason helps a script's user.
+    AStderr << Error.what() << ": " << Error.Reason() << '\n';
+    return 1;
+  } catch (const TOpenFileError& Error) {
+    // The same for an input.
+    AStderr << Error.what() << (Error.Reason().empty() ? "" : ": " + Error.Reason()) << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Every step that holds the input's text says how large it was; nothing else is large.
+    AStderr << "Not enough memory to open " << ShownInput(AOptions) << '\n';
+    return 1;
+  } catch (const std::exception& Error) {
+    AStderr << Error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr, TPngExport APngExport, TDocumentPngExport APlotPng,
                    TFigureExport AFigureExport) {
@@ -607,40 +649,10 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
     AStderr << TNoPngError(Options.Format).what() << '\n';
     return 2;
   }
-  try {
-    RefuseOutputOverInput(Options);
-    if (Options.Figure) {
-      ExportFigure(Options, AStdout, AStderr, AFigureExport);
-    } else if (Options.Action == eaExtremes) {
-      ExportExtremes(Options, AStdout, AStderr);
-    } else if (Options.Action == eaFind) {
-      ExportMotifHits(Options, AStdout, AStderr);
-    } else if (Options.Action == eaListRecords) {
-      ExportRecordList(Options, AStdout);
-    } else if (Options.Action == eaFeatures) {
-      ExportFeatures(Options, AStdout, AStderr);
-    } else if (Options.Action == eaReplichores) {
-      ExportReplichores(Options, AStdout, AStderr);
-    } else if (Options.Action == eaSkew) {
-      ExportSkew(Options, AStdout, AStderr, APlotPng);
-    } else {
-      ExportChart(Options, AStdout, AStderr, APngExport);
-    }
-  } catch (const EvFileOpenError& Error) {
-    // The window shows the bare message; here the reason helps a script's user.
-    AStderr << Error.what() << ": " << Error.Reason() << '\n';
-    return 1;
-  } catch (const TOpenFileError& Error) {
-    // The same for an input.
-    AStderr << Error.what() << (Error.Reason().empty() ? "" : ": " + Error.Reason()) << '\n';
-    return 1;
-  } catch (const std::bad_alloc&) {
-    // Every step that holds the input's text says how large it was; nothing else is large.
-    AStderr << "Not enough memory to open " << ShownInput(Options) << '\n';
-    return 1;
-  } catch (const std::exception& Error) {
-    AStderr << Error.what() << '\n';
-    return 1;
+  const TExportDrawers Drawers{APngExport, APlotPng, AFigureExport};
+  if (Options.Inputs.size() <= 1 && Options.OutputDir.empty()) {
+    return ExportInput(Options, AStdout, AStderr, Drawers);
   }
-  return 0;
+  return ExportInputs(Options, AStdout, AStderr, Drawers);
 }
+

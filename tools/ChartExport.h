@@ -151,6 +151,25 @@ void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::
 void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
                        std::ostream& AStderr);
 
+// What draws the PNG and PDF outputs: ralvane-export's, from a build with Qt; null ones refuse.
+struct TExportDrawers {
+  TPngExport Png = nullptr;
+  TDocumentPngExport PlotPng = nullptr;
+  TFigureExport Figure = nullptr;
+};
+
+// Refuses a command line whose output would land on its input: the same regular file, whether
+// by the same name, a symbolic link or a hard link, or through standard input or output (the
+// process's own). Replacing it would lose the sequence. Throws std::runtime_error with the
+// message RunChartExport gives.
+void RefuseOutputOverInput(const TExportOptions& AOptions);
+
+// Runs the action of AOptions on its one input, AOptions.Input, as RunChartExport does for a
+// command line of one input: the message of a failure goes to AStderr. Returns 0 on success, 1
+// when the input cannot be read or the output written.
+int ExportInput(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                const TExportDrawers& ADrawers);
+
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
 // the table (ExportExtremes), with --list-records the records (ExportRecordList), with
 // --features and --replichores those tables (ExportFeatures, ExportReplichores), with --skew
@@ -169,6 +188,7 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // alone).
 // The SVG writer must be registered before the call.
 // APlotPng draws the skew plot's PNG (--skew --format png) as APngExport does the chart's.
+// Several inputs, or --output-dir, go through ExportInputs (BatchExport.h).
 // AFigureExport writes the PNG and PDF figures (--figure) as ExportFigure's AImageExport.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr, TPngExport APngExport = nullptr,

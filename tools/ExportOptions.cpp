@@ -164,7 +164,7 @@ bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
         "--format", "--every", "--size", "--window", "--step", "--show-features", "--find",
-        "--mismatches", "--title"}) {
+        "--mismatches", "--title", "--output-dir", "--output"}) {
     if (AName == Name) {
       return true;
     }
@@ -194,6 +194,11 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
     (AName == "--window" ? AOptions.SkewWindow : AOptions.SkewStep) = static_cast<std::uint64_t>(
         ParseNumber(AName, AValue, std::int64_t{1}, std::int64_t{1} << 31));
     AGiven.SkewWindows = AName == "--window" ? "--window" : "--step";
+  } else if (AName == "--output-dir") {
+    if (AValue.empty()) {
+      throw TUsageError("--output-dir: empty value (give a folder)");
+    }
+    AOptions.OutputDir = AValue;
   } else if (AName == "--title") {
     AOptions.Title = AValue;
     AGiven.Title = true;
@@ -331,12 +336,38 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   }
 }
 
+// The command line of --output-dir DIR or --output OUTPUT (AOutput), where every argument is an
+// INPUT: several inputs write one table, or one output each into DIR.
+TExportOptions SettleInputs(TExportOptions AOptions, const std::vector<std::string_view>& AArguments,
+                            const std::optional<std::string_view>& AOutput,
+                            const TFormatOptions& AGiven) {
+  if (AOutput && !AOptions.OutputDir.empty()) {
+    throw TUsageError("--output and --output-dir cannot be given together");
+  }
+  if (AOptions.Action == eaListRecords) {
+    throw TUsageError(std::string(AOutput ? "--output" : "--output-dir") +
+                      " cannot be given with --list-records");
+  }
+  AOptions.Inputs.assign(AArguments.begin(), AArguments.end());
+  AOptions.Input = AOptions.Inputs.front();
+  AOptions.Output = AOutput ? std::string(*AOutput) : std::string();
+  CheckFormatOptions(AOptions, AGiven);
+  const bool Table = (AOptions.Action != eaExport && AOptions.Action != eaSkew) ||
+                     AOptions.Format == efTSV;
+  if (AOptions.Inputs.size() > 1 && AOutput && (!Table || AOptions.Figure)) {
+    throw TUsageError("several INPUTs make one table only: give --output-dir DIR for charts, "
+                      "plots and figures");
+  }
+  return AOptions;
+}
+
 } // namespace
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;
   TFormatOptions Given;
   std::optional<std::string_view> Mismatches;
+  std::optional<std::string_view> OutputOption; // --output
   std::vector<std::string_view> Arguments;
   bool OptionsEnded = false;
   for (std::size_t I = 0; I < ARgs.size(); ++I) {
@@ -387,6 +418,11 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
       Options.Motif = Value;
     } else if (Name == "--mismatches") {
       Mismatches = Value;
+    } else if (Name == "--output") {
+      if (Value.empty()) {
+        throw TUsageError("--output: empty value (give a file name, or - for standard output)");
+      }
+      OutputOption = Value;
     } else {
       ApplyValueOption(Name, Value, Options, Given);
     }
@@ -397,14 +433,19 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
                               Options.Action == eaReplichores || Options.Action == eaSkew ||
                               Options.Action == eaFind || Options.Figure;
-  const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
   }
   if (Arguments.empty()) {
-    throw TUsageError(OutputOptional || MaxArguments == 1 ? "missing INPUT"
-                                                          : "missing INPUT and OUTPUT");
+    throw TUsageError(OutputOptional || Options.Action == eaListRecords ||
+                              !Options.OutputDir.empty() || OutputOption
+                          ? "missing INPUT"
+                          : "missing INPUT and OUTPUT");
   }
+  if (!Options.OutputDir.empty() || OutputOption) {
+    return SettleInputs(std::move(Options), Arguments, OutputOption, Given);
+  }
+  const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Arguments.size() < MaxArguments && !OutputOptional) {
     throw TUsageError("missing OUTPUT");
   }
@@ -412,6 +453,7 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     throw TUsageError("unexpected argument " + Quoted(Arguments[MaxArguments]));
   }
   Options.Input = Arguments[0];
+  Options.Inputs = {Options.Input};
   Options.Output = Arguments.size() == 2 ? Arguments[1] : "-";
   CheckFormatOptions(Options, Given);
   return Options;
@@ -426,6 +468,8 @@ std::string ExportUsage() {
          "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
          "       ralvane-export --figure [--skew] [--format svg|png|pdf] [--size WxH]\n"
          "                      [--title TEXT] [--extremes-marks] [options] INPUT [OUTPUT]\n"
+         "       ralvane-export [options] --output-dir DIR INPUT...\n"
+         "       ralvane-export --extremes|--features|... [options] --output OUTPUT INPUT...\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -452,6 +496,14 @@ std::string ExportUsage() {
          "on an A4 page in landscape (--size in millimetres), png is an image of 2400x1700\n"
          "pixels (--size in pixels). pdf and png need a build with Qt. Without OUTPUT, or with -,\n"
          "it goes to standard output.\n"
+         "\n"
+         "With --output-dir DIR every argument is an INPUT, and each gets its output in DIR named\n"
+         "after it: NAME (its file name without .gz and its last ending, such as .gb or .fasta)\n"
+         "followed by .svg, .tsv or .png for the chart, .figure.svg (.png, .pdf) for a figure,\n"
+         ".extremes.tsv, .features.tsv, .replichores.tsv, .find.tsv, .skew.tsv (.svg, .png).\n"
+         "Two inputs giving one name, standard input and a missing DIR are refused. With\n"
+         "--output OUTPUT every argument is an INPUT too, and the tables of all of them go to\n"
+         "OUTPUT (- standard output) with a first column, file, naming each line's INPUT.\n"
          "\n"
          "With --extremes it writes instead a tab-separated table of the chart's walks, one line\n"
          "per walk after a header line: the walk (frame 1, 2, 3 or whole), the letters walked,\n"
@@ -512,6 +564,8 @@ std::string ExportUsage() {
          "  --extremes-marks           a figure rings the walks' extremes\n"
          "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
          "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
+         "  --output-dir DIR           one output for each INPUT, in DIR, named after it\n"
+         "  --output OUTPUT            the tables of every INPUT into OUTPUT, by file\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
          "  --features                 write the GenBank feature table instead\n"

@@ -69,6 +69,12 @@ struct TExportOptions {
   bool Figure = false;
   std::string Title;          // --title of a figure; empty: the file's name and its record
   bool ExtremesMarks = false; // --extremes-marks: a figure marks the walks' extremes
+  // Every INPUT of the command line, in order (Input is the first); several only with
+  // --output-dir or for a table written to one stream.
+  std::vector<std::string> Inputs;
+  // --output-dir: each input's output goes into this folder, named after the input
+  // (BatchOutputName); Output is then empty.
+  std::string OutputDir;
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -100,6 +106,11 @@ public:
 // refused, and so are --every, --show-features and, without --figure, --title, --extremes-marks
 // and the pdf format. Without --size its page is FigureImageWidth x FigureImageHeight pixels for
 // png and FigurePageWidthMm x FigurePageHeightMm millimetres for svg and pdf.
+// --output-dir DIR and --output OUTPUT (- for standard output) take every argument as an INPUT (at
+// least one): with --output-dir each gets an output of its own in DIR, with --output several are
+// allowed for a table (--extremes, --features, --replichores, --find, --skew as a table, the tsv
+// format) only, all of them written to OUTPUT. Both are refused with --list-records, and
+// together.
 // --skew (no value) may leave OUTPUT out, as --extremes does; its format is tsv (the table)
 // unless --format or OUTPUT's ending (.svg, .png) asks for its plot; it refuses --every, and
 // --size but for png; --window and --step are refused without --skew.

@@ -15,7 +15,8 @@ namespace {
 
 bool EndsWithNoCase(std::string_view AText, std::string_view AEnding) {
   return AText.size() >= AEnding.size() &&
-         std::equal(AEnding.begin(), AEnding.end(), AText.end() - static_cast<std::ptrdiff_t>(AEnding.size()),
+         std::equal(AEnding.begin(), AEnding.end(),
+                    AText.end() - static_cast<std::ptrdiff_t>(AEnding.size()),
                     [](char AOne, char AOther) {
                       return AOne == (AOther >= 'A' && AOther <= 'Z' ? AOther - 'A' + 'a' : AOther);
                     });
@@ -63,7 +64,8 @@ protected:
     const char* At = AText;
     const char* const End = AText + ACount;
     while (At < End) {
-      const auto* Break = static_cast<const char*>(std::memchr(At, '\n', static_cast<std::size_t>(End - At)));
+      const auto* Break =
+          static_cast<const char*>(std::memchr(At, '\n', static_cast<std::size_t>(End - At)));
       const char* const PieceEnd = Break != nullptr ? Break + 1 : End;
       const bool Header = FLine == 0;
       if (!Header || FKeepHeader) {
@@ -108,8 +110,8 @@ std::string Quoted(std::string_view AText) {
 }
 
 // Each input's output in --output-dir, or the reason there is none: a usage error.
-int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout,
-                     std::ostream& AStderr, const TExportDrawers& ADrawers) {
+int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                     const TExportDrawers& ADrawers) {
   struct stat Status {};
   if (::stat(AOptions.OutputDir.c_str(), &Status) != 0 || !S_ISDIR(Status.st_mode)) {
     const bool Exists = ::stat(AOptions.OutputDir.c_str(), &Status) == 0;
@@ -139,15 +141,15 @@ int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout,
   }
   int Worst = 0;
   for (std::size_t I = 0; I < Outputs.size(); ++I) {
-    Worst = std::max(Worst, ExportInput(OneInput(AOptions, AOptions.Inputs[I], Outputs[I]),
-                                        AStdout, AStderr, ADrawers));
+    Worst = std::max(Worst, ExportInput(OneInput(AOptions, AOptions.Inputs[I], Outputs[I]), AStdout,
+                                        AStderr, ADrawers));
   }
   return Worst;
 }
 
 // Every input's table into one stream, with the column "file".
-int ExportIntoOneTable(const TExportOptions& AOptions, std::ostream& AStdout,
-                       std::ostream& AStderr, const TExportDrawers& ADrawers) {
+int ExportIntoOneTable(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                       const TExportDrawers& ADrawers) {
   try {
     for (const std::string& Input : AOptions.Inputs) {
       RefuseOutputOverInput(OneInput(AOptions, Input, AOptions.Output));
@@ -161,8 +163,8 @@ int ExportIntoOneTable(const TExportOptions& AOptions, std::ostream& AStdout,
     int Worst = 0;
     for (std::size_t I = 0; I < AOptions.Inputs.size(); ++I) {
       Buffer.StartInput(AOptions.Inputs[I], I == 0);
-      Worst = std::max(
-          Worst, ExportInput(OneInput(AOptions, AOptions.Inputs[I], "-"), Table, AStderr, ADrawers));
+      Worst = std::max(Worst, ExportInput(OneInput(AOptions, AOptions.Inputs[I], "-"), Table,
+                                          AStderr, ADrawers));
     }
     Table.flush();
     if (File && Worst == 0) {

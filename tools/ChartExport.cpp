@@ -655,4 +655,3 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   }
   return ExportInputs(Options, AStdout, AStderr, Drawers);
 }
-

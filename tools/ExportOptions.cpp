@@ -338,7 +338,8 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 
 // The command line of --output-dir DIR or --output OUTPUT (AOutput), where every argument is an
 // INPUT: several inputs write one table, or one output each into DIR.
-TExportOptions SettleInputs(TExportOptions AOptions, const std::vector<std::string_view>& AArguments,
+TExportOptions SettleInputs(TExportOptions AOptions,
+                            const std::vector<std::string_view>& AArguments,
                             const std::optional<std::string_view>& AOutput,
                             const TFormatOptions& AGiven) {
   if (AOutput && !AOptions.OutputDir.empty()) {
@@ -352,8 +353,8 @@ TExportOptions SettleInputs(TExportOptions AOptions, const std::vector<std::stri
   AOptions.Input = AOptions.Inputs.front();
   AOptions.Output = AOutput ? std::string(*AOutput) : std::string();
   CheckFormatOptions(AOptions, AGiven);
-  const bool Table = (AOptions.Action != eaExport && AOptions.Action != eaSkew) ||
-                     AOptions.Format == efTSV;
+  const bool Table =
+      (AOptions.Action != eaExport && AOptions.Action != eaSkew) || AOptions.Format == efTSV;
   if (AOptions.Inputs.size() > 1 && AOutput && (!Table || AOptions.Figure)) {
     throw TUsageError("several INPUTs make one table only: give --output-dir DIR for charts, "
                       "plots and figures");

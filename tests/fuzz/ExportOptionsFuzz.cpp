@@ -190,10 +190,11 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);
   // OUTPUT is an argument, or --output's value; none with --output-dir.
   FUZZ_CHECK(AOptions.OutputDir.empty() ? !AOptions.Output.empty() : AOptions.Output.empty(), Line);
-  FUZZ_CHECK(AOptions.Output.empty() || AOptions.Output == "-" ||
-                 std::any_of(AArgs.begin(), AArgs.end(),
-                             [&](std::string_view AArg) { return AArg.ends_with(AOptions.Output); }),
-             Line);
+  FUZZ_CHECK(
+      AOptions.Output.empty() || AOptions.Output == "-" ||
+          std::any_of(AArgs.begin(), AArgs.end(),
+                      [&](std::string_view AArg) { return AArg.ends_with(AOptions.Output); }),
+      Line);
   FUZZ_CHECK(!AOptions.Inputs.empty() && AOptions.Inputs.front() == AOptions.Input, Line);
 
   const std::vector<std::string> Canonical = CanonicalLine(AOptions);

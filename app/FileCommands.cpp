@@ -13,6 +13,8 @@
 #include "app/SourceMemoText.h"
 #include "app/SourceView.h"
 #include "app/surface/ChartPicture.h"
+#include "app/surface/FigurePainter.h"
+#include "charts/FigureSvg.h"
 #include "charts/WalkData.h"
 #include "charts/WalkLocator.h"
 #include "intake/Extraction.h"
@@ -161,6 +163,7 @@ void TFileCommands::OpenFile(const QString& APath) {
                        QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
   FOpenPath = QFileInfo(APath).absoluteFilePath();
+  FFigureTitle = Shown + (Record.isEmpty() ? QString() : QStringLiteral(" (") + Record + u')');
   FForm.ExtractSequences();
   ShowInSection(*FForm.StatusNote,
                 NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
@@ -274,6 +277,45 @@ void TFileCommands::ExportImage() {
                              " x " + std::to_string(Size.height()) + " pixels");
   }
   WriteImagePng(Image, QFile::encodeName(*Chosen).toStdString());
+}
+
+void TFileCommands::ExportFigure() {
+  TChartPage* Page = FForm.ShownPage();
+  const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
+  if (!Chart) {
+    return;
+  }
+  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
+      TSDIAppForm::QtFilter(QStringLiteral("SVG figure (*.svg)|*.svg|PDF figure (*.pdf)|*.pdf|"
+                                           "PNG figure (*.png)|*.png|All Files (*.*)|*.*")),
+      SuggestedName(*Page, QStringLiteral("svg")));
+  if (!Chosen) {
+    return;
+  }
+  const std::string Name = QFile::encodeName(*Chosen).toStdString();
+  const bool Png = Chosen->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+  const bool Pdf = Chosen->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+  const TFigureStyle Style = Png ? FigureStyleOf(FigureImageWidth, FigureImageHeight)
+                                 : FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
+  const TChartPicture Picture = FForm.PictureOf(*Page, Chart);
+  const QString Title = FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle;
+  const TFigure Figure = WalkFigure(*Chart, FForm.UpDownScale->Position(), Style,
+                                    Title.toStdString(), Picture.Overlays.Marks);
+  if (Png) {
+    const QImage Image = FigureImage(Figure, QSize(FigureImageWidth, FigureImageHeight));
+    if (Image.isNull()) {
+      throw std::runtime_error("Not enough memory for a figure of " +
+                               std::to_string(FigureImageWidth) + " x " +
+                               std::to_string(FigureImageHeight) + " pixels");
+    }
+    WriteImagePng(Image, Name);
+  } else if (Pdf) {
+    WriteFileBytes(FigurePdfBytes(Figure), Name);
+  } else {
+    TAtomicFile File(Name);
+    WriteFigureSvg(File.Stream(), Figure, "mm");
+    File.Commit();
+  }
 }
 
 void TFileCommands::ExportData() {

@@ -27,7 +27,8 @@ QString ChosenRecordName(const TSourceOpener& ASource);
 // The name of the file APath, as the window shows it (VisibleText).
 QString ShownFileName(const QString& APath);
 
-// The window's file commands: File, New, Open, Save, Export Image and Export Walk Data, the
+// The window's file commands: File, New, Open, Save, Export Image, Export Figure and Export Walk
+// Data, the
 // recent files in the File menu, and opening a dropped file. Each reads what it needs of the
 // window and hands the window what came of it; errors reach the caller (an event's error
 // report). The window owns the commands and outlives them.
@@ -47,6 +48,11 @@ public:
   void OpenRecent(const QString& APath);
   void Save();
   void ExportImage();
+  // File, Export Figure: the chart page shown as a figure for a paper (WalkFigure: fitted, with
+  // axes, a title naming the file and its record, a legend, the frame colours and the marks the
+  // page shows), written as ralvane-export --figure writes it, in the format the chosen name's
+  // ending tells: .png an image of 2400 x 1700 pixels, .pdf an A4 page, anything else an A4 SVG.
+  void ExportFigure();
   void ExportData();
 
   // The most recently opened files, newest first (at most RecentFileCount), and their entries
@@ -75,5 +81,6 @@ private:
   std::vector<QString> FRecentFiles;
   std::vector<QAction*> FRecentEntries; // the menu entries and their separator
   QString FOpenPath;                    // the file shown, as an absolute path
+  QString FFigureTitle;                 // its name and the record shown, for figures
   int FCopiesStarted = 0;               // by File, New from this window
 };

@@ -595,6 +595,11 @@ void TSDIAppForm::FileExportImage1Execute(QObject*) {
   FFileCommands->ExportImage();
 }
 
+void TSDIAppForm::FileExportFigure1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "FileExportFigure1Execute");
+  FFileCommands->ExportFigure();
+}
+
 void TSDIAppForm::FileExportData1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "FileExportData1Execute");
   FFileCommands->ExportData();

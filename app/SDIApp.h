@@ -71,6 +71,7 @@ public:
   void HelpAbout1Execute(QObject* Sender);
   void HelpGuide1Execute(QObject* Sender);
   void FileExportImage1Execute(QObject* Sender);
+  void FileExportFigure1Execute(QObject* Sender);
   void FileExportData1Execute(QObject* Sender);
   void StandartDrawRalvane(QObject* Sender);
   void TabSheetRalvaneShow(QObject* Sender);

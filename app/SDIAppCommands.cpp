@@ -25,6 +25,7 @@ void TSDIAppForm::ConnectCommands() {
   };
   Warned(&TSDIAppForm::HelpGuide1Execute, HelpGuide1);
   Warned(&TSDIAppForm::FileExportImage1Execute, FileExportImage1);
+  Warned(&TSDIAppForm::FileExportFigure1Execute, FileExportFigure1);
   Warned(&TSDIAppForm::FileExportData1Execute, FileExportData1);
   Warned(&TSDIAppForm::ViewZoomIn1Execute, ViewZoomIn1);
   Warned(&TSDIAppForm::ViewZoomOut1Execute, ViewZoomOut1);

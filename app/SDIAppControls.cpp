@@ -178,6 +178,10 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
                      "Save As|Save current file with different name", "File");
   FileExportImage1 = Make("Export &Image...", QKeySequence(), -1,
                           "Export Image|Writes the chart page shown as a PNG image", "File");
+  FileExportFigure1 = Make("Export &Figure...", QKeySequence(), -1,
+                           "Export Figure|Writes the chart page shown as a figure for a paper: "
+                           "SVG, PDF or PNG",
+                           "File");
   FileExportData1 =
       Make("Export Walk &Data...", QKeySequence(), -1,
            "Export Walk Data|Writes the points of the walks shown as a table", "File");
@@ -242,6 +246,7 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   File1->addAction(FileSave1);
   File1->addAction(FileSaveAs1);
   File1->addAction(FileExportImage1);
+  File1->addAction(FileExportFigure1);
   File1->addAction(FileExportData1);
   File1->addSeparator();
   File1->addAction(FileExit1);

@@ -144,6 +144,7 @@ struct TSDIAppControls {
   TCommand* FileSave1 = nullptr;
   TCommand* FileSaveAs1 = nullptr;
   TCommand* FileExportImage1 = nullptr;
+  TCommand* FileExportFigure1 = nullptr;
   TCommand* FileExportData1 = nullptr;
   TCommand* FileExit1 = nullptr;
   TCommand* EditCut1 = nullptr;

@@ -1,11 +1,11 @@
 #include "charts/SkewPlot.h"
 
+#include "charts/AxisTicks.h"
 #include "charts/StrokeFont.h"
 #include "vector/SVGVectorialWriter.h"
 #include "vector/VectorialPage.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -23,24 +23,6 @@ struct TTicks {
   int Decimals = 0;
 };
 
-// 1, 2 or 5 times a power of ten: the smallest such step that cuts ASpan into at most
-// AMostIntervals.
-double NiceStep(double ASpan, int AMostIntervals) {
-  const double Least = ASpan / std::max(AMostIntervals, 1);
-  const double Power = std::pow(10.0, std::floor(std::log10(Least)));
-  for (const double Factor : {1.0, 2.0, 5.0}) {
-    if (Factor * Power >= Least * (1 - 1e-9)) {
-      return Factor * Power;
-    }
-  }
-  return 10 * Power;
-}
-
-// The decimals that tell apart the multiples of AStep (a nice step).
-int DecimalsOf(double AStep) {
-  return AStep >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(AStep) - 1e-9));
-}
-
 // The ticks of a value axis holding ALow, AHigh and 0, widened to whole steps; -1 to 1 when
 // everything is 0.
 TTicks ValueTicks(double ALow, double AHigh, int AMostIntervals) {
@@ -53,15 +35,6 @@ TTicks ValueTicks(double ALow, double AHigh, int AMostIntervals) {
   const double Step = NiceStep(High - Low, AMostIntervals);
   return TTicks{std::floor(Low / Step + 1e-9) * Step, std::ceil(High / Step - 1e-9) * Step, Step,
                 DecimalsOf(Step)};
-}
-
-// AValue with ADecimals decimals, a value within half a step of 0 as plain 0.
-std::string TickText(double AValue, double AStep, int ADecimals) {
-  char Text[48];
-  const double Shown = std::fabs(AValue) < AStep / 2 ? 0.0 : AValue;
-  const auto Result =
-      std::to_chars(Text, Text + sizeof Text, Shown, std::chars_format::fixed, ADecimals);
-  return std::string(Text, Result.ptr);
 }
 
 // Where the position axis's labels are counted: bp, kb or Mb.

@@ -13,7 +13,7 @@ constexpr double CapitalUnits = 6;
 // Each glyph as strokes separated by spaces; a stroke is a run of points, each two digits: x (0
 // to 4) and y + 2 (0 to 8: 0 the descenders' foot, 2 the baseline, 6 the top of lower case, 8
 // of capitals and digits).
-constexpr std::array<std::pair<char, std::string_view>, 73> Glyphs{{
+constexpr std::array<std::pair<char, std::string_view>, 74> Glyphs{{
     {'0', "0848420208"},
     {'1', "172822 1232"},
     {'2', "084845050242"},
@@ -32,6 +32,7 @@ constexpr std::array<std::pair<char, std::string_view>, 73> Glyphs{{
     {')', "18363412"},
     {':', "2223 2526"},
     {'/', "0248"},
+    {'_', "0141"},
     {'a', "064642020444"},
     {'b', "0802424606"},
     {'c', "46060242"},

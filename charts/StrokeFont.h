@@ -7,7 +7,7 @@
 // into an SVG file and onto an image painted without a display. The glyphs are simple and
 // monospaced, on a grid four units wide with capitals and digits six units high (lower case
 // four, descenders two below the baseline) and two units between glyphs: the letters a to z
-// and A to Z, the digits, and ( ) , . - + : / and the space. Any other byte is left blank.
+// and A to Z, the digits, and ( ) , . - + : / _ and the space. Any other byte is left blank.
 
 struct TStrokePoint {
   double X = 0;

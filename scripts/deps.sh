@@ -9,6 +9,8 @@ if [ "${1:-build}" = test ]; then
   packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth x11-utils)
   # The fuzz target of the SVG writer parses its output with libxml2.
   packages+=(libxml2-dev)
+  # The figure tests draw the exporter's SVG in a real browser and its PDF with poppler.
+  packages+=(chromium poppler-utils)
   # The install test: the desktop entry, the MIME package and the manual pages are checked.
   packages+=(desktop-file-utils shared-mime-info groff-base man-db)
 fi

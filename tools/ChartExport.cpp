@@ -1,7 +1,9 @@
 #include "tools/ChartExport.h"
+#include "tools/BatchExport.h"
 
 #include "charts/ChartAssembly.h"
 #include "charts/FeatureOverlay.h"
+#include "charts/FigureSvg.h"
 #include "charts/MotifSearch.h"
 #include "charts/Replichores.h"
 #include "charts/SkewPlot.h"
@@ -13,6 +15,7 @@
 #include "intake/SourceOpener.h"
 #include "vector/AtomicFile.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -56,9 +59,8 @@ std::optional<std::pair<dev_t, ino_t>> RegularFileOf(const std::string& AName, i
   return RegularFile(::stat(AName.c_str(), &Status), Status);
 }
 
-// Refuses a command line whose output would land on its input: the same regular file, whether
-// by the same name, a symbolic link or a hard link, or through standard input or output (which
-// AStdout is taken to be). Replacing it would lose the sequence.
+} // namespace
+
 void RefuseOutputOverInput(const TExportOptions& AOptions) {
   const bool InputIsStandard = ReadsStandardInput(AOptions);
   const bool OutputIsStandard = AOptions.Action == eaListRecords || AOptions.Output == "-";
@@ -72,6 +74,8 @@ void RefuseOutputOverInput(const TExportOptions& AOptions) {
       (InputIsStandard ? std::string("standard input") : "INPUT \"" + AOptions.Input + "\"") +
       ": writing it would destroy the sequence");
 }
+
+namespace {
 
 // INPUT as warnings name it, with the record read when --record chose one.
 std::string ShownInputRecord(const TExportOptions& AOptions) {
@@ -194,6 +198,23 @@ void WriteTable(const std::string& ATable, const TExportOptions& AOptions, std::
   File.Commit();
 }
 
+// The plot of the skew table of ALetters in ALayout. Throws std::runtime_error for a plot of more
+// than MaxSkewPlotWindows windows.
+std::unique_ptr<TvVectorialDocument> SkewPlotOf(const TSourceLetters& ALetters,
+                                                const TExportOptions& AOptions,
+                                                const TSkewPlotLayout& ALayout) {
+  const TSkewCounts Counts(ALetters.Whole, ALetters.Positions);
+  const TSkewWindows Windows{AOptions.SkewWindow, AOptions.SkewStep};
+  const std::uint64_t Count = SkewWindowCount(Counts.Positions(), Windows);
+  if (Count > MaxSkewPlotWindows) {
+    throw std::runtime_error("The skew plot of " + ShownInput(AOptions) + " would have " +
+                             std::to_string(Count) + " windows, more than " +
+                             std::to_string(MaxSkewPlotWindows) +
+                             ": give a larger --window or --step");
+  }
+  return SkewPlotDocument(SkewTable(Counts, Windows), Counts.Positions(), ALayout);
+}
+
 // Reads INPUT and writes the plot of its skew table to OUTPUT, as SVG or through APngExport.
 void ExportSkewPlot(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
                     TDocumentPngExport APngExport) {
@@ -207,20 +228,10 @@ void ExportSkewPlot(const TExportOptions& AOptions, std::ostream& AStdout, std::
       TSourceOpener Source = ReadInput(AOptions);
       SourceBytes = Source.Text().size();
       const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
-      const TSkewCounts Counts(Letters.Whole, Letters.Positions);
-      const TSkewWindows Windows{AOptions.SkewWindow, AOptions.SkewStep};
-      const std::uint64_t Count = SkewWindowCount(Counts.Positions(), Windows);
-      if (Count > MaxSkewPlotWindows) {
-        throw std::runtime_error("The skew plot of " + ShownInput(AOptions) + " would have " +
-                                 std::to_string(Count) + " windows, more than " +
-                                 std::to_string(MaxSkewPlotWindows) +
-                                 ": give a larger --window or --step");
-      }
       const bool Png = AOptions.Format == efPNG;
-      Document =
-          SkewPlotDocument(SkewTable(Counts, Windows), Counts.Positions(),
-                           Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
-                               : SvgSkewPlotLayout());
+      Document = SkewPlotOf(Letters, AOptions,
+                            Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
+                                : SvgSkewPlotLayout());
     }
     if (AOptions.Format == efPNG) {
       APngExport(*Document, AOptions, AStdout);
@@ -243,13 +254,19 @@ void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::
                      });
 }
 
-std::string ExtremesTableOfLetters(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
+// The extremes of the walks of the chart AOptions.Chart chooses.
+std::vector<TWalkExtremes> ExtremesOfLetters(const std::string& AWholeSequence,
+                                             const TExportOptions& AOptions) {
   if (AOptions.Chart == ckSelvane) {
-    return ExtremesTable(SelvaneExtremes(ALetters.Whole, AOptions.Settings), ALetters.Positions);
+    return SelvaneExtremes(AWholeSequence, AOptions.Settings);
   }
-  const TFrameStrings FrameStrings = DealFrames(ALetters.Whole);
+  const TFrameStrings FrameStrings = DealFrames(AWholeSequence);
   const std::array<std::string_view, 3> Frames{FrameStrings[0], FrameStrings[1], FrameStrings[2]};
-  return ExtremesTable(RalvaneExtremes(Frames, AOptions.Settings), ALetters.Positions);
+  return RalvaneExtremes(Frames, AOptions.Settings);
+}
+
+std::string ExtremesTableOfLetters(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
+  return ExtremesTable(ExtremesOfLetters(ALetters.Whole, AOptions), ALetters.Positions);
 }
 
 } // namespace
@@ -261,9 +278,10 @@ std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourc
   return DocumentOfLetters(SourceToWholeSequence(ASourceText), AOptions);
 }
 
-TNoPngError::TNoPngError()
-    : std::runtime_error("This ralvane-export was built without Qt and writes no PNG images "
-                         "(build it with RALVANE_WITH_QT=ON)") {}
+TNoPngError::TNoPngError(TExportFormat AFormat)
+    : std::runtime_error(std::string("This ralvane-export was built without Qt and writes no ") +
+                         (AFormat == efPDF ? "PDF documents" : "PNG images") +
+                         " (build it with RALVANE_WITH_QT=ON)") {}
 
 void WriteExportWalkData(std::ostream& AOut, std::string_view ASourceText,
                          const TExportOptions& AOptions) {
@@ -364,6 +382,79 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
     Document->WriteToFile(AOptions.Output, vfSVG);
   } catch (const std::bad_alloc&) {
     // Everything built so far is released by now, so the message has room.
+    throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
+  }
+}
+
+std::string FigureTitle(const TExportOptions& AOptions, const std::vector<TSourceRecord>& ARecords,
+                        std::optional<std::size_t> AChosen, bool AJoined) {
+  std::string Title = ReadsStandardInput(AOptions)
+                          ? std::string("standard input")
+                          : AOptions.Input.substr(AOptions.Input.find_last_of('/') + 1);
+  std::string Record;
+  if (AChosen && *AChosen < ARecords.size()) {
+    Record = ARecords[*AChosen].Name;
+  } else if (AJoined && ARecords.size() >= 2) {
+    Record = std::to_string(ARecords.size()) + " records joined";
+  } else if (!ARecords.empty()) {
+    Record = ARecords.front().Name;
+  }
+  return Record.empty() ? Title : Title + " (" + Record + ")";
+}
+
+namespace {
+
+// Writes AFigure to OUTPUT: SVG here, in millimetres; PNG and PDF through AImageExport.
+void WriteFigure(const TFigure& AFigure, const TExportOptions& AOptions, std::ostream& AStdout,
+                 TFigureExport AImageExport) {
+  if (AOptions.Format != efSVG) {
+    AImageExport(AFigure, AOptions, AStdout);
+  } else if (AOptions.Output == "-") {
+    WriteFigureSvg(AStdout, AFigure, "mm");
+    EndStandardOutput(AStdout);
+  } else {
+    TAtomicFile File(AOptions.Output);
+    WriteFigureSvg(File.Stream(), AFigure, "mm");
+    File.Commit();
+  }
+}
+
+} // namespace
+
+void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                  TFigureExport AImageExport) {
+  if (AOptions.Format != efSVG && AImageExport == nullptr) {
+    throw TNoPngError(AOptions.Format);
+  }
+  const TFigureStyle Style = FigureStyleOf(AOptions.ImageWidth, AOptions.ImageHeight);
+  std::uint64_t SourceBytes = 0;
+  try {
+    TSourceOpener Source = ReadInput(AOptions);
+    SourceBytes = Source.Text().size();
+    Source.ChooseByNumberOrName(AOptions.Record);
+    Source.ListRecords();
+    const std::string Title = AOptions.Title.empty()
+                                  ? FigureTitle(AOptions, Source.Records(), Source.ChosenRecord(),
+                                                Source.Format() == sfFasta)
+                                  : AOptions.Title;
+    const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
+    if (AOptions.Action == eaSkew) {
+      const double Band = FigureTitleBand(Style);
+      const TSkewPlotLayout Layout{Style.Width, std::max(Style.Height - Band, 1.0),
+                                   Style.TextHeight, 1};
+      const std::unique_ptr<TvVectorialDocument> Plot = SkewPlotOf(Letters, AOptions, Layout);
+      WriteFigure(PlotFigure(*Plot, Style, Title), AOptions, AStdout, AImageExport);
+      return;
+    }
+    const TWalkChart Chart = ChartOfLetters(Letters.Whole, AOptions);
+    std::vector<TOverlayMark> Marks;
+    if (AOptions.ExtremesMarks) {
+      Marks = ExtremeMarks(TWalkLocator(Chart), ExtremesOfLetters(Letters.Whole, AOptions),
+                           Letters.Positions);
+    }
+    WriteFigure(WalkFigure(Chart, AOptions.Scale, Style, Title, Marks), AOptions, AStdout,
+                AImageExport);
+  } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }
 }
@@ -476,8 +567,49 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
       });
 }
 
+int ExportInput(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                const TExportDrawers& ADrawers) {
+  try {
+    RefuseOutputOverInput(AOptions);
+    if (AOptions.Figure) {
+      ExportFigure(AOptions, AStdout, AStderr, ADrawers.Figure);
+    } else if (AOptions.Action == eaExtremes) {
+      ExportExtremes(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaFind) {
+      ExportMotifHits(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaListRecords) {
+      ExportRecordList(AOptions, AStdout);
+    } else if (AOptions.Action == eaFeatures) {
+      ExportFeatures(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaReplichores) {
+      ExportReplichores(AOptions, AStdout, AStderr);
+    } else if (AOptions.Action == eaSkew) {
+      ExportSkew(AOptions, AStdout, AStderr, ADrawers.PlotPng);
+    } else {
+      ExportChart(AOptions, AStdout, AStderr, ADrawers.Png);
+    }
+  } catch (const EvFileOpenError& Error) {
+    // The window shows the bare message; here the reason helps a script's user.
+    AStderr << Error.what() << ": " << Error.Reason() << '\n';
+    return 1;
+  } catch (const TOpenFileError& Error) {
+    // The same for an input.
+    AStderr << Error.what() << (Error.Reason().empty() ? "" : ": " + Error.Reason()) << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Every step that holds the input's text says how large it was; nothing else is large.
+    AStderr << "Not enough memory to open " << ShownInput(AOptions) << '\n';
+    return 1;
+  } catch (const std::exception& Error) {
+    AStderr << Error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
-                   std::ostream& AStderr, TPngExport APngExport, TDocumentPngExport APlotPng) {
+                   std::ostream& AStderr, TPngExport APngExport, TDocumentPngExport APlotPng,
+                   TFigureExport AFigureExport) {
   TExportOptions Options;
   try {
     Options = ParseExportOptions(AArgs);
@@ -510,44 +642,16 @@ int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdou
   case eaFind:
     break;
   }
-  if (Options.Format == efPNG &&
-      (Options.Action == eaExport ? APngExport == nullptr
-                                  : Options.Action == eaSkew && APlotPng == nullptr)) {
-    AStderr << TNoPngError().what() << '\n';
+  const bool Drawn = Options.Format == efPNG || Options.Format == efPDF;
+  if (Drawn && (Options.Figure               ? AFigureExport == nullptr
+                : Options.Action == eaExport ? APngExport == nullptr
+                                             : Options.Action == eaSkew && APlotPng == nullptr)) {
+    AStderr << TNoPngError(Options.Format).what() << '\n';
     return 2;
   }
-  try {
-    RefuseOutputOverInput(Options);
-    if (Options.Action == eaExtremes) {
-      ExportExtremes(Options, AStdout, AStderr);
-    } else if (Options.Action == eaFind) {
-      ExportMotifHits(Options, AStdout, AStderr);
-    } else if (Options.Action == eaListRecords) {
-      ExportRecordList(Options, AStdout);
-    } else if (Options.Action == eaFeatures) {
-      ExportFeatures(Options, AStdout, AStderr);
-    } else if (Options.Action == eaReplichores) {
-      ExportReplichores(Options, AStdout, AStderr);
-    } else if (Options.Action == eaSkew) {
-      ExportSkew(Options, AStdout, AStderr, APlotPng);
-    } else {
-      ExportChart(Options, AStdout, AStderr, APngExport);
-    }
-  } catch (const EvFileOpenError& Error) {
-    // The window shows the bare message; here the reason helps a script's user.
-    AStderr << Error.what() << ": " << Error.Reason() << '\n';
-    return 1;
-  } catch (const TOpenFileError& Error) {
-    // The same for an input.
-    AStderr << Error.what() << (Error.Reason().empty() ? "" : ": " + Error.Reason()) << '\n';
-    return 1;
-  } catch (const std::bad_alloc&) {
-    // Every step that holds the input's text says how large it was; nothing else is large.
-    AStderr << "Not enough memory to open " << ShownInput(Options) << '\n';
-    return 1;
-  } catch (const std::exception& Error) {
-    AStderr << Error.what() << '\n';
-    return 1;
+  const TExportDrawers Drawers{APngExport, APlotPng, AFigureExport};
+  if (Options.Inputs.size() <= 1 && Options.OutputDir.empty()) {
+    return ExportInput(Options, AStdout, AStderr, Drawers);
   }
-  return 0;
+  return ExportInputs(Options, AStdout, AStderr, Drawers);
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "charts/ChartOverlay.h"
+#include "charts/Figure.h"
 #include "tools/ExportOptions.h"
 #include "vector/VectorialDocument.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "intake/SourceRecord.h"
 
 class TWalkChart;
 
@@ -27,10 +32,17 @@ using TPngExport = void (*)(const TWalkChart& AChart, const TChartOverlays& AOve
 using TDocumentPngExport = void (*)(const TvVectorialDocument& ADocument,
                                     const TExportOptions& AOptions, std::ostream& AStdout);
 
-// A PNG asked of an exporter without a TPngExport. what() is the message for the user.
+// Writes AFigure as PNG (efPNG, one pixel a page unit) or PDF (efPDF, page units in
+// millimetres) to AOptions.Output, or to AStdout when the output is "-", replacing a file only
+// once it is complete: ralvane-export built with Qt passes one to RunChartExport.
+using TFigureExport = void (*)(const TFigure& AFigure, const TExportOptions& AOptions,
+                               std::ostream& AStdout);
+
+// A PNG (or a PDF figure) asked of an exporter without the Qt part that draws it. what() is the
+// message for the user.
 class TNoPngError : public std::runtime_error {
 public:
-  TNoPngError();
+  explicit TNoPngError(TExportFormat AFormat = efPNG);
 };
 
 // The document that File, Save (for ckRalvane) writes, or the whole-sequence document (for
@@ -94,6 +106,22 @@ inline constexpr std::uint64_t MaxSkewPlotWindows = 1'000'000;
 void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
                  TPngExport APngExport = nullptr);
 
+// Reads AOptions.Input, takes the record AOptions.Record chooses, and writes the figure (--figure)
+// of its chart (WalkFigure: the walks' extremes marked with --extremes-marks) or, for eaSkew, of
+// its skew plot (PlotFigure of SkewPlotDocument) on a page of AOptions.ImageWidth x
+// AOptions.ImageHeight (millimetres for SVG and PDF, pixels for PNG), titled AOptions.Title or
+// else FigureTitle's. SVG is written here (WriteFigureSvg), PNG and PDF through AImageExport
+// (TNoPngError when there is none). Guarantees, warnings and errors as ExportChart's, and
+// ExportSkew's for the skew plot.
+void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                  TFigureExport AImageExport = nullptr);
+
+// A figure's title when --title gives none: INPUT's file name without its folders ("standard
+// input" for "-"), then in brackets the name of the record shown: the one --record chooses, the
+// only one, or the first of a GenBank file; for several FASTA records joined, how many.
+std::string FigureTitle(const TExportOptions& AOptions, const std::vector<TSourceRecord>& ARecords,
+                        std::optional<std::size_t> AChosen, bool AJoined);
+
 // Reads AOptions.Input, takes the record AOptions.Record chooses when it is set, and writes the
 // table of AOptions.Motif's hits with up to AOptions.Mismatches mismatches (WriteMotifTable,
 // streamed) to AOptions.Output, or to AStdout when the output is "-", with the same guarantees
@@ -123,6 +151,25 @@ void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::
 void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
                        std::ostream& AStderr);
 
+// What draws the PNG and PDF outputs: ralvane-export's, from a build with Qt; null ones refuse.
+struct TExportDrawers {
+  TPngExport Png = nullptr;
+  TDocumentPngExport PlotPng = nullptr;
+  TFigureExport Figure = nullptr;
+};
+
+// Refuses a command line whose output would land on its input: the same regular file, whether
+// by the same name, a symbolic link or a hard link, or through standard input or output (the
+// process's own). Replacing it would lose the sequence. Throws std::runtime_error with the
+// message RunChartExport gives.
+void RefuseOutputOverInput(const TExportOptions& AOptions);
+
+// Runs the action of AOptions on its one input, AOptions.Input, as RunChartExport does for a
+// command line of one input: the message of a failure goes to AStderr. Returns 0 on success, 1
+// when the input cannot be read or the output written.
+int ExportInput(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,
+                const TExportDrawers& ADrawers);
+
 // The whole program on the arguments after its name: the chart (ExportChart), with --extremes
 // the table (ExportExtremes), with --list-records the records (ExportRecordList), with
 // --features and --replichores those tables (ExportFeatures, ExportReplichores), with --skew
@@ -141,6 +188,8 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
 // alone).
 // The SVG writer must be registered before the call.
 // APlotPng draws the skew plot's PNG (--skew --format png) as APngExport does the chart's.
+// Several inputs, or --output-dir, go through ExportInputs (BatchExport.h).
+// AFigureExport writes the PNG and PDF figures (--figure) as ExportFigure's AImageExport.
 int RunChartExport(std::span<const std::string_view> AArgs, std::ostream& AStdout,
                    std::ostream& AStderr, TPngExport APngExport = nullptr,
-                   TDocumentPngExport APlotPng = nullptr);
+                   TDocumentPngExport APlotPng = nullptr, TFigureExport AFigureExport = nullptr);

@@ -1,5 +1,6 @@
 #include "tools/ExportOptions.h"
 
+#include "charts/Figure.h"
 #include "charts/Motif.h"
 #include "intake/SourceText.h"
 
@@ -88,6 +89,8 @@ struct TFormatOptions {
   bool Size = false;
   std::string_view SkewWindows; // --window or --step when given (the last of them)
   bool ShowFeatures = false;
+  bool Title = false;
+  bool ExtremesMarks = false;
 };
 
 // The feature types of --show-features: names separated by commas, such as CDS,rRNA,tRNA.
@@ -161,7 +164,7 @@ bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
         "--format", "--every", "--size", "--window", "--step", "--show-features", "--find",
-        "--mismatches"}) {
+        "--mismatches", "--title", "--output-dir", "--output"}) {
     if (AName == Name) {
       return true;
     }
@@ -172,10 +175,13 @@ bool IsValueOption(std::string_view AName) {
 void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOptions& AOptions,
                       TFormatOptions& AGiven) {
   if (AName == "--format") {
-    if (AValue != "svg" && AValue != "tsv" && AValue != "png") {
-      throw TUsageError("--format: " + Quoted(AValue) + " is none of svg, tsv, png");
+    if (AValue != "svg" && AValue != "tsv" && AValue != "png" && AValue != "pdf") {
+      throw TUsageError("--format: " + Quoted(AValue) + " is none of svg, tsv, png, pdf");
     }
-    AOptions.Format = AValue == "svg" ? efSVG : AValue == "tsv" ? efTSV : efPNG;
+    AOptions.Format = AValue == "svg"   ? efSVG
+                      : AValue == "tsv" ? efTSV
+                      : AValue == "png" ? efPNG
+                                        : efPDF;
     AGiven.Format = true;
   } else if (AName == "--every") {
     AOptions.Every = static_cast<std::uint64_t>(
@@ -188,6 +194,14 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
     (AName == "--window" ? AOptions.SkewWindow : AOptions.SkewStep) = static_cast<std::uint64_t>(
         ParseNumber(AName, AValue, std::int64_t{1}, std::int64_t{1} << 31));
     AGiven.SkewWindows = AName == "--window" ? "--window" : "--step";
+  } else if (AName == "--output-dir") {
+    if (AValue.empty()) {
+      throw TUsageError("--output-dir: empty value (give a folder)");
+    }
+    AOptions.OutputDir = AValue;
+  } else if (AName == "--title") {
+    AOptions.Title = AValue;
+    AGiven.Title = true;
   } else if (AName == "--show-features") {
     AOptions.ShowFeatures = ParseFeatureTypes(AValue);
     AGiven.ShowFeatures = true;
@@ -240,15 +254,58 @@ void SettleFind(TExportOptions& AOptions, std::optional<std::string_view> AMisma
   }
 }
 
+// The figure's format told by OUTPUT's ending: .png, .pdf, anything else svg.
+TExportFormat FigureFormatOfName(std::string_view AOutput) {
+  if (EndsWithNoCase(AOutput, ".pdf")) {
+    return efPDF;
+  }
+  return EndsWithNoCase(AOutput, ".png") ? efPNG : efSVG;
+}
+
+// Settles a --figure command line: its format, and its page's size when --size is not given.
+void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
+  if (AOptions.Action != eaExport && AOptions.Action != eaSkew) {
+    throw TUsageError("--figure cannot be given with " + ActionOption(AOptions.Action));
+  }
+  for (const auto& [given, name] :
+       {std::pair{AGiven.Every, "--every"}, std::pair{AGiven.ShowFeatures, "--show-features"}}) {
+    if (given) {
+      throw TUsageError(std::string(name) + " cannot be given with --figure");
+    }
+  }
+  if (!AGiven.Format) {
+    AOptions.Format = FigureFormatOfName(AOptions.Output);
+  } else if (AOptions.Format == efTSV) {
+    throw TUsageError("--figure writes the svg, png and pdf formats only");
+  }
+  if (!AGiven.Size) {
+    const bool Image = AOptions.Format == efPNG;
+    AOptions.ImageWidth = Image ? FigureImageWidth : static_cast<std::int32_t>(FigurePageWidthMm);
+    AOptions.ImageHeight =
+        Image ? FigureImageHeight : static_cast<std::int32_t>(FigurePageHeightMm);
+  }
+}
+
 // Settles the chart's format and refuses options that the command line's output does not take.
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
+  if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
+    throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
+  }
+  if (AOptions.Figure) {
+    CheckFigureOptions(AOptions, AGiven);
+    return;
+  }
+  for (const auto& [given, name] :
+       {std::pair{AGiven.Title, "--title"}, std::pair{AGiven.ExtremesMarks, "--extremes-marks"},
+        std::pair{AGiven.Format && AOptions.Format == efPDF, "--format pdf"}}) {
+    if (given) {
+      throw TUsageError(std::string(name) + " applies to --figure only");
+    }
+  }
   const std::pair<bool, const char*> FormatOptions[] = {{AGiven.Format, "--format"},
                                                         {AGiven.Every, "--every"},
                                                         {AGiven.Size, "--size"},
                                                         {AGiven.ShowFeatures, "--show-features"}};
-  if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
-    throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
-  }
   if (AOptions.Action != eaExport && AOptions.Action != eaSkew) {
     for (const auto& [given, name] : FormatOptions) {
       if (given) {
@@ -279,12 +336,39 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   }
 }
 
+// The command line of --output-dir DIR or --output OUTPUT (AOutput), where every argument is an
+// INPUT: several inputs write one table, or one output each into DIR.
+TExportOptions SettleInputs(TExportOptions AOptions,
+                            const std::vector<std::string_view>& AArguments,
+                            const std::optional<std::string_view>& AOutput,
+                            const TFormatOptions& AGiven) {
+  if (AOutput && !AOptions.OutputDir.empty()) {
+    throw TUsageError("--output and --output-dir cannot be given together");
+  }
+  if (AOptions.Action == eaListRecords) {
+    throw TUsageError(std::string(AOutput ? "--output" : "--output-dir") +
+                      " cannot be given with --list-records");
+  }
+  AOptions.Inputs.assign(AArguments.begin(), AArguments.end());
+  AOptions.Input = AOptions.Inputs.front();
+  AOptions.Output = AOutput ? std::string(*AOutput) : std::string();
+  CheckFormatOptions(AOptions, AGiven);
+  const bool Table =
+      (AOptions.Action != eaExport && AOptions.Action != eaSkew) || AOptions.Format == efTSV;
+  if (AOptions.Inputs.size() > 1 && AOutput && (!Table || AOptions.Figure)) {
+    throw TUsageError("several INPUTs make one table only: give --output-dir DIR for charts, "
+                      "plots and figures");
+  }
+  return AOptions;
+}
+
 } // namespace
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   TExportOptions Options;
   TFormatOptions Given;
   std::optional<std::string_view> Mismatches;
+  std::optional<std::string_view> OutputOption; // --output
   std::vector<std::string_view> Arguments;
   bool OptionsEnded = false;
   for (std::size_t I = 0; I < ARgs.size(); ++I) {
@@ -300,6 +384,14 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     const std::size_t Equals = Arg.find('=');
     const std::string_view Name = Arg.substr(0, Equals);
     const std::optional<TExportAction> Table = TableAction(Name);
+    if (Name == "--figure" || Name == "--extremes-marks") {
+      if (Equals != std::string_view::npos) {
+        throw TUsageError(std::string(Name) + " takes no value");
+      }
+      (Name == "--figure" ? Options.Figure : Options.ExtremesMarks) = true;
+      Given.ExtremesMarks = Given.ExtremesMarks || Name == "--extremes-marks";
+      continue;
+    }
     if (Name == "--help" || Name == "-h" || Name == "--version" || Table) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
@@ -327,6 +419,11 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
       Options.Motif = Value;
     } else if (Name == "--mismatches") {
       Mismatches = Value;
+    } else if (Name == "--output") {
+      if (Value.empty()) {
+        throw TUsageError("--output: empty value (give a file name, or - for standard output)");
+      }
+      OutputOption = Value;
     } else {
       ApplyValueOption(Name, Value, Options, Given);
     }
@@ -336,15 +433,20 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   // always goes to standard output.
   const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
                               Options.Action == eaReplichores || Options.Action == eaSkew ||
-                              Options.Action == eaFind;
-  const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
+                              Options.Action == eaFind || Options.Figure;
   if (Options.Action == eaListRecords && !Options.Record.empty()) {
     throw TUsageError("--record cannot be given with --list-records");
   }
   if (Arguments.empty()) {
-    throw TUsageError(OutputOptional || MaxArguments == 1 ? "missing INPUT"
-                                                          : "missing INPUT and OUTPUT");
+    throw TUsageError(OutputOptional || Options.Action == eaListRecords ||
+                              !Options.OutputDir.empty() || OutputOption
+                          ? "missing INPUT"
+                          : "missing INPUT and OUTPUT");
   }
+  if (!Options.OutputDir.empty() || OutputOption) {
+    return SettleInputs(std::move(Options), Arguments, OutputOption, Given);
+  }
+  const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
   if (Arguments.size() < MaxArguments && !OutputOptional) {
     throw TUsageError("missing OUTPUT");
   }
@@ -352,6 +454,7 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     throw TUsageError("unexpected argument " + Quoted(Arguments[MaxArguments]));
   }
   Options.Input = Arguments[0];
+  Options.Inputs = {Options.Input};
   Options.Output = Arguments.size() == 2 ? Arguments[1] : "-";
   CheckFormatOptions(Options, Given);
   return Options;
@@ -364,6 +467,10 @@ std::string ExportUsage() {
          "       ralvane-export --features|--replichores [--record N|NAME] INPUT [OUTPUT]\n"
          "       ralvane-export --skew [--window W] [--step S] [options] INPUT [OUTPUT]\n"
          "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
+         "       ralvane-export --figure [--skew] [--format svg|png|pdf] [--size WxH]\n"
+         "                      [--title TEXT] [--extremes-marks] [options] INPUT [OUTPUT]\n"
+         "       ralvane-export [options] --output-dir DIR INPUT...\n"
+         "       ralvane-export --extremes|--features|... [options] --output OUTPUT INPUT...\n"
          "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
          "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
          "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
@@ -379,6 +486,25 @@ std::string ExportUsage() {
          "       and after the last), the letter given by its position, in steps\n"
          "  png  the whole walk fitted into an image with a margin of 8 pixels, black on white,\n"
          "       as View, Whole Walk shows it, with a legend of the frames for the ralvane chart\n"
+         "\n"
+         "With --figure it writes instead a figure for a paper: the chart's walks fitted into a\n"
+         "frame with ticks and axes labelled in steps, a title (--title, by default INPUT's file\n"
+         "name and its record), a legend naming each walk, the frames in blue, vermilion and\n"
+         "orange (told apart with any common colour-vision deficiency), with --extremes-marks the\n"
+         "walks' extremes ringed and labelled with their positions; with --skew the skew plot\n"
+         "under the title. Its format is told by OUTPUT's ending (.png, .pdf, anything else svg)\n"
+         "unless --format gives it: svg and pdf keep every step of the walks as vector graphics\n"
+         "on an A4 page in landscape (--size in millimetres), png is an image of 2400x1700\n"
+         "pixels (--size in pixels). pdf and png need a build with Qt. Without OUTPUT, or with -,\n"
+         "it goes to standard output.\n"
+         "\n"
+         "With --output-dir DIR every argument is an INPUT, and each gets its output in DIR named\n"
+         "after it: NAME (its file name without .gz and its last ending, such as .gb or .fasta)\n"
+         "followed by .svg, .tsv or .png for the chart, .figure.svg (.png, .pdf) for a figure,\n"
+         ".extremes.tsv, .features.tsv, .replichores.tsv, .find.tsv, .skew.tsv (.svg, .png).\n"
+         "Two inputs giving one name, standard input and a missing DIR are refused. With\n"
+         "--output OUTPUT every argument is an INPUT too, and the tables of all of them go to\n"
+         "OUTPUT (- standard output) with a first column, file, naming each line's INPUT.\n"
          "\n"
          "With --extremes it writes instead a tab-separated table of the chart's walks, one line\n"
          "per walk after a header line: the walk (frame 1, 2, 3 or whole), the letters walked,\n"
@@ -429,12 +555,18 @@ std::string ExportUsage() {
          "                             (default 123)\n"
          "  --record N|NAME            read only record N (from 1) or the first record named\n"
          "                             NAME (a number is taken as N)\n"
-         "  --format svg|tsv|png       what OUTPUT gets (see Formats)\n"
+         "  --format svg|tsv|png|pdf   what OUTPUT gets (see Formats; pdf with --figure only)\n"
          "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
          "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
-         "                             each (default 800x800)\n"
+         "                             each (default 800x800; a figure's 2400x1700); a svg or\n"
+         "                             pdf figure: its page in millimetres (default 297x210)\n"
+         "  --figure                   write a figure of the chart (or the skew plot) instead\n"
+         "  --title TEXT               the figure's title\n"
+         "  --extremes-marks           a figure rings the walks' extremes\n"
          "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
          "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
+         "  --output-dir DIR           one output for each INPUT, in DIR, named after it\n"
+         "  --output OUTPUT            the tables of every INPUT into OUTPUT, by file\n"
          "  --extremes                 write the walk extremes table instead of the chart\n"
          "  --list-records             list the records of INPUT instead\n"
          "  --features                 write the GenBank feature table instead\n"

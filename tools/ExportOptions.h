@@ -36,7 +36,8 @@ enum TExportAction : std::uint8_t {
 enum TExportFormat : std::uint8_t {
   efSVG, // the vector chart, as File, Save writes it
   efTSV, // the points of the chart's walks as a table (WriteRalvaneWalkData)
-  efPNG  // the whole walk fitted into an image (WholeWalkImage); needs a build with Qt
+  efPNG, // the whole walk fitted into an image (WholeWalkImage); needs a build with Qt
+  efPDF  // a figure (--figure) as a PDF page; needs a build with Qt
 };
 
 // A parsed command line of ralvane-export. The defaults are the window's start-up settings.
@@ -62,6 +63,18 @@ struct TExportOptions {
   // --find: the motif as given, a valid one (ParseMotif); empty for any other action.
   std::string Motif;
   std::uint64_t Mismatches = 0; // --mismatches with --find, 0 to the motif's length
+  // --figure: the chart (eaExport) or the skew plot (eaSkew) as a figure for a paper, in efSVG,
+  // efPNG or efPDF; its page is ImageWidth x ImageHeight, pixels for efPNG and millimetres for
+  // the others (defaults: FigureImageWidth x FigureImageHeight pixels, an A4 page in landscape).
+  bool Figure = false;
+  std::string Title;          // --title of a figure; empty: the file's name and its record
+  bool ExtremesMarks = false; // --extremes-marks: a figure marks the walks' extremes
+  // Every INPUT of the command line, in order (Input is the first); several only with
+  // --output-dir or for a table written to one stream.
+  std::vector<std::string> Inputs;
+  // --output-dir: each input's output goes into this folder, named after the input
+  // (BatchOutputName); Output is then empty.
+  std::string OutputDir;
 };
 
 // A command line that cannot be run. what() is a one-line reason naming the option or
@@ -88,6 +101,16 @@ public:
 // value that ParseMotifText refuses ("--find: " or "--mismatches: " followed by its reason), and
 // --mismatches without --find. The messages echo values and arguments through EchoedValue
 // (intake/SourceText.h).
+// --figure (no value) asks for a figure of the chart, or with --skew of the skew plot: its format
+// is told by OUTPUT's ending (.png, .pdf, anything else svg) unless --format gives it; tsv is
+// refused, and so are --every, --show-features and, without --figure, --title, --extremes-marks
+// and the pdf format. Without --size its page is FigureImageWidth x FigureImageHeight pixels for
+// png and FigurePageWidthMm x FigurePageHeightMm millimetres for svg and pdf.
+// --output-dir DIR and --output OUTPUT (- for standard output) take every argument as an INPUT (at
+// least one): with --output-dir each gets an output of its own in DIR, with --output several are
+// allowed for a table (--extremes, --features, --replichores, --find, --skew as a table, the tsv
+// format) only, all of them written to OUTPUT. Both are refused with --list-records, and
+// together.
 // --skew (no value) may leave OUTPUT out, as --extremes does; its format is tsv (the table)
 // unless --format or OUTPUT's ending (.svg, .png) asks for its plot; it refuses --every, and
 // --size but for png; --window and --step are refused without --skew.

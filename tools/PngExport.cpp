@@ -1,6 +1,7 @@
 #include "tools/PngExport.h"
 
 #include "app/surface/ChartPicture.h"
+#include "app/surface/FigurePainter.h"
 #include "app/surface/QImageSurface.h"
 #include "vector/VectorialPage.h"
 
@@ -9,6 +10,14 @@
 #include <string>
 
 namespace {
+
+void WriteStandardOutput(const QByteArray& ABytes, std::ostream& AStdout) {
+  AStdout.write(ABytes.constData(), static_cast<std::streamsize>(ABytes.size()));
+  AStdout.flush();
+  if (!AStdout) {
+    throw std::runtime_error("Unable to write to standard output");
+  }
+}
 
 // Writes AImage, made at AOptions' size (null when its memory could not be had), as PNG.
 void WriteExportPng(const QImage& AImage, const TExportOptions& AOptions, std::ostream& AStdout) {
@@ -22,12 +31,7 @@ void WriteExportPng(const QImage& AImage, const TExportOptions& AOptions, std::o
     WriteImagePng(Image, AOptions.Output);
     return;
   }
-  const QByteArray Bytes = PngBytes(Image);
-  AStdout.write(Bytes.constData(), static_cast<std::streamsize>(Bytes.size()));
-  AStdout.flush();
-  if (!AStdout) {
-    throw std::runtime_error("Unable to write to standard output");
-  }
+  WriteStandardOutput(PngBytes(Image), AStdout);
 }
 
 } // namespace
@@ -49,4 +53,19 @@ void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOption
     ADocument.GetPageAsVectorial(0)->Render(Surface, 0, AOptions.ImageHeight, 1.0, -1.0);
   }
   WriteExportPng(Image, AOptions, AStdout);
+}
+
+void ExportFigureImage(const TFigure& AFigure, const TExportOptions& AOptions,
+                       std::ostream& AStdout) {
+  if (AOptions.Format == efPNG) {
+    WriteExportPng(FigureImage(AFigure, QSize(AOptions.ImageWidth, AOptions.ImageHeight)), AOptions,
+                   AStdout);
+    return;
+  }
+  const QByteArray Bytes = FigurePdfBytes(AFigure);
+  if (AOptions.Output == "-") {
+    WriteStandardOutput(Bytes, AStdout);
+  } else {
+    WriteFileBytes(Bytes, AOptions.Output);
+  }
 }

@@ -18,3 +18,10 @@ void ExportChartPng(const TWalkChart& AChart, const TChartOverlays& AOverlays,
 // on white, written as ExportChartPng writes, with its errors.
 void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOptions& AOptions,
                        std::ostream& AStdout);
+
+// ralvane-export's TFigureExport: AFigure painted (PaintFigure) onto an image of
+// AOptions.ImageWidth x AOptions.ImageHeight pixels for efPNG, written as ExportChartPng writes, or
+// onto a PDF page of AFigure's size in millimetres (FigurePdfBytes) for efPDF, written through
+// TAtomicFile or to AStdout for "-", with the same errors.
+void ExportFigureImage(const TFigure& AFigure, const TExportOptions& AOptions,
+                       std::ostream& AStdout);

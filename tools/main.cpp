@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
 #if RALVANE_EXPORT_PNG
   // The image is drawn on a QImage with lines only (the legend's digits too), which needs no
   // QGuiApplication, so PNG export works without a display or fonts.
-  return RunChartExport(Args, std::cout, std::cerr, &ExportChartPng, &ExportDocumentPng);
+  return RunChartExport(Args, std::cout, std::cerr, &ExportChartPng, &ExportDocumentPng,
+                        &ExportFigureImage);
 #else
   return RunChartExport(Args, std::cout, std::cerr);
 #endif

@@ -1798,8 +1798,8 @@ void TRandomDrive::EditCommand() {
 
 void TRandomDrive::SaveOrExport() {
   TSDIAppForm& F = *FForm;
-  Invoke(
-      FRandom.Pick<TCommand*>({F.FileSave1, F.FileSaveAs1, F.FileExportImage1, F.FileExportData1}));
+  Invoke(FRandom.Pick<TCommand*>(
+      {F.FileSave1, F.FileSaveAs1, F.FileExportImage1, F.FileExportFigure1, F.FileExportData1}));
 }
 
 void TRandomDrive::FileNew() {

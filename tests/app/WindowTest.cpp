@@ -196,6 +196,8 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
        "Displays program information, version number, and copyright", "Help"},
       {F.FileExportImage1, "Export &Image...", QKeySequence(), -1, "Export Image",
        "Writes the chart page shown as a PNG image", "File"},
+      {F.FileExportFigure1, "Export &Figure...", QKeySequence(), -1, "Export Figure",
+       "Writes the chart page shown as a figure for a paper: SVG, PDF or PNG", "File"},
       {F.FileExportData1, "Export Walk &Data...", QKeySequence(), -1, "Export Walk Data",
        "Writes the points of the walks shown as a table", "File"},
       {F.HelpGuide1, "Ralvane &Help", QKeySequence("F1"), -1, "Ralvane Help",
@@ -241,13 +243,14 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
   EXPECT_TRUE(F.ViewFrameColours1->isCheckable());
   EXPECT_FALSE(F.ViewFrameColours1->isChecked());
   const auto File = F.File1->actions();
-  ASSERT_EQ(File.size(), 8);
+  ASSERT_EQ(File.size(), 9);
   EXPECT_EQ(File[0], F.FileNew1);
   EXPECT_EQ(File[3], F.FileSaveAs1);
   EXPECT_EQ(File[4], F.FileExportImage1);
-  EXPECT_EQ(File[5], F.FileExportData1);
-  EXPECT_TRUE(File[6]->isSeparator());
-  EXPECT_EQ(File[7], F.FileExit1);
+  EXPECT_EQ(File[5], F.FileExportFigure1);
+  EXPECT_EQ(File[6], F.FileExportData1);
+  EXPECT_TRUE(File[7]->isSeparator());
+  EXPECT_EQ(File[8], F.FileExit1);
   EXPECT_EQ(F.Edit1->actions(), (QList<QAction*>{F.EditCut1, F.EditCopy1, F.EditPaste1}));
   EXPECT_EQ(F.Help1->actions(), (QList<QAction*>{F.HelpGuide1, F.HelpAbout1}));
   EXPECT_EQ(F.ToolButton9->defaultAction(), F.FileNew1);
@@ -675,15 +678,15 @@ TEST_F(WindowTest, TitleNamesTheOpenFileAndTheFileMenuListsTheRecentOnes) {
   EXPECT_EQ(Form->RecentFiles(), Expected);
   EXPECT_EQ(Memory->Files, Expected);
   const QList<QAction*> File = Form->File1->actions();
-  ASSERT_EQ(File.size(), 8 + 4);
-  EXPECT_TRUE(File[6]->isSeparator());
-  EXPECT_EQ(File[7]->text(), "&1 cor6_6.gb");
-  EXPECT_EQ(File[9]->text(), "&3 NC_005816.gb");
-  EXPECT_TRUE(File[10]->isSeparator());
-  EXPECT_EQ(File[11], Form->FileExit1);
+  ASSERT_EQ(File.size(), 9 + 4);
+  EXPECT_TRUE(File[7]->isSeparator());
+  EXPECT_EQ(File[8]->text(), "&1 cor6_6.gb");
+  EXPECT_EQ(File[10]->text(), "&3 NC_005816.gb");
+  EXPECT_TRUE(File[11]->isSeparator());
+  EXPECT_EQ(File[12], Form->FileExit1);
 
   // Choosing an entry opens that file again.
-  File[9]->trigger();
+  File[10]->trigger();
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("NC_005816.gb \u2014 Ralvane"));
   EXPECT_EQ(Form->RecentFiles().front(), Expected[2]);
 

@@ -100,14 +100,21 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     Line.push_back("--record=" + AOptions.Record);
   }
   if (AOptions.Action == eaExport || AOptions.Action == eaSkew) {
-    static constexpr const char* Formats[] = {"svg", "tsv", "png"};
+    static constexpr const char* Formats[] = {"svg", "tsv", "png", "pdf"};
     Line.push_back(std::string("--format=") + Formats[AOptions.Format]);
     if (AOptions.Format == efTSV && AOptions.Action == eaExport) {
       Line.push_back("--every=" + std::to_string(AOptions.Every));
     }
-    if (AOptions.Format == efPNG) {
+    if (AOptions.Format == efPNG || AOptions.Figure) {
       Line.push_back("--size=" + std::to_string(AOptions.ImageWidth) + "x" +
                      std::to_string(AOptions.ImageHeight));
+    }
+  }
+  if (AOptions.Figure) {
+    Line.push_back("--figure");
+    Line.push_back("--title=" + AOptions.Title);
+    if (AOptions.ExtremesMarks) {
+      Line.push_back("--extremes-marks");
     }
   }
   if (!AOptions.ShowFeatures.empty()) {
@@ -123,9 +130,15 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   if (AOptions.Action == eaSkew && AOptions.SkewStep != 0) {
     Line.push_back("--step=" + std::to_string(AOptions.SkewStep));
   }
+  if (!AOptions.OutputDir.empty()) {
+    Line.push_back("--output-dir=" + AOptions.OutputDir);
+  } else if (AOptions.Inputs.size() > 1) {
+    Line.push_back("--output=" + AOptions.Output);
+  }
   Line.push_back("--");
-  Line.push_back(AOptions.Input);
-  if (AOptions.Action != eaListRecords) {
+  Line.insert(Line.end(), AOptions.Inputs.begin(), AOptions.Inputs.end());
+  if (AOptions.Action != eaListRecords && AOptions.OutputDir.empty() &&
+      AOptions.Inputs.size() == 1) {
     Line.push_back(AOptions.Output);
   }
   return Line;
@@ -139,7 +152,9 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
          AOne.ImageWidth == AOther.ImageWidth && AOne.ImageHeight == AOther.ImageHeight &&
          AOne.SkewWindow == AOther.SkewWindow && AOne.SkewStep == AOther.SkewStep &&
          AOne.Motif == AOther.Motif && AOne.Mismatches == AOther.Mismatches &&
-         AOne.ShowFeatures == AOther.ShowFeatures;
+         AOne.ShowFeatures == AOther.ShowFeatures && AOne.Figure == AOther.Figure &&
+         AOne.Title == AOther.Title && AOne.ExtremesMarks == AOther.ExtremesMarks &&
+         AOne.Inputs == AOther.Inputs && AOne.OutputDir == AOther.OutputDir;
 }
 
 void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_view>& AArgs) {
@@ -173,9 +188,14 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   }
   // INPUT and OUTPUT are arguments as given.
   FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);
-  FUZZ_CHECK(AOptions.Output == "-" ||
-                 std::find(AArgs.begin(), AArgs.end(), AOptions.Output) != AArgs.end(),
-             Line);
+  // OUTPUT is an argument, or --output's value; none with --output-dir.
+  FUZZ_CHECK(AOptions.OutputDir.empty() ? !AOptions.Output.empty() : AOptions.Output.empty(), Line);
+  FUZZ_CHECK(
+      AOptions.Output.empty() || AOptions.Output == "-" ||
+          std::any_of(AArgs.begin(), AArgs.end(),
+                      [&](std::string_view AArg) { return AArg.ends_with(AOptions.Output); }),
+      Line);
+  FUZZ_CHECK(!AOptions.Inputs.empty() && AOptions.Inputs.front() == AOptions.Input, Line);
 
   const std::vector<std::string> Canonical = CanonicalLine(AOptions);
   const std::vector<std::string_view> CanonicalArgs(Canonical.begin(), Canonical.end());

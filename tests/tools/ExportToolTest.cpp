@@ -783,7 +783,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"FormatUnknown",
                      {"--format", "gif", "{IN}", "{DIR}/out.svg"},
                      2,
-                     "--format: \"gif\" is none of svg, tsv, png",
+                     "--format: \"gif\" is none of svg, tsv, png, pdf",
                      true},
         TFailureCase{"EveryForSvg",
                      {"--every", "2", "{IN}", "{DIR}/out.svg"},

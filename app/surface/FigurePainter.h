@@ -1,0 +1,32 @@
+#pragma once
+
+#include "charts/Figure.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+
+#include <string>
+
+// Figures (charts/Figure.h) painted with QPainter: onto an image for PNG, onto a PDF page through
+// QPdfWriter, and in the window, all through PaintFigure. Needs no display and no fonts.
+
+// Paints AFigure through APainter, whose coordinates are the figure's page units (y
+// downwards): the walks as polylines of every point, antialiased, round caps and joins, then the
+// shapes. A raster device may pass AMergeWithin, in page units: a walk's point closer than that
+// on both axes to the point painted before it is left out (never the walk's last point).
+void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin = 0);
+
+// A white image of ASize with AFigure painted on it, one pixel a page unit, a walk's points
+// closer than a quarter pixel to the one before merged; null when its memory cannot be had.
+QImage FigureImage(const TFigure& AFigure, QSize ASize);
+
+// AFigure as a one-page PDF document of vector graphics, its page AFigure.Width x AFigure.Height
+// millimetres, titled with its title. Throws std::runtime_error "Unable to make a PDF document"
+// when Qt's PDF writer fails.
+QByteArray FigurePdfBytes(const TFigure& AFigure);
+
+// Writes ABytes to AFileName through TAtomicFile (an existing file is replaced only once the new
+// one is complete), with its errors.
+void WriteFileBytes(const QByteArray& ABytes, const std::string& AFileName);

@@ -1,0 +1,392 @@
+#include "charts/Figure.h"
+
+#include "charts/AxisTicks.h"
+#include "charts/ChartAssembly.h"
+#include "charts/WalkLocator.h"
+#include "vector/Path.h"
+#include "vector/VectorialPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr TvColor ZeroLineColour{0xC8C8, 0xC8C8, 0xC8C8, 0xFFFF};
+
+// From the y axis's title to its tick labels, in text heights: room for the descenders, which
+// point at the labels in text that runs upwards.
+constexpr double YTitleGap = 1.4;
+
+enum TAlign { alStart, alMiddle, alEnd };
+
+// A box on the page, y downwards.
+struct TBox {
+  double Left = 0;
+  double Top = 0;
+  double Right = 0;
+  double Bottom = 0;
+  double Width() const { return Right - Left; }
+  double Height() const { return Bottom - Top; }
+};
+
+// Adds shapes to a figure: lines, and text drawn with strokes.
+class TFigureDrawer {
+public:
+  TFigureDrawer(TFigure& AFigure, const TFigureStyle& AStyle) : FFigure(AFigure), FStyle(AStyle) {}
+
+  void Line(std::vector<TStrokePoint> APoints, const TvColor& AColour = colBlack,
+            double AWidth = 0) {
+    FFigure.Shapes.push_back(
+        TFigureShape{std::move(APoints), AColour, AWidth > 0 ? AWidth : FStyle.PenUnit});
+  }
+
+  void Fill(std::vector<TStrokePoint> APoints, const TvColor& AColour) {
+    FFigure.Shapes.push_back(TFigureShape{std::move(APoints), AColour, 0, false, true});
+  }
+
+  void Segment(double AX1, double AY1, double AX2, double AY2, const TvColor& AColour = colBlack) {
+    Line({{AX1, AY1}, {AX2, AY2}}, AColour);
+  }
+
+  void Rectangle(const TBox& ABox, const TvColor& AColour) {
+    Line({{ABox.Left, ABox.Top},
+          {ABox.Right, ABox.Top},
+          {ABox.Right, ABox.Bottom},
+          {ABox.Left, ABox.Bottom},
+          {ABox.Left, ABox.Top}},
+         AColour);
+  }
+
+  // AText AHeight high with its baseline at AY (page y downwards), starting at, centred on or
+  // ending at AX; upwards text runs up from AY along AX, centred on AY for alMiddle.
+  void Text(std::string_view AText, double AX, double AY, double AHeight, TAlign AAlign,
+            TTextDirection ADirection = tdRight, const TvColor& AColour = colBlack) {
+    const double Length = StrokeTextLength(AText, AHeight);
+    const double Shift = AAlign == alStart ? 0 : AAlign == alMiddle ? Length / 2 : Length;
+    // The strokes come with y upwards: drawn about the page's y = 0, then flipped.
+    const double X = ADirection == tdRight ? AX - Shift : AX;
+    const double Y = ADirection == tdRight ? -AY : -AY - Shift;
+    const double Pen = std::max(FStyle.PenUnit * 0.8, AHeight / 12);
+    for (TStroke& Stroke : TextStrokes(AText, X, Y, AHeight, ADirection)) {
+      for (TStrokePoint& Point : Stroke) {
+        Point.Y = -Point.Y;
+      }
+      Line(std::move(Stroke), AColour, Pen);
+    }
+  }
+
+private:
+  TFigure& FFigure;
+  const TFigureStyle& FStyle;
+};
+
+// The ticks of an axis over [ALow, AHigh] steps: whole multiples of a nice step of at least 1.
+struct TAxisTicks {
+  double Step = 1;
+  std::int64_t First = 0; // the first and last multiples inside
+  std::int64_t Last = 0;
+};
+
+TAxisTicks AxisTicksOf(double ALow, double AHigh, int AMostIntervals) {
+  TAxisTicks Ticks;
+  Ticks.Step = std::max(1.0, NiceStep(std::max(AHigh - ALow, 1.0), AMostIntervals));
+  Ticks.First = static_cast<std::int64_t>(std::ceil(ALow / Ticks.Step - 1e-9));
+  Ticks.Last = static_cast<std::int64_t>(std::floor(AHigh / Ticks.Step + 1e-9));
+  return Ticks;
+}
+
+std::string TickLabel(std::int64_t AMultiple, double AStep) {
+  return GroupedNumber(
+      static_cast<std::int64_t>(std::llround(static_cast<double>(AMultiple) * AStep)));
+}
+
+// The longest tick label of a span of steps, for room: its widest end, signed.
+double LongestTickLabel(double ALow, double AHigh, double ATextHeight) {
+  return std::max(StrokeTextLength(GroupedNumber(static_cast<std::int64_t>(ALow)), ATextHeight),
+                  StrokeTextLength(GroupedNumber(static_cast<std::int64_t>(AHigh)), ATextHeight));
+}
+
+// A walk's name in the legend.
+std::string LegendLabel(const TChartWalk& AWalk) {
+  return AWalk.Identity.Frame == 0 ? "whole sequence"
+                                   : "frame " + std::to_string(AWalk.Identity.Frame);
+}
+
+double WalkPen(const TChartWalk& AWalk, const TFigureStyle& AStyle) {
+  return AStyle.PenUnit * (0.5 + 0.25 * std::clamp(AWalk.PenWidth, 1, 3));
+}
+
+// The marks at one point, their labels joined, each label once.
+std::vector<TOverlayMark> MergedMarks(const std::vector<TOverlayMark>& AMarks) {
+  std::vector<TOverlayMark> Merged;
+  for (const TOverlayMark& Mark : AMarks) {
+    const auto Same = std::find_if(Merged.begin(), Merged.end(), [&](const TOverlayMark& AOther) {
+      return AOther.At == Mark.At && AOther.Shape == Mark.Shape;
+    });
+    if (Same == Merged.end()) {
+      Merged.push_back(Mark);
+    } else if (("," + Same->Label + ",").find("," + Mark.Label + ",") == std::string::npos) {
+      Same->Label += ", " + Mark.Label;
+    }
+  }
+  return Merged;
+}
+
+// Whether two boxes come closer than AGap.
+bool Overlap(const TBox& AOne, const TBox& AOther, double AGap) {
+  return AOne.Left < AOther.Right + AGap && AOther.Left < AOne.Right + AGap &&
+         AOne.Top < AOther.Bottom + AGap && AOther.Top < AOne.Bottom + AGap;
+}
+
+// Where the label of a ring at (AX, AY) goes: the first of the places beside the ring (above
+// right, above left, below right, below left, then further down) that lies in AFrame and covers
+// no label placed before; the first place, moved into the frame, when none does.
+TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeight,
+              const TBox& AFrame, const std::vector<TBox>& APlaced) {
+  const auto Place = [&](bool ARight, double ABaseline) {
+    const double Gap = ARadius + AHeight * 0.35; // clear of the ring and of the label's white
+    const double Left = ARight ? AX + Gap : AX - Gap - ALength;
+    return TBox{Left, ABaseline - AHeight, Left + ALength, ABaseline};
+  };
+  const auto Fits = [&](const TBox& ABox) {
+    return ABox.Left >= AFrame.Left && ABox.Right <= AFrame.Right && ABox.Top >= AFrame.Top &&
+           ABox.Bottom <= AFrame.Bottom &&
+           std::none_of(APlaced.begin(), APlaced.end(),
+                        [&](const TBox& AOther) { return Overlap(ABox, AOther, AHeight / 2); });
+  };
+  const double Above = AY - ARadius * 1.1;
+  const double Below = AY + ARadius * 1.1 + AHeight;
+  for (int Row = 0; Row < 6; ++Row) {
+    for (const bool Right : {true, false}) {
+      for (const double Baseline : {Above - Row * 1.4 * AHeight, Below + Row * 1.4 * AHeight}) {
+        if (const TBox Box = Place(Right, Baseline); Fits(Box)) {
+          return Box;
+        }
+      }
+    }
+  }
+  TBox Box = Place(true, Above);
+  const double Shift = std::max(std::min(0.0, AFrame.Right - Box.Right), AFrame.Left - Box.Left);
+  Box.Left += Shift;
+  Box.Right += Shift;
+  return Box;
+}
+
+// The rings of the marks and their labels on white beside them (LabelBox, within ARoom and
+// clear of ALegend); crosses for the other marks.
+void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& ARoom,
+               const TBox& ALegend, const std::vector<TOverlayMark>& AMarks,
+               const TFigureStyle& AStyle) {
+  const double Radius = AStyle.TextHeight * 0.45;
+  const double LabelHeight = AStyle.TextHeight * 0.85;
+  std::vector<TBox> Placed{ALegend};
+  for (const TOverlayMark& Mark : MergedMarks(AMarks)) {
+    const double X = AFigure.OriginX + AFigure.Scale * Mark.At.X;
+    const double Y = AFigure.OriginY - AFigure.Scale * Mark.At.Y;
+    if (Mark.Shape != osRing) {
+      const double Arm = Radius * 0.8;
+      ADrawer.Segment(X - Arm, Y - Arm, X + Arm, Y + Arm, Mark.Colour);
+      ADrawer.Segment(X - Arm, Y + Arm, X + Arm, Y - Arm, Mark.Colour);
+      continue;
+    }
+    std::vector<TStrokePoint> Ring;
+    constexpr int Sides = 24;
+    for (int I = 0; I <= Sides; ++I) {
+      const double Angle = 2 * std::numbers::pi * I / Sides;
+      Ring.push_back({X + Radius * std::cos(Angle), Y + Radius * std::sin(Angle)});
+    }
+    ADrawer.Line(std::move(Ring), Mark.Colour, AStyle.PenUnit * 1.5);
+    const double Length = StrokeTextLength(Mark.Label, LabelHeight);
+    const TBox Box = LabelBox(X, Y, Radius, Length, LabelHeight, ARoom, Placed);
+    Placed.push_back(Box);
+    const double Pad = LabelHeight * 0.2;
+    ADrawer.Fill({{Box.Left - Pad, Box.Top - Pad},
+                  {Box.Right + Pad, Box.Top - Pad},
+                  {Box.Right + Pad, Box.Bottom + Pad},
+                  {Box.Left - Pad, Box.Bottom + Pad}},
+                 colWhite);
+    ADrawer.Text(Mark.Label, Box.Left, Box.Bottom, LabelHeight, alStart, tdRight, Mark.Colour);
+  }
+}
+
+// The legend: a swatch and a label for each walk, from ATop down, starting at ALeft.
+void DrawLegend(TFigureDrawer& ADrawer, const TWalkChart& AChart, double ALeft, double ATop,
+                const TFigureStyle& AStyle) {
+  const double T = AStyle.TextHeight;
+  double Y = ATop + T;
+  for (const TChartWalk& Walk : AChart.Walks()) {
+    ADrawer.Line({{ALeft, Y - T / 2}, {ALeft + 2.5 * T, Y - T / 2}},
+                 FigureWalkColour(Walk.Identity.Frame), WalkPen(Walk, AStyle) * 2);
+    ADrawer.Text(LegendLabel(Walk), ALeft + 3.1 * T, Y, T, alStart);
+    Y += 1.8 * T;
+  }
+}
+
+double LegendWidth(const TWalkChart& AChart, double ATextHeight) {
+  double Longest = 0;
+  for (const TChartWalk& Walk : AChart.Walks()) {
+    Longest = std::max(Longest, StrokeTextLength(LegendLabel(Walk), ATextHeight));
+  }
+  return Longest > 0 ? 3.1 * ATextHeight + Longest : 0;
+}
+
+// The walks' bounds in steps, with a margin of 3 % of the larger side (at least a step), and 10
+// steps around the origin for a chart that goes nowhere.
+TBox StepBounds(const TWalkChart& AChart, double AChartUnitsPerStep) {
+  const TPicRect& Extent = AChart.Extent();
+  TBox Bounds{static_cast<double>(Extent.XMin) / AChartUnitsPerStep,
+              static_cast<double>(Extent.YMin) / AChartUnitsPerStep,
+              static_cast<double>(Extent.XMax) / AChartUnitsPerStep,
+              static_cast<double>(Extent.YMax) / AChartUnitsPerStep};
+  const double Margin = std::max(1.0, 0.03 * std::max(Bounds.Width(), Bounds.Height()));
+  if (Bounds.Width() <= 0 && Bounds.Height() <= 0) {
+    return TBox{-10, -10, 10, 10};
+  }
+  return TBox{Bounds.Left - Margin, Bounds.Top - Margin, Bounds.Right + Margin,
+              Bounds.Bottom + Margin};
+}
+
+// The ticks and labels of both axes around AFrame, whose steps are ASteps (Top and Bottom being
+// the least and greatest y).
+void DrawAxes(TFigureDrawer& ADrawer, const TBox& AFrame, const TBox& ASteps, double AStepScale,
+              const TFigureStyle& AStyle) {
+  const double T = AStyle.TextHeight;
+  const double Tick = T / 2;
+  const auto XOf = [&](double AStep) { return AFrame.Left + (AStep - ASteps.Left) * AStepScale; };
+  const auto YOf = [&](double AStep) { return AFrame.Bottom - (AStep - ASteps.Top) * AStepScale; };
+  if (ASteps.Left < 0 && ASteps.Right > 0) {
+    ADrawer.Segment(XOf(0), AFrame.Top, XOf(0), AFrame.Bottom, ZeroLineColour);
+  }
+  if (ASteps.Top < 0 && ASteps.Bottom > 0) {
+    ADrawer.Segment(AFrame.Left, YOf(0), AFrame.Right, YOf(0), ZeroLineColour);
+  }
+  ADrawer.Rectangle(AFrame, colBlack);
+  const double LabelRoom = LongestTickLabel(ASteps.Left, ASteps.Right, T) + T;
+  const TAxisTicks XTicks = AxisTicksOf(ASteps.Left, ASteps.Right,
+                                        std::max(1, static_cast<int>(AFrame.Width() / LabelRoom)));
+  for (std::int64_t I = XTicks.First; I <= XTicks.Last; ++I) {
+    const double X = XOf(static_cast<double>(I) * XTicks.Step);
+    ADrawer.Segment(X, AFrame.Bottom, X, AFrame.Bottom + Tick);
+    ADrawer.Text(TickLabel(I, XTicks.Step), X, AFrame.Bottom + Tick + 0.5 * T + T, T, alMiddle);
+  }
+  const TAxisTicks YTicks = AxisTicksOf(ASteps.Top, ASteps.Bottom,
+                                        std::max(1, static_cast<int>(AFrame.Height() / (3 * T))));
+  for (std::int64_t I = YTicks.First; I <= YTicks.Last; ++I) {
+    const double Y = YOf(static_cast<double>(I) * YTicks.Step);
+    ADrawer.Segment(AFrame.Left - Tick, Y, AFrame.Left, Y);
+    ADrawer.Text(TickLabel(I, YTicks.Step), AFrame.Left - Tick - 0.5 * T, Y + T / 2, T, alEnd);
+  }
+  ADrawer.Text("x (steps)", (AFrame.Left + AFrame.Right) / 2,
+               AFrame.Bottom + Tick + 0.5 * T + T + 1.0 * T + T, T, alMiddle);
+  const double YLabels = LongestTickLabel(ASteps.Top, ASteps.Bottom, T);
+  ADrawer.Text("y (steps)", AFrame.Left - Tick - 0.5 * T - YLabels - YTitleGap * T,
+               (AFrame.Top + AFrame.Bottom) / 2, T, alMiddle, tdUp);
+}
+
+// The title, centred at the top of the page.
+void DrawTitle(TFigureDrawer& ADrawer, const std::string& ATitle, const TFigureStyle& AStyle) {
+  const double T = AStyle.TextHeight;
+  ADrawer.Text(ATitle, AStyle.Width / 2, 1.5 * T + 1.5 * T, 1.5 * T, alMiddle);
+}
+
+} // namespace
+
+TFigureStyle FigureStyleOf(double AWidth, double AHeight) {
+  const double Side = std::max(std::min(AWidth, AHeight), 1e-9);
+  return TFigureStyle{AWidth, AHeight, Side / 55, Side / 700};
+}
+
+TvColor FigureWalkColour(int AFrame) {
+  return AFrame >= 1 && AFrame <= 3 ? FrameColours[static_cast<std::size_t>(AFrame - 1)] : colBlack;
+}
+
+double FigureTitleBand(const TFigureStyle& AStyle) {
+  return 1.5 * AStyle.TextHeight + 1.5 * AStyle.TextHeight + AStyle.TextHeight;
+}
+
+TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
+                   const std::string& ATitle, const std::vector<TOverlayMark>& AMarks) {
+  TFigure Figure;
+  Figure.Width = AStyle.Width;
+  Figure.Height = AStyle.Height;
+  Figure.Title = ATitle;
+  Figure.ChartUnitsPerStep = AChartUnitsPerStep;
+  TFigureDrawer Drawer(Figure, AStyle);
+  const double T = AStyle.TextHeight;
+  const double Margin = 1.5 * T;
+
+  // The room left for the frame once the title, the labels of both axes and the legend have
+  // theirs.
+  const TBox Steps = StepBounds(AChart, AChartUnitsPerStep);
+  const double Legend = LegendWidth(AChart, T);
+  TBox Room;
+  Room.Left = Margin + T + YTitleGap * T + LongestTickLabel(Steps.Top, Steps.Bottom, T) + T;
+  Room.Top = FigureTitleBand(AStyle) + Margin;
+  Room.Right = AStyle.Width - Margin - (Legend > 0 ? Legend + 1.5 * T : 0);
+  Room.Bottom = AStyle.Height - Margin - T - 1.0 * T - T - 0.5 * T - T / 2;
+  const double StepScale = std::max(std::min(std::max(Room.Width(), T) / Steps.Width(),
+                                             std::max(Room.Height(), T) / Steps.Height()),
+                                    1e-300);
+  const double FrameWidth = Steps.Width() * StepScale;
+  const double FrameHeight = Steps.Height() * StepScale;
+  TBox Frame;
+  Frame.Left = Room.Left + (std::max(Room.Width(), T) - FrameWidth) / 2;
+  Frame.Top = Room.Top + (std::max(Room.Height(), T) - FrameHeight) / 2;
+  Frame.Right = Frame.Left + FrameWidth;
+  Frame.Bottom = Frame.Top + FrameHeight;
+
+  Figure.Scale = StepScale / AChartUnitsPerStep;
+  Figure.OriginX = Frame.Left - Steps.Left * StepScale;
+  Figure.OriginY = Frame.Bottom + Steps.Top * StepScale;
+  // The thickest pen first, so that the thinner walks show over it.
+  const TWalkLocator Locator(AChart);
+  for (std::size_t I = AChart.Walks().size(); I-- > 0;) {
+    const TChartWalk& Walk = AChart.Walks()[I];
+    Figure.Walks.push_back(TFigureWalk{Locator.PathOf(I), FigureWalkColour(Walk.Identity.Frame),
+                                       WalkPen(Walk, AStyle)});
+  }
+  DrawAxes(Drawer, Frame, Steps, StepScale, AStyle);
+  DrawTitle(Drawer, ATitle, AStyle);
+  const TBox LegendBox{Frame.Right + 1.5 * T, Frame.Top, Frame.Right + 1.5 * T + Legend,
+                       Frame.Top + 1.8 * T * static_cast<double>(AChart.Walks().size())};
+  DrawLegend(Drawer, AChart, LegendBox.Left, LegendBox.Top, AStyle);
+  // Labels may reach past the frame's right side, into the page's margin.
+  const TBox LabelRoom{Frame.Left, Frame.Top, AStyle.Width - Margin, Frame.Bottom};
+  DrawMarks(Drawer, Figure, LabelRoom, LegendBox, AMarks, AStyle);
+  return Figure;
+}
+
+TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
+                   const std::string& ATitle) {
+  TFigure Figure;
+  Figure.Width = AStyle.Width;
+  Figure.Height = AStyle.Height;
+  Figure.Title = ATitle;
+  TFigureDrawer Drawer(Figure, AStyle);
+  DrawTitle(Drawer, ATitle, AStyle);
+  const TvVectorialPage* Page = ADocument.GetPageAsVectorial(0);
+  if (Page == nullptr) {
+    return Figure;
+  }
+  const double Top = FigureTitleBand(AStyle) + Page->Height;
+  for (std::int32_t I = 0; I < Page->GetEntitiesCount(); ++I) {
+    const auto* Path = dynamic_cast<const TPath*>(Page->GetEntity(static_cast<std::uint32_t>(I)));
+    if (Path == nullptr) {
+      continue;
+    }
+    TFigureShape Shape;
+    Shape.Colour = Path->Pen.Color;
+    Shape.Width = std::max(Path->Pen.Width, 1) * AStyle.PenUnit;
+    Shape.Dashed = Path->Pen.Style != psSolid;
+    TPathReader Reader(*Path);
+    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
+      if (const auto* Point = dynamic_cast<const T2DSegment*>(Segment)) {
+        Shape.Points.push_back({Point->X, Top - Point->Y});
+      }
+    }
+    Figure.Shapes.push_back(std::move(Shape));
+  }
+  return Figure;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "charts/ChartOverlay.h"
+#include "charts/StrokeFont.h"
+#include "vector/VectorialDocument.h"
+#include "vector/VectorialTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TPath;
+class TWalkChart;
+
+// A figure for a paper or a slide: one page holding a chart's walks fitted into a frame with
+// ticks and labelled axes, a title and a legend, or a plot drawn as a document of paths (the
+// skew plot) under a title. It is plain data in page units with y growing downwards, computed
+// here without Qt; the SVG writer (FigureSvg.h) and the painter of app/surface (PNG and PDF)
+// draw the same data. Every label is drawn with strokes (TextStrokes), so the page looks alike
+// whatever renders it, and needs no fonts.
+
+// A line through Points (page units), or a filled polygon.
+struct TFigureShape {
+  std::vector<TStrokePoint> Points;
+  TvColor Colour = colBlack;
+  double Width = 1;    // the pen, in page units
+  bool Dashed = false; // dashes of four pen widths, gaps of three
+  bool Filled = false; // closed and filled with Colour, not outlined
+};
+
+// A walk of the chart, drawn whole: every point of Path, a chart point (x, y) landing on the
+// page point (OriginX + Scale * x, OriginY - Scale * y) of its figure.
+struct TFigureWalk {
+  const TPath* Path = nullptr;
+  TvColor Colour = colBlack;
+  double Width = 1; // page units
+};
+
+struct TFigure {
+  double Width = 0; // the page, in page units
+  double Height = 0;
+  std::string Title;
+  // Where chart points land on the page (see TFigureWalk), and the chart units of one step,
+  // whose whole multiples every walk point is.
+  double Scale = 1;
+  double OriginX = 0;
+  double OriginY = 0;
+  double ChartUnitsPerStep = 1;
+  std::vector<TFigureWalk> Walks;   // drawn first, in this order
+  std::vector<TFigureShape> Shapes; // then these, in this order
+};
+
+// The size of a figure's page and of what is drawn on it, in page units: millimetres for SVG
+// and PDF, pixels for PNG.
+struct TFigureStyle {
+  double Width = 0;
+  double Height = 0;
+  double TextHeight = 0; // the capitals of the labels; the title's are half as high again
+  double PenUnit = 0;    // the pen of frames, ticks and labels; walks take from 0.75 to 1.25 of it
+};
+
+// The style of a page of AWidth x AHeight units: labels a 55th of the smaller side high, pens a
+// 700th.
+TFigureStyle FigureStyleOf(double AWidth, double AHeight);
+
+// The default pages: A4 landscape in millimetres (SVG, PDF) and 2400 x 1700 pixels (PNG).
+inline constexpr double FigurePageWidthMm = 297;
+inline constexpr double FigurePageHeightMm = 210;
+inline constexpr std::int32_t FigureImageWidth = 2400;
+inline constexpr std::int32_t FigureImageHeight = 1700;
+
+// The colour-blind-safe colour a figure draws AWalk of its chart in: the frame colours
+// (FrameColours) for the frames, black for the whole sequence.
+TvColor FigureWalkColour(int AFrame);
+
+// The figure of AChart, whose walks are traced at AChartUnitsPerStep chart units a step (the
+// scale): the walks fitted into a frame with a margin, one step as long across as up, in the
+// colours FigureWalkColour gives, the thinnest pen on top; ticks on the frame's foot and left side
+// labelled in steps, "x (steps)" and "y (steps)" beside them, light grey lines through the
+// origin; ATitle centred above; a legend right of the frame naming each walk ("frame 1",
+// "whole sequence"); then AMarks (ExtremeMarks' rings) as rings with their labels. A chart without
+// walks gives the frame around the origin. The figure refers to AChart's paths, so AChart must
+// outlive it. Throws only std::bad_alloc.
+TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
+                   const std::string& ATitle, const std::vector<TOverlayMark>& AMarks = {});
+
+// The height a plot leaves free at the top of a figure's page for its title (PlotFigure).
+double FigureTitleBand(const TFigureStyle& AStyle);
+
+// The figure of the first page of ADocument (page units as AStyle's, y upwards from the page's
+// foot, the page AStyle.Height - FigureTitleBand(AStyle) high and AStyle.Width wide) under ATitle:
+// every path of it as a shape, its pen width (0 taken as 1) times AStyle.PenUnit, dashed when its
+// pen is not solid. Throws only std::bad_alloc.
+TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
+                   const std::string& ATitle);

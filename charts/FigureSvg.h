@@ -1,0 +1,19 @@
+#pragma once
+
+#include "charts/Figure.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <string_view>
+
+// The most steps of a walk that one <path> element of a figure's SVG holds: a genome's walk is
+// split into elements of this many steps, each starting where the one before ends.
+inline constexpr std::size_t FigureStepsPerPath = 2000;
+
+// Writes AFigure as an SVG file to AOut: a page AFigure.Width x AFigure.Height of AUnit ("mm",
+// or "" for pixels) with a viewBox of its page units, white, then each walk as a group whose
+// transform places its steps on the page and whose pen width is the page's, holding paths of at
+// most FigureStepsPerPath steps (every step kept, as a relative move of whole steps, so the walk
+// is exact), then the shapes, those drawn alike joined into one path. The title goes into the
+// file's <title>. AOut's state tells whether it took everything. Throws only std::bad_alloc.
+void WriteFigureSvg(std::ostream& AOut, const TFigure& AFigure, std::string_view AUnit);

@@ -1,0 +1,241 @@
+// ralvane-export --figure without Qt: its command line, its title, and the SVG page it writes,
+// read back step by step.
+
+#include "tools/ChartExport.h"
+#include "tools/ExportOptions.h"
+
+#include "charts/FigureSvg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path RealDir = RALVANE_REAL_DATA_DIR;
+
+TExportOptions Parse(std::vector<std::string_view> AArgs) {
+  return ParseExportOptions(AArgs);
+}
+
+struct TFigureLineCase {
+  const char* Name;
+  std::vector<std::string_view> Args;
+  TExportFormat Format;
+  std::int32_t Width;
+  std::int32_t Height;
+};
+
+void PrintTo(const TFigureLineCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
+
+class FigureLineTest : public testing::TestWithParam<TFigureLineCase> {};
+
+// The format follows OUTPUT's ending unless --format gives it, and the page is A4 in millimetres
+// for svg and pdf, 2400 x 1700 pixels for png, unless --size gives it.
+TEST_P(FigureLineTest, FormatAndPage) {
+  const TFigureLineCase& C = GetParam();
+  const TExportOptions Options = Parse(C.Args);
+  EXPECT_TRUE(Options.Figure);
+  EXPECT_EQ(Options.Format, C.Format);
+  EXPECT_EQ(Options.ImageWidth, C.Width);
+  EXPECT_EQ(Options.ImageHeight, C.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, FigureLineTest,
+    testing::Values(
+        TFigureLineCase{"Svg", {"--figure", "x.fa", "x.svg"}, efSVG, 297, 210},
+        TFigureLineCase{"AnyEnding", {"--figure", "x.fa", "x.out"}, efSVG, 297, 210},
+        TFigureLineCase{"NoOutput", {"--figure", "x.fa"}, efSVG, 297, 210},
+        TFigureLineCase{"Png", {"--figure", "x.fa", "x.PNG"}, efPNG, 2400, 1700},
+        TFigureLineCase{"Pdf", {"--figure", "x.fa", "x.pdf"}, efPDF, 297, 210},
+        TFigureLineCase{
+            "FormatOverEnding", {"--figure", "--format", "pdf", "x.fa", "x.svg"}, efPDF, 297, 210},
+        TFigureLineCase{"SizeInMillimetres",
+                        {"--figure", "--size", "210x297", "x.fa", "x.svg"},
+                        efSVG,
+                        210,
+                        297},
+        TFigureLineCase{"SkewPng",
+                        {"--skew", "--figure", "--window", "100", "x.fa", "x.png"},
+                        efPNG,
+                        2400,
+                        1700}),
+    [](const testing::TestParamInfo<TFigureLineCase>& AInfo) { return AInfo.param.Name; });
+
+TEST(FigureLine, RefusesWhatAFigureDoesNotTake) {
+  const std::pair<std::vector<std::string_view>, std::string> Cases[] = {
+      {{"--figure", "--extremes", "x.fa"}, "--figure cannot be given with --extremes"},
+      {{"--figure", "--find", "ACG", "x.fa"}, "--figure cannot be given with --find"},
+      {{"--figure", "--format", "tsv", "x.fa"},
+       "--figure writes the svg, png and pdf formats only"},
+      {{"--figure", "--every", "5", "x.fa", "x.svg"}, "--every cannot be given with --figure"},
+      {{"--title", "T", "x.fa", "x.svg"}, "--title applies to --figure only"},
+      {{"--extremes-marks", "x.fa", "x.svg"}, "--extremes-marks applies to --figure only"},
+      {{"--format", "pdf", "x.fa", "x.svg"}, "--format pdf applies to --figure only"},
+      {{"--figure=1", "x.fa"}, "--figure takes no value"},
+      {{"--figure", "--window", "5", "x.fa"}, "--window applies to --skew only"}};
+  for (const auto& [args, message] : Cases) {
+    try {
+      Parse(args);
+      ADD_FAILURE() << message;
+    } catch (const TUsageError& Error) {
+      EXPECT_EQ(std::string(Error.what()), message);
+    }
+  }
+}
+
+TEST(FigureTitle, NamesTheFileAndTheRecordShown) {
+  TExportOptions Options;
+  Options.Input = "/data/run 1/genome.gb.gz";
+  const auto Record = [](std::string AName) {
+    TSourceRecord Made;
+    Made.Name = std::move(AName);
+    return Made;
+  };
+  const std::vector<TSourceRecord> Two{Record("NC_1"), Record("NC_2")};
+  EXPECT_EQ(FigureTitle(Options, Two, std::nullopt, false), "genome.gb.gz (NC_1)");
+  EXPECT_EQ(FigureTitle(Options, Two, 1, false), "genome.gb.gz (NC_2)");
+  EXPECT_EQ(FigureTitle(Options, Two, std::nullopt, true), "genome.gb.gz (2 records joined)");
+  EXPECT_EQ(FigureTitle(Options, {}, std::nullopt, false), "genome.gb.gz");
+  Options.Input = "-";
+  EXPECT_EQ(FigureTitle(Options, {Record("")}, std::nullopt, false), "standard input");
+}
+
+// A walk group of the figure's SVG: its colour, and its path elements' steps.
+struct TSvgWalk {
+  std::string Colour;
+  std::vector<std::size_t> StepsPerPath;
+  double EndX = 0; // the sum of every step, from the first element's start
+  double EndY = 0;
+  double StartX = 0;
+  double StartY = 0;
+  double PenOnPage = 0; // the stroke width times the group's scale
+};
+
+// Reads the walk groups of a figure's SVG: each <g transform="matrix(k 0 0 -k x y)"> with its
+// stroke, holding paths "M x y" followed by h, v and l steps; each path must start where the one
+// before ended.
+std::vector<TSvgWalk> ReadWalks(const std::string& ASvg) {
+  std::vector<TSvgWalk> Walks;
+  const std::regex Group(
+      R"re(<g transform="matrix\(([^ ]+) [^"]*" stroke="([^"]+)" stroke-width="([^"]+)">\n((?:<path d="[^"]*"/>\n)*)</g>)re");
+  const std::regex Path(R"re(<path d="M([-0-9.e]+) ([-0-9.e]+)([^"]*)"/>)re");
+  const std::regex Step(R"re(([hvl])([-0-9.e]+)(?: ([-0-9.e]+))?)re");
+  for (auto G = std::sregex_iterator(ASvg.begin(), ASvg.end(), Group); G != std::sregex_iterator();
+       ++G) {
+    TSvgWalk Walk;
+    Walk.Colour = (*G)[2];
+    Walk.PenOnPage = std::stod((*G)[3]) * std::stod((*G)[1]);
+    const std::string Paths = (*G)[4];
+    bool First = true;
+    for (auto P = std::sregex_iterator(Paths.begin(), Paths.end(), Path);
+         P != std::sregex_iterator(); ++P) {
+      const double X = std::stod((*P)[1]);
+      const double Y = std::stod((*P)[2]);
+      if (First) {
+        Walk.StartX = Walk.EndX = X;
+        Walk.StartY = Walk.EndY = Y;
+        First = false;
+      }
+      EXPECT_EQ(X, Walk.EndX);
+      EXPECT_EQ(Y, Walk.EndY);
+      const std::string Steps = (*P)[3];
+      std::size_t Count = 0;
+      for (auto S = std::sregex_iterator(Steps.begin(), Steps.end(), Step);
+           S != std::sregex_iterator(); ++S, ++Count) {
+        const double A = std::stod((*S)[2]);
+        const std::string Kind = (*S)[1];
+        Walk.EndX += Kind == "v" ? 0 : A;
+        Walk.EndY += Kind == "h" ? 0 : Kind == "v" ? A : std::stod((*S)[3]);
+      }
+      Walk.StepsPerPath.push_back(Count);
+    }
+    Walks.push_back(Walk);
+  }
+  return Walks;
+}
+
+std::string FigureSvgOf(std::vector<std::string_view> AArgs) {
+  std::ostringstream Out;
+  std::ostringstream Err;
+  EXPECT_EQ(RunChartExport(AArgs, Out, Err), 0) << Err.str();
+  return Out.str();
+}
+
+std::size_t Sum(const std::vector<std::size_t>& ACounts) {
+  std::size_t Total = 0;
+  for (const std::size_t Count : ACounts) {
+    Total += Count;
+  }
+  return Total;
+}
+
+// pBAD30's whole walk, 4,923 steps, ends at (1216, 1553) (ralvane-export --extremes): the figure
+// keeps every step, in elements of at most 2,000 steps that join up, on an A4 page.
+TEST(FigureSvg, KeepsEveryStepInShortPaths) {
+  const std::string Input = (RealDir / "pBAD30.gb").string();
+  const std::string Svg = FigureSvgOf({"--figure", "--chart", "selvane", Input, "-"});
+  EXPECT_NE(Svg.find(R"(width="297mm" height="210mm" viewBox="0 0 297 210")"), std::string::npos);
+  EXPECT_NE(Svg.find("<title>pBAD30.gb (pBAD30)</title>"), std::string::npos);
+  const std::vector<TSvgWalk> Walks = ReadWalks(Svg);
+  ASSERT_EQ(Walks.size(), 1U);
+  EXPECT_EQ(Walks[0].StepsPerPath, (std::vector<std::size_t>{2000, 2000, 923}));
+  EXPECT_EQ(Walks[0].StartX, 0);
+  EXPECT_EQ(Walks[0].StartY, 0);
+  EXPECT_EQ(Walks[0].EndX, 1216);
+  EXPECT_EQ(Walks[0].EndY, 1553);
+  // A pen of a few tenths of a millimetre on the page, whatever the walk's size.
+  EXPECT_GT(Walks[0].PenOnPage, 0.15);
+  EXPECT_LT(Walks[0].PenOnPage, 0.6);
+}
+
+// The three frames, thickest first, each in its colour, every step kept; the scale changes the
+// page's drawing, not the steps.
+TEST(FigureSvg, FramesInTheirColours) {
+  const std::string Input = (RealDir / "pBAD30.gb").string();
+  for (const std::string_view Scale : {"1", "4", "37"}) {
+    const std::vector<TSvgWalk> Walks =
+        ReadWalks(FigureSvgOf({"--figure", "--scale", Scale, Input, "-"}));
+    ASSERT_EQ(Walks.size(), 3U);
+    const std::map<std::string, std::pair<double, double>> Ends{
+        {"#e69f00", {440, 515}}, {"#d55e00", {320, 589}}, {"#0072b2", {456, 449}}};
+    const char* Order[] = {"#e69f00", "#d55e00", "#0072b2"};
+    for (std::size_t I = 0; I < 3; ++I) {
+      EXPECT_EQ(Walks[I].Colour, Order[I]) << Scale;
+      EXPECT_EQ(Sum(Walks[I].StepsPerPath), 1641U);
+      EXPECT_EQ(std::make_pair(Walks[I].EndX, Walks[I].EndY), Ends.at(Walks[I].Colour)) << Scale;
+    }
+    EXPECT_GT(Walks[0].PenOnPage, Walks[2].PenOnPage);
+  }
+}
+
+// Labels, legend and the title are lines: "frame 1" needs no font. The title given is escaped.
+TEST(FigureSvg, TitleGivenAndEscaped) {
+  const std::string Input = (RealDir / "pBAD30.gb").string();
+  const std::string Svg = FigureSvgOf({"--figure", "--title", "a < b & c", Input, "-"});
+  EXPECT_NE(Svg.find("<title>a &lt; b &amp; c</title>"), std::string::npos);
+  EXPECT_EQ(Svg.find("<text"), std::string::npos);
+}
+
+// The skew plot as a figure: the plot's paths under the title, no walk.
+TEST(FigureSvg, SkewPlotUnderTheTitle) {
+  const std::string Input = (RealDir / "pBAD30.gb").string();
+  const std::string Svg =
+      FigureSvgOf({"--skew", "--figure", "--window", "200", "--title", "skew", Input, "-"});
+  EXPECT_TRUE(ReadWalks(Svg).empty());
+  EXPECT_NE(Svg.find("stroke=\"#0072b2\""), std::string::npos); // the GC skew
+  EXPECT_NE(Svg.find("stroke-dasharray"), std::string::npos);   // the origin and terminus
+}
+
+} // namespace

@@ -213,9 +213,12 @@ void TFindCommands::SeekMotif() {
         }
         return Hits.size() < MaxHits;
       });
-  QString Note = QStringLiteral("%1 of %2 with up to %3: %4 on the plus strand, %5 on the minus")
-                     .arg(Count(Hits.size(), "hit", "hits"), Text(Motif.Letters()),
-                          Count(Motif.Mismatches(), "mismatch", "mismatches"),
+  const QString Allowed =
+      Motif.Mismatches() == 0
+          ? QStringLiteral("exact")
+          : QStringLiteral("up to ") + Count(Motif.Mismatches(), "mismatch", "mismatches");
+  QString Note = QStringLiteral("%1 of %2 (%3): %4 on the plus strand, %5 on the minus")
+                     .arg(Count(Hits.size(), "hit", "hits"), Text(Motif.Letters()), Allowed,
                           Grouped(static_cast<std::int64_t>(Plus)),
                           Grouped(static_cast<std::int64_t>(Hits.size() - Plus)));
   if (Hits.size() >= MaxHits) {

@@ -3,7 +3,6 @@
 #include "app/EventBoundary.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,11 +45,9 @@ TFindDialog::TFindDialog(QWidget* AParent)
   FList->setRootIsDecorated(false);
   FList->setUniformRowHeights(true);
   FList->setAllColumnsShowFocus(true);
-  FList->header()->setStretchLastSection(false);
-  FList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-  FList->setColumnWidth(0, 110);
+  FList->setColumnWidth(0, 100);
   FList->setColumnWidth(1, 80);
-  FList->setColumnWidth(3, 170);
+  FList->setColumnWidth(2, 150);
   FNote->setWordWrap(true);
 
   auto* Layout = new QGridLayout(this);

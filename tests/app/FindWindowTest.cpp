@@ -174,6 +174,9 @@ TEST_F(FindWindowTest, MotifHitsAreListedMarkedAndSteppedThrough) {
   ASSERT_GT(Expected.size(), 10u);
   ASSERT_EQ(Form->FindCommands().Results(), Expected.size());
   ASSERT_EQ(static_cast<std::size_t>(Rows()), Expected.size());
+  EXPECT_TRUE(Note().startsWith(
+      QStringLiteral("%1 hits of TTATCCA (up to 1 mismatch): ").arg(Expected.size())))
+      << Note().toStdString();
   EXPECT_EQ(Row(0, 3).toStdString(), GroupedNumber(static_cast<std::int64_t>(Expected[0].Start)) +
                                          ".." +
                                          GroupedNumber(static_cast<std::int64_t>(Expected[0].End)) +

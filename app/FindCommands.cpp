@@ -120,7 +120,7 @@ void TFindCommands::ShowResults(std::vector<TResult> AResults,
 
 void TFindCommands::Filter() {
   // Anything found belongs to the sequence shown now.
-  FRevision = FForm.FSession.Store().Revision();
+  ForgetStale();
   const TSequenceStrings& Strings = *FForm.FSession.Store().Sequences();
   FMotifWord.reset();
   FDialog->MotifButton()->setEnabled(false);
@@ -191,7 +191,7 @@ void TFindCommands::SeekMotif() {
     return;
   }
   const TMotif& Motif = *Parsed;
-  FRevision = FForm.FSession.Store().Revision();
+  ForgetStale();
   std::vector<TMotifHit> Hits;
   std::vector<TResult> Results;
   std::vector<TFindDialog::TRow> Rows;

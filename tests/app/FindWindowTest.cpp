@@ -207,6 +207,13 @@ TEST_F(FindWindowTest, MotifHitsAreListedMarkedAndSteppedThrough) {
   QTest::mouseClick(Dialog.MotifButton(), Qt::LeftButton);
   EXPECT_EQ(Note().toStdString(), "Mismatches: 5 is out of range (0 to 3, the motif's length)");
   EXPECT_TRUE(Box.Texts.empty());
+  ASSERT_NE(Form->FindCommands().Overlay(), nullptr);
+
+  // The hits belong to the sequence they were found in: another one marks none of them.
+  Run("TTATCCATTATCCA");
+  EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
+  Dialog.Field()->setText(QStringLiteral("rop"));
+  EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
 }
 
 // The chooser lists the file's types; what it leaves checked is what View, Features draws.

@@ -138,7 +138,7 @@ void TFindCommands::Filter() {
   } else if (Query.Kind == fkPosition) {
     const QString Where = Grouped(static_cast<std::int64_t>(Query.Position));
     ShowResults({TResult{Query.Position, Where.toStdString()}},
-                {{QStringLiteral("Position"), {}, {}, Where}},
+                {{QStringLiteral("Position"), Where, {}, {}}},
                 QStringLiteral("Enter centres position %1").arg(Where));
   } else {
     const std::vector<TFeature>& All = FForm.FFeatures.All();
@@ -152,9 +152,9 @@ void TFindCommands::Filter() {
       if (Rows.size() < MaxRows) {
         Rows.push_back({Text(FeatureName(Feature)) + QStringLiteral(" (") + Text(Feature.Type) +
                             QStringLiteral(")"),
+                        Text(FeatureWhere(Feature)),
                         Text(Feature.FirstValue("locus_tag").value_or("")),
-                        Text(Feature.FirstValue("product").value_or("")),
-                        Text(FeatureWhere(Feature))});
+                        Text(Feature.FirstValue("product").value_or(""))});
       }
     }
     QString Note = Count(Found.size(), "feature", "features");
@@ -205,11 +205,13 @@ void TFindCommands::SeekMotif() {
         Results.push_back(TResult{AHit.Start, Motif.Letters() + ' ' + StrandSign(AHit.Strand)});
         if (Rows.size() < MaxRows) {
           Rows.push_back({Text(AMatch),
-                          {},
-                          QStringLiteral("motif, strand ") + Strand,
                           Grouped(static_cast<std::int64_t>(AHit.Start)) + QStringLiteral("..") +
                               Grouped(static_cast<std::int64_t>(AHit.End)) + QStringLiteral(" (") +
-                              Strand + QStringLiteral(")")});
+                              Strand + QStringLiteral(")"),
+                          {},
+                          QStringLiteral("motif hit on the ") +
+                              (AHit.Strand == msPlus ? QStringLiteral("plus strand")
+                                                     : QStringLiteral("minus strand"))});
         }
         return Hits.size() < MaxHits;
       });

@@ -40,14 +40,14 @@ TFindDialog::TFindDialog(QWidget* AParent)
   FMotif->setEnabled(false);
   FMotif->setToolTip(QStringLiteral("Seeks the text as a motif on both strands"));
   FList->setColumnCount(4);
-  FList->setHeaderLabels({QStringLiteral("Found"), QStringLiteral("Locus tag"),
-                          QStringLiteral("Product"), QStringLiteral("Where")});
+  FList->setHeaderLabels({QStringLiteral("Found"), QStringLiteral("Where"),
+                          QStringLiteral("Locus tag"), QStringLiteral("Product")});
   FList->setRootIsDecorated(false);
   FList->setUniformRowHeights(true);
   FList->setAllColumnsShowFocus(true);
   FList->setColumnWidth(0, 100);
-  FList->setColumnWidth(1, 80);
-  FList->setColumnWidth(2, 150);
+  FList->setColumnWidth(1, 170);
+  FList->setColumnWidth(2, 80);
   FNote->setWordWrap(true);
 
   auto* Layout = new QGridLayout(this);

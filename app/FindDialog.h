@@ -14,12 +14,12 @@ class QSpinBox;
 class QTreeWidget;
 
 // The dialog of Edit, Find: one field for a position, a name or a motif, the motif's
-// "Mismatches", a "Find Motif" button, the list of what was found (what, locus tag, product,
-// where) and a line of notes. It shows and reports; what the text finds is the window's
+// "Mismatches", a "Find Motif" button, the list of what was found (what, where, locus tag,
+// product) and a line of notes. It shows and reports; what the text finds is the window's
 // (TFindCommands). Non-modal: the charts stay in use while it is open.
 class TFindDialog : public QDialog {
 public:
-  // One row of the list: found item, locus tag, product, where.
+  // One row of the list: found item, where, locus tag, product.
   using TRow = std::array<QString, 4>;
 
   explicit TFindDialog(QWidget* AParent);

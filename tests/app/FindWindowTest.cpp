@@ -139,11 +139,11 @@ TEST_F(FindWindowTest, FeaturesAreListedAsOneTypesAndChosen) {
   EXPECT_LT(Rows(), Wide);
   EXPECT_EQ(Row(0), "pla (gene)");
   EXPECT_EQ(Row(1), "pla (CDS)");
-  EXPECT_FALSE(Row(1, 2).isEmpty()) << "its product";
-  EXPECT_TRUE(Row(1, 3).endsWith(QStringLiteral("(+)"))) << Row(1, 3).toStdString();
+  EXPECT_FALSE(Row(1, 3).isEmpty()) << "its product";
+  EXPECT_TRUE(Row(1, 1).endsWith(QStringLiteral("(+)"))) << Row(1, 1).toStdString();
   Dialog.Field()->setText(QStringLiteral("YP_pPCP02"));
   EXPECT_GE(Rows(), 1);
-  EXPECT_EQ(Row(0, 1), "YP_pPCP02");
+  EXPECT_EQ(Row(0, 2), "YP_pPCP02");
   Dialog.Field()->setText(QStringLiteral("pla"));
   QTest::keyClick(Dialog.Field(), Qt::Key_Return);
   ASSERT_EQ(Form->FindCommands().Current(), 0u);
@@ -177,7 +177,7 @@ TEST_F(FindWindowTest, MotifHitsAreListedMarkedAndSteppedThrough) {
   EXPECT_TRUE(Note().startsWith(
       QStringLiteral("%1 hits of TTATCCA (up to 1 mismatch): ").arg(Expected.size())))
       << Note().toStdString();
-  EXPECT_EQ(Row(0, 3).toStdString(), GroupedNumber(static_cast<std::int64_t>(Expected[0].Start)) +
+  EXPECT_EQ(Row(0, 1).toStdString(), GroupedNumber(static_cast<std::int64_t>(Expected[0].Start)) +
                                          ".." +
                                          GroupedNumber(static_cast<std::int64_t>(Expected[0].End)) +
                                          " (" + StrandSign(Expected[0].Strand) + ")");

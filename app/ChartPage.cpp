@@ -96,7 +96,25 @@ TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChar
     }
     Picture.Overlays.Stretches = Kept.FeatureStretches;
   }
+  if (AChoice.Found != nullptr) {
+    AddFound(Kept, Locator, *AChoice.Found, ASequences.Positions, Picture);
+  }
   return Picture;
+}
+
+void TChartPage::AddFound(TKept& AKept, const TWalkLocator& ALocator, const TFoundOverlay& AFound,
+                          const TLetterPositions& APositions, TChartPicture& APicture) {
+  if (!AKept.HasFound || AKept.FoundRevision != AFound.Revision) {
+    AKept.FoundStretches = MotifHitStretches(ALocator, AFound.Hits, APositions);
+    AKept.FoundMarks = FoundMarks(ALocator, AFound.Letter, AFound.Label);
+    AKept.FoundRevision = AFound.Revision;
+    AKept.HasFound = true;
+  }
+  // The hits over the features, the found item's ring over everything.
+  APicture.Overlays.Stretches.insert(APicture.Overlays.Stretches.end(),
+                                     AKept.FoundStretches.begin(), AKept.FoundStretches.end());
+  APicture.Overlays.Marks.insert(APicture.Overlays.Marks.end(), AKept.FoundMarks.begin(),
+                                 AKept.FoundMarks.end());
 }
 
 QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,

@@ -5,6 +5,7 @@
 #include "app/surface/ChartPicture.h"
 #include "charts/ChartAssembly.h"
 #include "charts/ChartOverlay.h"
+#include "charts/FindOverlay.h"
 #include "charts/ViewTransform.h"
 #include "charts/WalkExtremes.h"
 #include "intake/Nucleotides.h"
@@ -31,6 +32,7 @@ struct TPictureChoice {
   bool Extremes = false;                    // View, Extremes
   bool FrameColours = false;                // View, Frame Colours (the three-frame chart only)
   const TShownFeatures* Features = nullptr; // View, Features: the features drawn, or none
+  const TFoundOverlay* Found = nullptr;     // what Edit, Find marks, or none
 };
 
 // One chart page of the window: its view, the latest chart built for it, the scale and the
@@ -97,7 +99,14 @@ private:
     bool HasFeatures = false;
     std::uint64_t FeaturesRevision = 0;
     std::vector<TOverlayStretch> FeatureStretches;
+    bool HasFound = false;
+    std::uint64_t FoundRevision = 0;
+    std::vector<TOverlayStretch> FoundStretches;
+    std::vector<TOverlayMark> FoundMarks;
   };
+  // Adds what AFound marks to APicture, worked out once per chart and revision.
+  void AddFound(TKept& AKept, const TWalkLocator& ALocator, const TFoundOverlay& AFound,
+                const TLetterPositions& APositions, TChartPicture& APicture);
   TKept& KeptFor(const std::shared_ptr<const TWalkChart>& AChart);
   TKept FKept;
 };

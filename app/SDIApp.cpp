@@ -7,6 +7,8 @@
 #include "app/CommandFailure.h"
 #include "app/EditCommands.h"
 #include "app/EventBoundary.h"
+#include "app/FeatureTypesDialog.h"
+#include "app/FindCommands.h"
 #include "app/HelpGuide.h"
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
@@ -96,6 +98,7 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
             std::make_unique<TChartPage>(*PanelImageM, true)};
   FFileCommands = std::make_unique<TFileCommands>(*this);
   FViewCommands = std::make_unique<TViewCommands>(*this);
+  FFindCommands = std::make_unique<TFindCommands>(*this);
   ConnectEvents();
 
   // The client area (everything below the menu bar) is 584 x 527; the window's top-left is
@@ -194,6 +197,7 @@ void TSDIAppForm::SilenceEvents() {
   // The children die after this class's part of the window: focus and clipboard signals they
   // or the application send on the way must no longer reach our handlers.
   FEditCommands.reset();
+  FFindCommands.reset();
   disconnect(FSourceWatch);
   SilenceControls(*this);
   for (TChartView* View : {PanelImage, PanelImageM}) {
@@ -316,6 +320,8 @@ void TSDIAppForm::ExtractSequences() {
     SourceView->Clear();
     Store.TakeSourceText(std::string(Text.constData(), static_cast<std::size_t>(Text.size())));
     Store.AcceptSourceEdits();
+    // The features are those of the text shown, as edited.
+    FFeatures.Take(ReadFeatureTable(Store.SourceText()));
   }
   Store.MakeSequences();
   StatusSize->setText(QString::fromStdString(Store.Sequences()->SizeReport));
@@ -469,7 +475,8 @@ TChartPicture TSDIAppForm::PictureOf(TChartPage& APage,
                                      const std::shared_ptr<const TWalkChart>& AChart) {
   return APage.Picture(AChart,
                        {ViewExtremes1->isChecked(), ViewFrameColours1->isChecked(),
-                        ViewFeatures1->isChecked() ? &FFeatures : nullptr},
+                        ViewFeatures1->isChecked() ? &FFeatures : nullptr,
+                        FFindCommands->Overlay()},
                        *FSession.Store().Sequences(), FJoined);
 }
 
@@ -530,6 +537,29 @@ void TSDIAppForm::ViewFeatures1Execute(QObject*) {
   RepaintPage(SelvanePage());
 }
 
+void TSDIAppForm::ViewFeatureTypes1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "ViewFeatureTypes1Execute");
+  if (ChooseFeatureTypes(this, FFeatures)) {
+    ViewFeatures1->setChecked(true);
+    ViewFeatures1Execute(ViewFeatureTypes1);
+  }
+}
+
+void TSDIAppForm::EditFind1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "EditFind1Execute");
+  FFindCommands->Find();
+}
+
+void TSDIAppForm::EditFindNext1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "EditFindNext1Execute");
+  FFindCommands->FindNext();
+}
+
+void TSDIAppForm::EditFindPrevious1Execute(QObject*) {
+  const TTraceScope Trace(FServices.Trace.get(), "EditFindPrevious1Execute");
+  FFindCommands->FindPrevious();
+}
+
 QString TSDIAppForm::SummaryText() {
   TChartPage* Page = ShownPage();
   if (Page == nullptr) {
@@ -541,7 +571,8 @@ QString TSDIAppForm::SummaryText() {
   }
   const TSequenceStrings& Sequences = *FSession.Store().Sequences();
   return QString::fromStdString(
-      ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions));
+             ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions)) +
+         ReplichoreRows(Sequences, FFeatures.All());
 }
 
 void TSDIAppForm::ViewSummary1Execute(QObject*) {

@@ -25,6 +25,7 @@
 class TAboutBox;
 class QPlainTextEdit;
 class TEditCommands;
+class TFindCommands;
 class TProgressWait;
 class TvVectorialDocument;
 
@@ -88,6 +89,10 @@ public:
   void ViewSummary1Execute(QObject* Sender);
   void ViewFrameColours1Execute(QObject* Sender);
   void ViewFeatures1Execute(QObject* Sender);
+  void ViewFeatureTypes1Execute(QObject* Sender);
+  void EditFind1Execute(QObject* Sender);
+  void EditFindNext1Execute(QObject* Sender);
+  void EditFindPrevious1Execute(QObject* Sender);
 
   // --- Chart drawing onto PaintBox and PaintBoxM.
   // Clears the box, builds the chart with the present settings and strings (see BuildRalvane,
@@ -114,6 +119,8 @@ public:
   // The summary window's text view, once opened; owned by the window.
   QPlainTextEdit* SummaryView() const { return FSummary.View(); }
   const TWalkSummary& Summary() const noexcept { return FSummary; }
+  // Edit, Find and its dialog.
+  const TFindCommands& FindCommands() const noexcept { return *FFindCommands; }
 
   // The step by which Zoom In and Zoom Out change the zoom.
   static constexpr double ZoomStep = TViewCommands::ZoomStep;
@@ -132,6 +139,7 @@ private:
   // The commands work on the window's controls, pages and store.
   friend class TFileCommands;
   friend class TViewCommands;
+  friend class TFindCommands;
 
   // Connects the controls' events to their handlers; ConnectCommands (in SDIAppCommands.cpp)
   // the commands of the menus and the tool bar.
@@ -185,6 +193,7 @@ private:
   std::unique_ptr<TEditCommands> FEditCommands;
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TViewCommands> FViewCommands;
+  std::unique_ptr<TFindCommands> FFindCommands;
   QMetaObject::Connection FSourceWatch;
   TAboutBox* FAboutBox = nullptr;
   bool FShown = false;

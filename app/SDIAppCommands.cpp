@@ -35,6 +35,10 @@ void TSDIAppForm::ConnectCommands() {
   Warned(&TSDIAppForm::ViewSummary1Execute, ViewSummary1);
   Warned(&TSDIAppForm::ViewFrameColours1Execute, ViewFrameColours1);
   Warned(&TSDIAppForm::ViewFeatures1Execute, ViewFeatures1);
+  Warned(&TSDIAppForm::ViewFeatureTypes1Execute, ViewFeatureTypes1);
+  Warned(&TSDIAppForm::EditFind1Execute, EditFind1);
+  Warned(&TSDIAppForm::EditFindNext1Execute, EditFindNext1);
+  Warned(&TSDIAppForm::EditFindPrevious1Execute, EditFindPrevious1);
   FEditCommands = std::make_unique<TEditCommands>(
       *EditCut1, *EditCopy1, *EditPaste1,
       std::vector<QWidget*>{MemoSource, EditScale, EditPosition, EditStep, EditLength}, *this);

@@ -192,6 +192,12 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
                    "Copy|Copies the selection and puts it on the Clipboard", "Edit");
   EditPaste1 = Make("&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), TImageList::iiPaste,
                     "Paste|Inserts Clipboard contents", "Edit");
+  EditFind1 = Make("&Find...", QKeySequence(Qt::CTRL | Qt::Key_F), -1,
+                   "Find|Finds a position, a gene, a locus tag, a product word or a motif", "Edit");
+  EditFindNext1 = Make("Find &Next", QKeySequence(Qt::Key_F3), -1,
+                       "Find Next|Centres and marks the next item found", "Edit");
+  EditFindPrevious1 = Make("Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3), -1,
+                           "Find Previous|Centres and marks the item found before", "Edit");
   HelpGuide1 = Make("Ralvane &Help", QKeySequence(Qt::Key_F1), -1,
                     "Ralvane Help|Explains the chart and how to use Ralvane", "Help");
   HelpAbout1 = Make("&About...", QKeySequence(), -1,
@@ -221,6 +227,8 @@ void TSDIAppControls::CreateCommands(QMainWindow& AWindow) {
                        "by strand",
                        "View");
   ViewFeatures1->setCheckable(true);
+  ViewFeatureTypes1 = Make("Feature &Types...", QKeySequence(), -1,
+                           "Feature Types|Chooses the feature types View, Features draws", "View");
   ViewFitNewFiles1 =
       Make("Fit &New Files", QKeySequence(), -1,
            "Fit New Files|Shows each file opened as Whole Walk does, not at 1:1", "View");
@@ -254,6 +262,10 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   Edit1->addAction(EditCut1);
   Edit1->addAction(EditCopy1);
   Edit1->addAction(EditPaste1);
+  Edit1->addSeparator();
+  Edit1->addAction(EditFind1);
+  Edit1->addAction(EditFindNext1);
+  Edit1->addAction(EditFindPrevious1);
   View1 = Menu("&View", "Chart view commands");
   View1->addAction(ViewZoomIn1);
   View1->addAction(ViewZoomOut1);
@@ -266,6 +278,7 @@ void TSDIAppControls::CreateMenu(QMainWindow& AWindow) {
   View1->addSeparator();
   View1->addAction(ViewFrameColours1);
   View1->addAction(ViewFeatures1);
+  View1->addAction(ViewFeatureTypes1);
   Help1 = Menu("&Help", "Help topics");
   Help1->addAction(HelpGuide1);
   Help1->addAction(HelpAbout1);

@@ -150,6 +150,9 @@ struct TSDIAppControls {
   TCommand* EditCut1 = nullptr;
   TCommand* EditCopy1 = nullptr;
   TCommand* EditPaste1 = nullptr;
+  TCommand* EditFind1 = nullptr;
+  TCommand* EditFindNext1 = nullptr;
+  TCommand* EditFindPrevious1 = nullptr;
   TCommand* ViewZoomIn1 = nullptr;
   TCommand* ViewZoomOut1 = nullptr;
   TCommand* ViewActualSize1 = nullptr;
@@ -158,7 +161,8 @@ struct TSDIAppControls {
   TCommand* ViewSummary1 = nullptr;
   TCommand* ViewFrameColours1 = nullptr; // checkable
   TCommand* ViewFeatures1 = nullptr;     // checkable
-  TCommand* ViewFitNewFiles1 = nullptr;  // checkable: a file opened is fitted, not at 1:1
+  TCommand* ViewFeatureTypes1 = nullptr;
+  TCommand* ViewFitNewFiles1 = nullptr; // checkable: a file opened is fitted, not at 1:1
   TCommand* HelpGuide1 = nullptr;
   TCommand* HelpAbout1 = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/FeatureOverlay.h"
+#include "charts/FindQuery.h"
 #include "intake/FeatureTable.h"
 
 #include <QString>
@@ -19,6 +20,15 @@ public:
   // ATable is the open file's table from now on.
   void Take(const TFeatureTable& ATable);
 
+  // Every feature of the table, in its order, and the search over them that Find uses.
+  const std::vector<TFeature>& All() const noexcept { return FAll; }
+  const TFeatureSearch& Search() const noexcept { return FSearch; }
+  // The types View, Features draws (CDS, rRNA and tRNA until others are chosen).
+  const std::vector<std::string>& Types() const noexcept { return FTypes; }
+  void ChooseTypes(std::vector<std::string> ATypes);
+  // The types of the table but "source", in the order they first appear.
+  std::vector<std::string> TypesInTable() const;
+
   // The features of the chosen types, in the table's order.
   const std::vector<TFeature>& Chosen() const noexcept { return FChosen; }
   const TFeatureIndex& Index() const noexcept { return FIndex; }
@@ -30,7 +40,11 @@ public:
   QString Note() const;
 
 private:
+  void ChooseFeatures();
+
   std::vector<std::string> FTypes;
+  std::vector<TFeature> FAll;
+  TFeatureSearch FSearch;
   std::vector<TFeature> FChosen;
   TFeatureIndex FIndex;
   std::uint64_t FMalformed = 0;

@@ -1,5 +1,8 @@
 #include "app/WalkSummary.h"
 
+#include "charts/ChartOverlay.h"
+#include "charts/Replichores.h"
+
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -68,4 +71,27 @@ void TWalkSummary::FitToText(const QString& AText) {
     Wanted = Wanted.boundedTo(Screen->availableGeometry().size() * 9 / 10);
   }
   FDialog->resize(Wanted.expandedTo(QSize(320, 160)));
+}
+
+QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures) {
+  const bool HasCds = std::ranges::any_of(
+      AFeatures, [](const TFeature& AFeature) { return AFeature.Type == "CDS"; });
+  const std::optional<TReplicationEnds> Ends =
+      HasCds ? FindReplicationEnds(ASequences.WholeSequence, ASequences.Positions) : std::nullopt;
+  if (!Ends) {
+    return {};
+  }
+  const std::array<TReplichore, 2> Rows = SplitReplichores(*Ends, AFeatures);
+  const std::uint64_t Cds = Rows[0].Cds + Rows[1].Cds;
+  const std::uint64_t Leading = Rows[0].CdsOnLeading + Rows[1].CdsOnLeading;
+  const auto Number = [](std::uint64_t AValue) {
+    return QString::fromStdString(GroupedNumber(static_cast<std::int64_t>(AValue)));
+  };
+  return QStringLiteral("\n") + QString::fromStdString(ReplichoreTable(Rows)) +
+         QStringLiteral("CDS on the leading strand: %1 of %2 (%3%)\n")
+             .arg(Number(Leading), Number(Cds),
+                  QString::number(Cds == 0 ? 0.0
+                                           : 100.0 * static_cast<double>(Leading) /
+                                                 static_cast<double>(Cds),
+                                  'f', 1));
 }

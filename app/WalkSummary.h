@@ -1,6 +1,11 @@
 #pragma once
 
+#include "intake/FeatureTable.h"
+#include "intake/Nucleotides.h"
+
 #include <QString>
+
+#include <vector>
 
 class QDialog;
 class QPlainTextEdit;
@@ -32,3 +37,9 @@ private:
   QPlainTextEdit* FView = nullptr;
   QPushButton* FCopy = nullptr;
 };
+
+// The rows Walk Summary adds for a circular chromosome with coding sequences: a blank line, the
+// two replichores between the origin and the terminus of the whole-sequence walk as
+// ReplichoreTable gives them, and the share of CDS on the leading strand ("CDS on the leading
+// strand: 2,357 of 4,254 (55.4%)"). Empty when AFeatures holds no CDS or ASequences no letters.
+QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures);

@@ -48,7 +48,7 @@ struct TChartOverlays {
 
 // The colours of the two marks the program draws.
 inline constexpr TvColor ExtremeMarkColour{0xC8C8, 0x0000, 0x0000, 0xFFFF};
-inline constexpr TvColor JoinMarkColour{0x5656, 0xB4B4, 0xE9E9, 0xFFFF}; // sky blue
+inline constexpr TvColor JoinMarkColour{0x4444, 0x4444, 0x4444, 0xFFFF}; // dark grey
 
 // A ring where each walk of ALocator's chart first reaches each of its extremes in ARows (rows
 // of RalvaneExtremes or SelvaneExtremes for that chart's walks, named as the walks are),

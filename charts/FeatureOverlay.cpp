@@ -49,21 +49,32 @@ std::vector<TOverlayStretch> FeatureStretches(const TWalkLocator& ALocator,
     if (!Span) {
       continue;
     }
-    for (std::size_t Walk = 0; Walk < ALocator.Count(); ++Walk) {
-      if (ALocator.PathOf(Walk) == nullptr) {
-        continue;
-      }
-      const auto Count = static_cast<std::int64_t>(ALocator.WalkedCount(Walk));
-      const std::int64_t First =
-          std::max<std::int64_t>(ALocator.PointBeforeLetter(Walk, Span->First), 0);
-      const std::int64_t Last = std::min(ALocator.PointOfLetter(Walk, Span->Last), Count);
-      if (First < Last) {
-        Stretches.push_back(TOverlayStretch{Walk, First, Last, std::string(FeatureName(Feature)),
-                                            FeatureColour(Feature), FeatureStretchWidth});
-      }
-    }
+    AddSpanStretches(ALocator, *Span,
+                     TOverlayStretch{0, 0, 0, std::string(FeatureName(Feature)),
+                                     FeatureColour(Feature), FeatureStretchWidth},
+                     Stretches);
   }
   return Stretches;
+}
+
+void AddSpanStretches(const TWalkLocator& ALocator, const TLetterSpan& ASpan,
+                      const TOverlayStretch& AStyle, std::vector<TOverlayStretch>& AStretches) {
+  for (std::size_t Walk = 0; Walk < ALocator.Count(); ++Walk) {
+    if (ALocator.PathOf(Walk) == nullptr) {
+      continue;
+    }
+    const auto Count = static_cast<std::int64_t>(ALocator.WalkedCount(Walk));
+    const std::int64_t First =
+        std::max<std::int64_t>(ALocator.PointBeforeLetter(Walk, ASpan.First), 0);
+    const std::int64_t Last = std::min(ALocator.PointOfLetter(Walk, ASpan.Last), Count);
+    if (First < Last) {
+      TOverlayStretch Stretch = AStyle;
+      Stretch.Walk = Walk;
+      Stretch.First = First;
+      Stretch.Last = Last;
+      AStretches.push_back(std::move(Stretch));
+    }
+  }
 }
 
 std::vector<TStretchLine> StretchLines(const TWalkLocator& ALocator,

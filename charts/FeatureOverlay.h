@@ -2,6 +2,7 @@
 
 #include "charts/ChartOverlay.h"
 #include "charts/WalkLocator.h"
+#include "intake/FeatureLetters.h"
 #include "intake/FeatureTable.h"
 #include "intake/LetterPositions.h"
 #include "vector/VectorialPage.h"
@@ -47,6 +48,13 @@ std::vector<TFeature> FeaturesOfTypes(const std::vector<TFeature>& AFeatures,
 std::vector<TOverlayStretch> FeatureStretches(const TWalkLocator& ALocator,
                                               const std::vector<TFeature>& AFeatures,
                                               const TLetterPositions& APositions);
+
+// A stretch on every walk of ALocator's chart over the walked letters ASpan, from the point
+// before its first letter to the point after its last, in the walk's own letters (a frame walk
+// covers the span's letters of its frame), the part outside a walk's window left out: AStyle
+// with its Walk, First and Last set, added to AStretches.
+void AddSpanStretches(const TWalkLocator& ALocator, const TLetterSpan& ASpan,
+                      const TOverlayStretch& AStyle, std::vector<TOverlayStretch>& AStretches);
 
 // A stretch as a line of its own: the page points of its walk from its first point to its last,
 // its colour, and the pen width of its walk's path plus two, so it shows either side of the walk.

@@ -116,3 +116,54 @@ void TPath::IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY,
   FIndexedEnd = ASegment;
   ++FIndexedLen;
 }
+
+void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
+                             const std::function<bool(double, double, double, double)>& AOnRun,
+                             const std::function<void(double, double)>& APoint) const {
+  ALast = std::min<std::int64_t>(ALast, static_cast<std::int64_t>(Len) - 1);
+  AFirst = std::max<std::int64_t>(AFirst, 0);
+  if (AFirst > ALast) {
+    return;
+  }
+  const TCompactPoints* Compact = FCompact.get();
+  if (Compact == nullptr || !RenderIndexMatches()) {
+    TPathReader Reader(*this);
+    std::int64_t Index = 0;
+    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Index <= ALast;
+         Segment = Reader.Next(), ++Index) {
+      double X = 0;
+      double Y = 0;
+      if (Index >= AFirst && Segment->GetEndPoint(X, Y)) {
+        APoint(X, Y);
+      }
+    }
+    return;
+  }
+  const std::int64_t Chunk = RenderChunkSize;
+  for (std::int64_t Run = AFirst / Chunk; Run * Chunk <= ALast; ++Run) {
+    const TRenderChunk& Box = FRenderChunks[static_cast<std::size_t>(Run)];
+    if (AOnRun(Box.MinX, Box.MaxX, Box.MinY, Box.MaxY)) {
+      continue;
+    }
+    // The run's points from its start: its first point follows the point the run before ends on.
+    const std::int64_t Start = Run * Chunk;
+    const std::int64_t Stop = std::min(Start + Box.Count, ALast + 1);
+    std::int64_t X = Compact->FirstX();
+    std::int64_t Y = Compact->FirstY();
+    if (Start == 0) {
+      if (AFirst == 0) {
+        APoint(static_cast<double>(X), static_cast<double>(Y));
+      }
+    } else {
+      X = static_cast<std::int64_t>(FRenderChunks[static_cast<std::size_t>(Run - 1)].EndX);
+      Y = static_cast<std::int64_t>(FRenderChunks[static_cast<std::size_t>(Run - 1)].EndY);
+    }
+    std::int64_t Index = std::max<std::int64_t>(Start, 1);
+    Compact->Walk(static_cast<std::size_t>(Index), static_cast<std::size_t>(Stop), X, Y,
+                  [&](std::int64_t AX, std::int64_t AY) {
+                    if (Index++ >= AFirst) {
+                      APoint(static_cast<double>(AX), static_cast<double>(AY));
+                    }
+                  });
+  }
+}

@@ -26,17 +26,11 @@ QColor QtColour(const TvColor& AColour) {
   return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8, AColour.Alpha >> 8);
 }
 
-// A stretch being drawn: its pen and the pixels of its points so far, one for each run of
-// points that land on the same pixel.
-struct TOpenStretch {
-  const TOverlayStretch* Stretch;
-  QPolygon Pixels;
-};
-
-// Each stretch drawn over its walk from its first point to its last as one polyline: the walk's
-// path is read once, whatever the number of stretches on it, and the points of a stretch that
-// fall on the pixel of the point before add nothing, so a genome's stretches seen whole cost
-// what their pixels cost.
+// Each stretch drawn over its walk from its first point to its last as one polyline of the
+// pixels its points land on, a pixel repeated in a row once. The points come through the path's
+// render index (TPath::ReadPointsOrRuns): a run of the walk whose box lands on one pixel gives
+// that pixel without its points being read, so a genome's stretches seen whole cost about what
+// their pixels cost, not the letters they span.
 void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransform& AView,
                    const std::vector<TOverlayStretch>& AStretches) {
   if (AStretches.empty()) {
@@ -44,55 +38,52 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
   }
   QPainter Painter(&AImage);
   const TWalkLocator Locator(AChart);
-  for (std::size_t Walk = 0; Walk < AChart.Walks().size(); ++Walk) {
-    const TPath* Path = Locator.PathOf(Walk);
-    std::vector<const TOverlayStretch*> OnWalk;
-    for (const TOverlayStretch& Stretch : AStretches) {
-      if (Stretch.Walk == Walk && Stretch.First < Stretch.Last) {
-        OnWalk.push_back(&Stretch);
-      }
+  const auto PixelOf = [&AView](double AX, double AY) {
+    return QPoint(static_cast<int>(std::lround(AView.PixelX(AX))),
+                  static_cast<int>(std::lround(AView.PixelY(AY))));
+  };
+  QPolygon Pixels;
+  const auto Add = [&Pixels](QPoint AAt) {
+    if (Pixels.isEmpty() || Pixels.back() != AAt) {
+      Pixels.append(AAt);
     }
-    if (Path == nullptr || OnWalk.empty()) {
+  };
+  for (const TOverlayStretch& Stretch : AStretches) {
+    const TPath* Path =
+        Stretch.Walk < AChart.Walks().size() ? Locator.PathOf(Stretch.Walk) : nullptr;
+    if (Path == nullptr || Stretch.First >= Stretch.Last) {
       continue;
     }
-    std::sort(OnWalk.begin(), OnWalk.end(),
-              [](const auto* ALeft, const auto* ARight) { return ALeft->First < ARight->First; });
-    const std::int64_t End = (*std::max_element(OnWalk.begin(), OnWalk.end(), [](auto* A, auto* B) {
-                               return A->Last < B->Last;
-                             }))->Last;
-    std::vector<TOpenStretch> Open; // the stretches the current point lies in
-    auto Next = OnWalk.begin();
-    TPathReader Reader(*Path);
-    QPoint Previous;
-    std::int64_t Index = 0;
-    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr && Index <= End;
-         Segment = Reader.Next(), ++Index) {
-      const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
-      const QPoint At = Point ? QPoint(static_cast<int>(std::lround(AView.PixelX(Point->X))),
-                                       static_cast<int>(std::lround(AView.PixelY(Point->Y))))
-                              : Previous;
-      for (; Next != OnWalk.end() && (*Next)->First == Index; ++Next) {
-        Open.push_back(TOpenStretch{*Next, {}});
-      }
-      for (TOpenStretch& Each : Open) {
-        if (Each.Pixels.isEmpty() || Each.Pixels.back() != At) {
-          Each.Pixels.append(At);
-        }
-      }
-      std::erase_if(Open, [&Painter, Index](TOpenStretch& AOpen) {
-        if (AOpen.Stretch->Last > Index) {
-          return false;
-        }
-        Painter.setPen(QPen(QtColour(AOpen.Stretch->Colour), AOpen.Stretch->Width, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
-        if (AOpen.Pixels.size() == 1) {
-          Painter.drawPoint(AOpen.Pixels.front());
-        } else {
-          Painter.drawPolyline(AOpen.Pixels);
-        }
-        return true;
-      });
-      Previous = At;
+    Pixels.clear();
+    Path->ReadPointsOrRuns(
+        Stretch.First, Stretch.Last,
+        [&](double AMinX, double AMaxX, double AMinY, double AMaxY) {
+          // A box on one pixel is that pixel; one on two by two pixels at most is covered by
+          // the line between its corners once the pen is three pixels wide.
+          const QPoint Low = PixelOf(AMinX, AMinY);
+          const QPoint High = PixelOf(AMaxX, AMaxY);
+          const QPoint Span = High - Low;
+          if (Span.isNull()) {
+            Add(Low);
+            return true;
+          }
+          if (Stretch.Width < 3 || std::abs(Span.x()) > 1 || std::abs(Span.y()) > 1) {
+            return false;
+          }
+          Add(Low);
+          Add(High);
+          return true;
+        },
+        [&](double AX, double AY) { Add(PixelOf(AX, AY)); });
+    if (Pixels.isEmpty()) {
+      continue;
+    }
+    Painter.setPen(
+        QPen(QtColour(Stretch.Colour), Stretch.Width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (Pixels.size() == 1) {
+      Painter.drawPoint(Pixels.front());
+    } else {
+      Painter.drawPolyline(Pixels);
     }
   }
 }

@@ -113,7 +113,7 @@ protected:
   }
   static int JoinCrossPixels(const QImage& AImage) {
     return CountPixels(AImage,
-                       [](const QColor& AColour) { return AColour == QColor(0x56, 0xB4, 0xE9); });
+                       [](const QColor& AColour) { return AColour == QColor(0x44, 0x44, 0x44); });
   }
   static int CountPixels(const QImage& AImage, const std::function<bool(const QColor&)>& AOf) {
     int Count = 0;

@@ -174,7 +174,7 @@ TEST_F(WindowPictureTest, EachPageShowsTheExportersPictureWithItsMarks) {
   const auto Reddish = [](const QColor& AColour) {
     return AColour.red() > 150 && AColour.green() < 90 && AColour.blue() < 90;
   };
-  const auto SkyBlue = [](const QColor& AColour) { return AColour == QColor(0x56, 0xB4, 0xE9); };
+  const auto DarkGrey = [](const QColor& AColour) { return AColour == QColor(0x44, 0x44, 0x44); };
   const auto Drawn = [](const QColor& AColour) { return AColour != QColor(Qt::white); };
   // Showing a page is a full redraw, after which the three-frame chart's axes span the whole
   // walk too, as those of the exporter's chart do.
@@ -204,8 +204,8 @@ TEST_F(WindowPictureTest, EachPageShowsTheExportersPictureWithItsMarks) {
       SCOPED_TRACE(Mark.Label + " at " + std::to_string(Mark.At.X) + ", " +
                    std::to_string(Mark.At.Y));
       if (Mark.Shape == osCross) {
-        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-8, -8, 4, 4), SkyBlue));
-        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(5, -8, 4, 4), SkyBlue));
+        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-8, -8, 4, 4), DarkGrey));
+        EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(5, -8, 4, 4), DarkGrey));
       } else {
         EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-6, -1, 3, 3), Reddish));
         EXPECT_TRUE(PaintedAround(Canvas, View, Mark.At, QRect(-1, 3, 3, 3), Reddish));

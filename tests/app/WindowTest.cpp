@@ -192,6 +192,12 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
        "Copies the selection and puts it on the Clipboard", "Edit"},
       {F.EditPaste1, "&Paste", QKeySequence("Ctrl+V"), 2, "Paste", "Inserts Clipboard contents",
        "Edit"},
+      {F.EditFind1, "&Find...", QKeySequence("Ctrl+F"), -1, "Find",
+       "Finds a position, a gene, a locus tag, a product word or a motif", "Edit"},
+      {F.EditFindNext1, "Find &Next", QKeySequence("F3"), -1, "Find Next",
+       "Centres and marks the next item found", "Edit"},
+      {F.EditFindPrevious1, "Find Pre&vious", QKeySequence("Shift+F3"), -1, "Find Previous",
+       "Centres and marks the item found before", "Edit"},
       {F.HelpAbout1, "&About...", QKeySequence(), -1, "About",
        "Displays program information, version number, and copyright", "Help"},
       {F.FileExportImage1, "Export &Image...", QKeySequence(), -1, "Export Image",
@@ -251,7 +257,11 @@ TEST_F(WindowTest, CommandsCarryCaptionShortcutPictureHintsAndCategory) {
   EXPECT_EQ(File[6], F.FileExportData1);
   EXPECT_TRUE(File[7]->isSeparator());
   EXPECT_EQ(File[8], F.FileExit1);
-  EXPECT_EQ(F.Edit1->actions(), (QList<QAction*>{F.EditCut1, F.EditCopy1, F.EditPaste1}));
+  const auto Edit = F.Edit1->actions();
+  ASSERT_EQ(Edit.size(), 7);
+  EXPECT_EQ(Edit.mid(0, 3), (QList<QAction*>{F.EditCut1, F.EditCopy1, F.EditPaste1}));
+  EXPECT_TRUE(Edit[3]->isSeparator());
+  EXPECT_EQ(Edit.mid(4), (QList<QAction*>{F.EditFind1, F.EditFindNext1, F.EditFindPrevious1}));
   EXPECT_EQ(F.Help1->actions(), (QList<QAction*>{F.HelpGuide1, F.HelpAbout1}));
   EXPECT_EQ(F.ToolButton9->defaultAction(), F.FileNew1);
   EXPECT_EQ(F.ToolButton1->defaultAction(), F.FileOpen1);

@@ -1,0 +1,296 @@
+#include "app/FindCommands.h"
+
+#include "app/ChartPage.h"
+#include "app/Command.h"
+#include "app/PageControl.h"
+#include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "app/SDIApp.h"
+#include "charts/FindQuery.h"
+#include "charts/Motif.h"
+#include "charts/MotifSearch.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace {
+
+QString Text(std::string_view AText) {
+  return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+
+QString Count(std::size_t ACount, const char* AOne, const char* AMany) {
+  return ACount == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(AOne))
+                     : QStringLiteral("%1 %2").arg(Grouped(static_cast<std::int64_t>(ACount)),
+                                                   QString::fromUtf8(AMany));
+}
+
+// The view of APage with the page point AAt in the middle of its box, at the same zoom.
+TViewTransform CentredOn(const TChartPage& APage, TPagePoint AAt) {
+  TViewTransform View = APage.Transform();
+  const double Scale = View.PixelsPerUnit();
+  View.XShift = std::llround(Scale * AAt.X - APage.View().PaintBox->width() / 2.0);
+  View.YShift = std::llround(APage.View().PaintBox->height() / 2.0 - Scale * AAt.Y);
+  return View;
+}
+
+} // namespace
+
+TFindCommands::~TFindCommands() {
+  if (FDialog != nullptr) {
+    FDialog->OnTextChange = nullptr;
+    FDialog->OnEnter = nullptr;
+    FDialog->OnSeekMotif = nullptr;
+    FDialog->OnChoose = nullptr;
+  }
+}
+
+void TFindCommands::Make() {
+  FDialog = new TFindDialog(&FForm);
+  FDialog->OnTextChange = [this] { Filter(); };
+  FDialog->OnEnter = [this] { Enter(); };
+  FDialog->OnSeekMotif = [this] { SeekMotif(); };
+  FDialog->OnChoose = [this](int ARow) { Choose(static_cast<std::size_t>(ARow)); };
+  // F3 and Shift+F3 step through the results from the dialog too.
+  FDialog->addAction(FForm.EditFindNext1);
+  FDialog->addAction(FForm.EditFindPrevious1);
+}
+
+void TFindCommands::Find() {
+  if (FDialog == nullptr) {
+    Make();
+  }
+  FDialog->show();
+  FDialog->raise();
+  FDialog->activateWindow();
+  FDialog->Field()->setFocus();
+  FDialog->Field()->selectAll();
+}
+
+void TFindCommands::FindNext() {
+  Step(1);
+}
+
+void TFindCommands::FindPrevious() {
+  Step(-1);
+}
+
+void TFindCommands::Step(int ADirection) {
+  ForgetStale();
+  if (FResults.empty()) {
+    Find();
+    return;
+  }
+  const std::size_t Count = FResults.size();
+  const std::size_t Next = !FCurrent        ? (ADirection > 0 ? 0 : Count - 1)
+                           : ADirection > 0 ? (*FCurrent + 1) % Count
+                                            : (*FCurrent + Count - 1) % Count;
+  Choose(Next);
+}
+
+const TFoundOverlay* TFindCommands::Overlay() const {
+  const bool Current = FRevision == FForm.FSession.Store().Revision();
+  return Current && (FOverlay.Letter != 0 || !FOverlay.Hits.empty()) ? &FOverlay : nullptr;
+}
+
+void TFindCommands::ForgetStale() {
+  const std::uint64_t Revision = FForm.FSession.Store().Revision();
+  if (FRevision != Revision) {
+    FRevision = Revision;
+    FResults.clear();
+    FCurrent.reset();
+    FOverlay = TFoundOverlay{{}, 0, {}, FOverlay.Revision + 1};
+    if (FDialog != nullptr) {
+      FDialog->ShowRows({});
+    }
+  }
+}
+
+void TFindCommands::ShowResults(std::vector<TResult> AResults,
+                                const std::vector<TFindDialog::TRow>& ARows, const QString& ANote) {
+  FResults = std::move(AResults);
+  FCurrent.reset();
+  FDialog->ShowRows(ARows);
+  FDialog->ShowNote(ANote);
+}
+
+void TFindCommands::Filter() {
+  // Anything found belongs to the sequence shown now.
+  ForgetStale();
+  const TSequenceStrings& Strings = *FForm.FSession.Store().Sequences();
+  FMotifWord.reset();
+  FDialog->MotifButton()->setEnabled(false);
+  TFindQuery Query;
+  try {
+    Query = ParseFindQuery(FDialog->Field()->text().toStdString(),
+                           TFindRecords{FForm.FJoined.Starts, FForm.FJoined.Names},
+                           Strings.Positions.Positions());
+  } catch (const TFindError& AError) {
+    ShowResults({}, {}, QString::fromUtf8(AError.what()));
+    return;
+  }
+  if (Query.Kind == fkNothing) {
+    ShowResults({}, {}, {});
+  } else if (Query.Kind == fkPosition) {
+    const QString Where = Grouped(static_cast<std::int64_t>(Query.Position));
+    ShowResults({TResult{Query.Position, Where.toStdString()}},
+                {{QStringLiteral("Position"), Where, {}, {}}},
+                QStringLiteral("Enter centres position %1").arg(Where));
+  } else {
+    const std::vector<TFeature>& All = FForm.FFeatures.All();
+    const std::vector<std::size_t> Found = FForm.FFeatures.Search().Find(Query.Word);
+    std::vector<TResult> Results;
+    std::vector<TFindDialog::TRow> Rows;
+    Results.reserve(Found.size());
+    for (const std::size_t Index : Found) {
+      const TFeature& Feature = All[Index];
+      Results.push_back(TResult{Feature.Start(), std::string(FeatureName(Feature))});
+      if (Rows.size() < MaxRows) {
+        Rows.push_back({Text(FeatureName(Feature)) + QStringLiteral(" (") + Text(Feature.Type) +
+                            QStringLiteral(")"),
+                        Text(FeatureWhere(Feature)),
+                        Text(Feature.FirstValue("locus_tag").value_or("")),
+                        Text(Feature.FirstValue("product").value_or(""))});
+      }
+    }
+    QString Note = Count(Found.size(), "feature", "features");
+    if (Found.size() > Rows.size()) {
+      Note += QStringLiteral(", the first %1 listed").arg(Grouped(MaxRows));
+    }
+    if (Query.MotifLetters) {
+      FMotifWord = Query.Word;
+      FDialog->MotifButton()->setEnabled(true);
+      Note += QStringLiteral("; Find Motif seeks %1 as a motif").arg(Text(Query.Word));
+    }
+    ShowResults(std::move(Results), Rows, Note);
+  }
+}
+
+void TFindCommands::Enter() {
+  ForgetStale();
+  if (FResults.empty() && FMotifWord) {
+    SeekMotif();
+  } else if (!FResults.empty()) {
+    Choose(FCurrent.value_or(0));
+  }
+}
+
+void TFindCommands::SeekMotif() {
+  if (!FMotifWord) {
+    return;
+  }
+  std::optional<TMotif> Parsed;
+  try {
+    Parsed = ParseMotif(*FMotifWord, FDialog->Mismatches()->value());
+  } catch (const TMotifError& AError) {
+    FDialog->ShowNote(QString::fromUtf8(AError.what()));
+    return;
+  }
+  const TMotif& Motif = *Parsed;
+  ForgetStale();
+  std::vector<TMotifHit> Hits;
+  std::vector<TResult> Results;
+  std::vector<TFindDialog::TRow> Rows;
+  std::size_t Plus = 0;
+  ForEachMotifHit(
+      Motif, FForm.FSession.Store().SourceText(),
+      [&](const TMotifHit& AHit, std::string_view AMatch) {
+        Hits.push_back(AHit);
+        Plus += AHit.Strand == msPlus;
+        const QString Strand(QChar::fromLatin1(StrandSign(AHit.Strand)));
+        Results.push_back(TResult{AHit.Start, Motif.Letters() + ' ' + StrandSign(AHit.Strand)});
+        if (Rows.size() < MaxRows) {
+          Rows.push_back({Text(AMatch),
+                          Grouped(static_cast<std::int64_t>(AHit.Start)) + QStringLiteral("..") +
+                              Grouped(static_cast<std::int64_t>(AHit.End)) + QStringLiteral(" (") +
+                              Strand + QStringLiteral(")"),
+                          {},
+                          QStringLiteral("motif hit on the ") +
+                              (AHit.Strand == msPlus ? QStringLiteral("plus strand")
+                                                     : QStringLiteral("minus strand"))});
+        }
+        return Hits.size() < MaxHits;
+      });
+  const QString Allowed =
+      Motif.Mismatches() == 0
+          ? QStringLiteral("exact")
+          : QStringLiteral("up to ") + Count(Motif.Mismatches(), "mismatch", "mismatches");
+  QString Note = QStringLiteral("%1 of %2 (%3): %4 on the plus strand, %5 on the minus")
+                     .arg(Count(Hits.size(), "hit", "hits"), Text(Motif.Letters()), Allowed,
+                          Grouped(static_cast<std::int64_t>(Plus)),
+                          Grouped(static_cast<std::int64_t>(Hits.size() - Plus)));
+  if (Hits.size() >= MaxHits) {
+    Note += QStringLiteral(" (the search stopped at %1)").arg(Grouped(MaxHits));
+  }
+  ShowResults(std::move(Results), Rows, Note);
+  FOverlay.Hits = std::move(Hits);
+  FOverlay.Letter = 0;
+  ++FOverlay.Revision;
+  Changed();
+}
+
+void TFindCommands::Choose(std::size_t AResult) {
+  if (AResult >= FResults.size()) {
+    return;
+  }
+  FCurrent = AResult;
+  if (FDialog != nullptr && AResult < MaxRows) {
+    FDialog->SelectRow(static_cast<int>(AResult));
+  }
+  CentreOn(FResults[AResult].Position, FResults[AResult].Label);
+}
+
+TChartPage& TFindCommands::PageToCentre() {
+  if (TChartPage* Page = FForm.ShownPage()) {
+    return *Page;
+  }
+  FForm.PageControl->SetActivePage(FForm.TabSheetRalvane);
+  return FForm.RalvanePage();
+}
+
+void TFindCommands::CentreOn(std::uint64_t APosition, const std::string& ALabel) {
+  const TLetterPositions& Positions = FForm.FSession.Store().Sequences()->Positions;
+  const std::uint64_t Letter = Positions.LetterAt(APosition);
+  const QString Where = Grouped(static_cast<std::int64_t>(APosition));
+  if (Letter == 0 || Letter > Positions.Letters()) {
+    Note(QStringLiteral("No letter is walked at or after position %1").arg(Where));
+    return;
+  }
+  TChartPage& Page = PageToCentre();
+  std::shared_ptr<const TWalkChart> Chart = FForm.ChartOf(Page);
+  std::optional<TWalkPoint> At =
+      Chart ? WalkSteppingOn(TWalkLocator(*Chart), Letter) : std::nullopt;
+  if (!At && (FForm.UpDownPosition->Position() != 1 || FForm.UpDownLength->Position() != 0)) {
+    // The walks begin or end short of the letter: from now on they run over the whole sequence.
+    FForm.UpDownLength->SetPosition(0);
+    FForm.UpDownPosition->SetPosition(1);
+    Chart = FForm.ChartOf(Page);
+    At = Chart ? WalkSteppingOn(TWalkLocator(*Chart), Letter) : std::nullopt;
+  }
+  if (!At) {
+    Note(QStringLiteral("Position %1 lies on no walk shown").arg(Where));
+    return;
+  }
+  FOverlay.Letter = Letter;
+  FOverlay.Label = ALabel;
+  ++FOverlay.Revision;
+  const TPagePoint Point = TWalkLocator(*Chart).PointsAt(At->Walk, {At->Point}).front();
+  Page.View().SetView(CentredOn(Page, Point));
+  FForm.FViewCommands->ShowZoom();
+  Changed();
+}
+
+void TFindCommands::Note(const QString& ANote) {
+  if (FDialog != nullptr) {
+    FDialog->ShowNote(ANote);
+  }
+}
+
+void TFindCommands::Changed() {
+  FForm.RepaintPage(FForm.RalvanePage());
+  FForm.RepaintPage(FForm.SelvanePage());
+}

@@ -1,0 +1,268 @@
+// Edit, Find: positions centred and marked (grouped, in a joined record, beyond the Position
+// spinner, out of range), features found as one types, motif hits listed, marked and stepped
+// through; View, Feature Types; Walk Summary's replichores.
+
+#include "WindowFixture.h"
+#include "app/ChartView.h"
+#include "app/FeatureTypesDialog.h"
+#include "app/FindCommands.h"
+#include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "charts/FeatureOverlay.h"
+#include "charts/MotifSearch.h"
+#include "tests/support/LargeData.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+const QString Plasmid = QStringLiteral(RALVANE_REAL_DATA_DIR "/NC_005816.gb");
+
+class FindWindowTest : public TWindowFixture {
+protected:
+  // Edit, Find, then AText typed into its field, as one edit.
+  TFindDialog& Type(const QString& AText) {
+    Form->EditFind1->trigger();
+    TFindDialog& Dialog = *Form->FindCommands().Dialog();
+    Dialog.Field()->setText(AText);
+    return Dialog;
+  }
+  // AText typed, then Enter.
+  TFindDialog& Enter(const QString& AText) {
+    TFindDialog& Dialog = Type(AText);
+    QTest::keyClick(Dialog.Field(), Qt::Key_Return);
+    return Dialog;
+  }
+  std::uint64_t MarkedLetter() const {
+    const TFoundOverlay* Found = Form->FindCommands().Overlay();
+    return Found ? Found->Letter : 0;
+  }
+  // The pixels in AColour within ARadius pixels of the middle of ABox's canvas.
+  static int NearMiddle(TPaintBox& ABox, const TvColor& AColour, int ARadius = 12) {
+    const QImage& Canvas = ABox.Canvas();
+    const QColor Wanted(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8);
+    int Count = 0;
+    for (int Y = Canvas.height() / 2 - ARadius; Y <= Canvas.height() / 2 + ARadius; ++Y) {
+      for (int X = Canvas.width() / 2 - ARadius; X <= Canvas.width() / 2 + ARadius; ++X) {
+        Count += Canvas.valid(X, Y) && Canvas.pixelColor(X, Y) == Wanted;
+      }
+    }
+    return Count;
+  }
+  static int PixelsOf(const QImage& AImage, const TvColor& AColour) {
+    const QColor Wanted(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8);
+    return CountPixels(AImage, [&](const QColor& AAt) { return AAt == Wanted; });
+  }
+  int Rows() const { return Form->FindCommands().Dialog()->List()->topLevelItemCount(); }
+  QString Row(int ARow, int AColumn = 0) const {
+    return Form->FindCommands().Dialog()->List()->topLevelItem(ARow)->text(AColumn);
+  }
+  QString Note() const { return Form->FindCommands().Dialog()->Note()->text(); }
+};
+
+std::string RandomLetters(std::size_t ACount) {
+  std::mt19937 Random(7);
+  std::string Letters(ACount, 'A');
+  for (char& Letter : Letters) {
+    Letter = "ACGT"[Random() % 4];
+  }
+  return Letters;
+}
+
+} // namespace
+
+TEST_F(FindWindowTest, APositionIsCentredAndMarkedWhereverTheSpinnersStand) {
+  Run(RandomLetters(40000));
+  ShowPage(Form->TabSheetSelvane);
+  // Beyond the Position spinner's limit, grouped by commas.
+  ASSERT_GT(35000, Form->UpDownPosition->Max());
+  Enter(QStringLiteral("35,000"));
+  EXPECT_EQ(MarkedLetter(), 35000u);
+  EXPECT_GT(NearMiddle(*Form->PaintBoxM, FoundMarkColour), 10);
+
+  // Out of range: said plainly in the dialog, nothing else changes.
+  Enter(QStringLiteral("40001"));
+  EXPECT_EQ(Note(), "Position 40,001 is out of range: the sequence has positions 1 to 40,000");
+  EXPECT_EQ(MarkedLetter(), 35000u);
+  EXPECT_TRUE(Box.Texts.empty());
+
+  // From the Source page, the three frames are shown; walks that begin after the letter begin
+  // at 1 again.
+  ShowPage(Form->TabSheetSource);
+  Form->EditPosition->setText(QStringLiteral("500"));
+  QTest::mouseClick(Form->Run, Qt::LeftButton);
+  Enter(QStringLiteral("1000"));
+  EXPECT_EQ(Form->PageControl->ActivePage(), Form->TabSheetRalvane);
+  EXPECT_EQ(Form->UpDownPosition->Position(), 1);
+  EXPECT_EQ(MarkedLetter(), 1000u);
+  EXPECT_GT(NearMiddle(*Form->PaintBox, FoundMarkColour), 10);
+  EXPECT_TRUE(Box.Texts.empty());
+}
+
+// Joined records: NAME:POSITION counts in that record, N included; a position on N takes the
+// next walked letter.
+TEST_F(FindWindowTest, APositionInAJoinedRecord) {
+  Open(Write(QStringLiteral("joined.fa"), ">a\nNNTG\n>b one\nNACAT\n"));
+  ASSERT_EQ(Strings().WholeSequence, "TGACAT");
+  Enter(QStringLiteral("b:4"));
+  EXPECT_EQ(MarkedLetter(), 5u); // the A of CAT
+  Enter(QStringLiteral("B:1"));
+  EXPECT_EQ(MarkedLetter(), 3u); // the N before ACAT
+  Enter(QStringLiteral("b:6"));
+  EXPECT_EQ(Note(), "Position 6 is out of range: b has positions 1 to 5");
+  Enter(QStringLiteral("c:1"));
+  EXPECT_EQ(Note(), "No record shown is named \"c\"");
+  EXPECT_TRUE(Box.Texts.empty());
+}
+
+// Names, locus tags and product words list the features as one types; Enter and F3 centre the
+// one chosen and mark it.
+TEST_F(FindWindowTest, FeaturesAreListedAsOneTypesAndChosen) {
+  Open(Plasmid);
+  ShowPage(Form->TabSheetSelvane);
+  TFindDialog& Dialog = Type(QStringLiteral("p"));
+  const int Wide = Rows();
+  EXPECT_GT(Wide, 10);
+  Dialog.Field()->setText(QStringLiteral("pla"));
+  ASSERT_GE(Rows(), 2);
+  EXPECT_LT(Rows(), Wide);
+  EXPECT_EQ(Row(0), "pla (gene)");
+  EXPECT_EQ(Row(1), "pla (CDS)");
+  EXPECT_FALSE(Row(1, 3).isEmpty()) << "its product";
+  EXPECT_TRUE(Row(1, 1).endsWith(QStringLiteral("(+)"))) << Row(1, 1).toStdString();
+  Dialog.Field()->setText(QStringLiteral("YP_pPCP02"));
+  EXPECT_GE(Rows(), 1);
+  EXPECT_EQ(Row(0, 2), "YP_pPCP02");
+  Dialog.Field()->setText(QStringLiteral("pla"));
+  QTest::keyClick(Dialog.Field(), Qt::Key_Return);
+  ASSERT_EQ(Form->FindCommands().Current(), 0u);
+  EXPECT_EQ(Form->FindCommands().Overlay()->Label, "pla");
+  EXPECT_GT(NearMiddle(*Form->PaintBoxM, FoundMarkColour), 10);
+  Form->EditFindNext1->trigger();
+  EXPECT_EQ(Form->FindCommands().Current(), 1u);
+  EXPECT_EQ(Dialog.List()->currentItem(), Dialog.List()->topLevelItem(1));
+  Dialog.Field()->setText(QStringLiteral("no such gene"));
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(Note(), "0 features");
+}
+
+// A word of IUPAC letters is a motif too: Find Motif (or Enter, when no feature has the word)
+// lists its hits on both strands, marks them on the walks in two colours, and F3 and Shift+F3
+// step through them round the list.
+TEST_F(FindWindowTest, MotifHitsAreListedMarkedAndSteppedThrough) {
+  Open(Plasmid);
+  ShowPage(Form->TabSheetSelvane);
+  Form->ViewWholeWalk1->trigger();
+  EXPECT_EQ(PixelsOf(Form->PaintBoxM->Canvas(), MotifPlusColour), 0);
+  TFindDialog& Dialog = Type(QStringLiteral("ttatcca"));
+  EXPECT_TRUE(Dialog.MotifButton()->isEnabled());
+  Dialog.Mismatches()->setValue(1);
+  QTest::keyClick(Dialog.Field(), Qt::Key_Return);
+  const std::vector<TMotifHit> Expected =
+      FindMotif(ParseMotif("TTATCCA", 1), Form->Session().Store().SourceText());
+  ASSERT_GT(Expected.size(), 10u);
+  ASSERT_EQ(Form->FindCommands().Results(), Expected.size());
+  ASSERT_EQ(static_cast<std::size_t>(Rows()), Expected.size());
+  EXPECT_TRUE(Note().startsWith(
+      QStringLiteral("%1 hits of TTATCCA (up to 1 mismatch): ").arg(Expected.size())))
+      << Note().toStdString();
+  EXPECT_EQ(Row(0, 1).toStdString(), GroupedNumber(static_cast<std::int64_t>(Expected[0].Start)) +
+                                         ".." +
+                                         GroupedNumber(static_cast<std::int64_t>(Expected[0].End)) +
+                                         " (" + StrandSign(Expected[0].Strand) + ")");
+  EXPECT_GT(PixelsOf(Form->PaintBoxM->Canvas(), MotifPlusColour), 20);
+  EXPECT_GT(PixelsOf(Form->PaintBoxM->Canvas(), MotifMinusColour), 20);
+  // The three-frame page marks them too.
+  ShowPage(Form->TabSheetRalvane);
+  Form->ViewWholeWalk1->trigger();
+  EXPECT_GT(PixelsOf(Form->PaintBox->Canvas(), MotifPlusColour), 20);
+
+  Form->EditFindNext1->trigger();
+  EXPECT_EQ(Form->FindCommands().Current(), 0u);
+  EXPECT_EQ(MarkedLetter(),
+            Form->Session().Store().Sequences()->Positions.LetterAt(Expected[0].Start));
+  // The keys work in the dialog as in the window.
+  QTest::keyClick(Dialog.Field(), Qt::Key_F3);
+  EXPECT_EQ(Form->FindCommands().Current(), 1u);
+  QTest::keyClick(Form.get(), Qt::Key_F3, Qt::ShiftModifier);
+  QTest::keyClick(Dialog.Field(), Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Form->FindCommands().Current(), Expected.size() - 1);
+  EXPECT_EQ(Dialog.List()->currentItem(),
+            Dialog.List()->topLevelItem(static_cast<int>(Expected.size() - 1)));
+
+  // A motif that cannot be sought says why.
+  Dialog.Field()->setText(QStringLiteral("ACG"));
+  Dialog.Mismatches()->setValue(5);
+  QTest::mouseClick(Dialog.MotifButton(), Qt::LeftButton);
+  EXPECT_EQ(Note().toStdString(), "Mismatches: 5 is out of range (0 to 3, the motif's length)");
+  EXPECT_TRUE(Box.Texts.empty());
+  ASSERT_NE(Form->FindCommands().Overlay(), nullptr);
+
+  // The hits belong to the sequence they were found in: another one marks none of them.
+  Run("TTATCCATTATCCA");
+  EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
+  Dialog.Field()->setText(QStringLiteral("rop"));
+  EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
+}
+
+// The chooser lists the file's types; what it leaves checked is what View, Features draws.
+TEST_F(FindWindowTest, TheFeatureTypeChooserChangesWhatIsDrawn) {
+  Open(Plasmid);
+  ShowPage(Form->TabSheetSelvane);
+  Form->ViewWholeWalk1->trigger();
+  Form->ViewFeatures1->trigger();
+  const int WithCds = PixelsOf(Form->PaintBoxM->Canvas(), FeaturePlusColour);
+  ASSERT_GT(WithCds, 50);
+  const auto Choose = [this](const std::vector<std::pair<const char*, bool>>& AChecks) {
+    QTimer::singleShot(0, [AChecks] {
+      auto* Dialog = dynamic_cast<TFeatureTypesDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(Dialog, nullptr);
+      for (const auto& [Type, Checked] : AChecks) {
+        ASSERT_NE(Dialog->Box(Type), nullptr) << Type;
+        Dialog->Box(Type)->setChecked(Checked);
+      }
+      EXPECT_EQ(Dialog->Box("source"), nullptr);
+      Dialog->accept();
+    });
+    Form->ViewFeatureTypes1->trigger();
+  };
+  Choose({{"CDS", false}, {"rRNA", false}, {"tRNA", false}});
+  EXPECT_EQ(PixelsOf(Form->PaintBoxM->Canvas(), FeaturePlusColour), 0);
+  Choose({{"misc_feature", true}});
+  const int Misc = PixelsOf(Form->PaintBoxM->Canvas(), FeaturePlusColour) +
+                   PixelsOf(Form->PaintBoxM->Canvas(), FeatureMinusColour);
+  EXPECT_GT(Misc, 0);
+  Choose({{"CDS", true}, {"misc_feature", false}});
+  EXPECT_EQ(PixelsOf(Form->PaintBoxM->Canvas(), FeaturePlusColour), WithCds);
+}
+
+// On E. coli, 2,357 of 4,254 CDS lie on the leading strand of their replichore.
+TEST_F(FindWindowTest, WalkSummaryGivesTheReplichoresOfEColi) {
+  const QString Genome = QString::fromStdString(LargeDataFile(EColiGenomeFile));
+  if (!QFile::exists(Genome)) {
+    GTEST_SKIP() << LargeDataAbsent(EColiGenomeFile);
+  }
+  Open(Genome);
+  ASSERT_TRUE(Box.Texts.empty());
+  ShowPage(Form->TabSheetSelvane);
+  const QString Summary = Form->SummaryText();
+  EXPECT_TRUE(Summary.contains(
+      QStringLiteral("\nreplichore\tfirst\tlast\tleading_strand\tcds\tcds_on_leading\n1\t")))
+      << Summary.toStdString();
+  EXPECT_TRUE(Summary.contains(QStringLiteral("CDS on the leading strand: 2,357 of 4,254 (55.4%)")))
+      << Summary.toStdString();
+  // A FASTA file has no CDS: no rows.
+  Run("ACGTACGT");
+  EXPECT_FALSE(Form->SummaryText().contains(QStringLiteral("replichore")));
+}

@@ -1,0 +1,110 @@
+#include "charts/FindQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two records joined: chrA at positions 1..100, chrB at 101..250.
+const TFindRecords Joined{{101}, {"chrA", "chrB"}};
+
+TFeature Named(std::string AType, std::uint64_t AFirst, std::uint64_t ALast,
+               std::vector<TFeatureQualifier> AQualifiers) {
+  TLocationPart Part;
+  Part.First = AFirst;
+  Part.Last = ALast;
+  Part.Strand = snMinus;
+  return TFeature{std::move(AType), {Part}, std::move(AQualifiers)};
+}
+
+} // namespace
+
+TEST(FindQuery, PositionsBareGroupedAndInARecord) {
+  struct TCase {
+    const char* Text;
+    std::uint64_t Position;
+  };
+  for (const TCase& Case : std::vector<TCase>{{"17", 17},
+                                              {"  250 ", 250},
+                                              {"1", 1},
+                                              {"chrA:100", 100},
+                                              {"chrB:1", 101},
+                                              {"CHRB : 150", 250}}) {
+    const TFindQuery Query = ParseFindQuery(Case.Text, Joined, 250);
+    EXPECT_EQ(Query.Kind, fkPosition) << Case.Text;
+    EXPECT_EQ(Query.Position, Case.Position) << Case.Text;
+  }
+  EXPECT_EQ(ParseFindQuery("3,923,620", {}, 4641652).Position, 3923620u);
+  EXPECT_EQ(ParseFindQuery("", {}, 10).Kind, fkNothing);
+  EXPECT_EQ(ParseFindQuery("   ", {}, 10).Kind, fkNothing);
+}
+
+TEST(FindQuery, PositionsOutOfRangeOrNamingNoRecordAreRefusedPlainly) {
+  struct TCase {
+    const char* Text;
+    TFindRecords Records;
+    const char* Message;
+  };
+  const std::vector<TCase> Cases{
+      {"0", {}, "Position 0 is out of range: the sequence has positions 1 to 250"},
+      {"251", {}, "Position 251 is out of range: the sequence has positions 1 to 250"},
+      {"99999999999999999999999", {}, "out of range"},
+      {"chrB:151", Joined, "Position 151 is out of range: chrB has positions 1 to 150"},
+      {"chrA:0", Joined, "chrA has positions 1 to 100"},
+      {"chrC:5", Joined, "No record shown is named \"chrC\""},
+      {"chrC:5", {}, "\"chrC\" names no record: the sequence is one record"},
+  };
+  for (const TCase& Case : Cases) {
+    try {
+      ParseFindQuery(Case.Text, Case.Records, 250);
+      ADD_FAILURE() << Case.Text << " was taken";
+    } catch (const TFindError& AError) {
+      EXPECT_NE(std::string(AError.what()).find(Case.Message), std::string::npos)
+          << Case.Text << ": " << AError.what();
+    }
+  }
+}
+
+// Text that is no position is a word; a word of IUPAC letters may be a motif too.
+TEST(FindQuery, WordsAndMotifLetters) {
+  struct TCase {
+    const char* Text;
+    bool MotifLetters;
+  };
+  for (const TCase& Case : std::vector<TCase>{{"TTATCCACA", true},
+                                              {"dnaA", true},
+                                              {"ttatccaca", true},
+                                              {"thrL", false},
+                                              {"b0001", false},
+                                              {"1,23", false},
+                                              {"12,3456", false},
+                                              {",123", false},
+                                              {"DNA polymerase", false},
+                                              {"x:y", false}}) {
+    const TFindQuery Query = ParseFindQuery(Case.Text, Joined, 250);
+    EXPECT_EQ(Query.Kind, fkWord) << Case.Text;
+    EXPECT_EQ(Query.Word, Case.Text);
+    EXPECT_EQ(Query.MotifLetters, Case.MotifLetters) << Case.Text;
+  }
+}
+
+// Gene names and locus tags equal to the word come first; otherwise any of the three
+// qualifiers holding the word, in any case, in the table's order.
+TEST(FindQuery, FeatureSearchFindsNamesTagsAndProductWords) {
+  const std::vector<TFeature> Features{
+      Named("source", 1, 500, {{"organism", "dnaA"}}),
+      Named("CDS", 10, 90, {{"gene", "dnaAX"}, {"product", "a protein"}}),
+      Named("CDS", 100, 190, {{"gene", "rep"}, {"locus_tag", "DNAA"}}),
+      Named("gene", 200, 290, {{"gene", "dnaA"}}),
+      Named("CDS", 300, 390, {{"locus_tag", "b0003"}, {"product", "DnaA-like Protein"}}),
+  };
+  const TFeatureSearch Search(Features);
+  EXPECT_EQ(Search.Find("dnaa"), (std::vector<std::size_t>{2, 3, 1, 4}));
+  EXPECT_EQ(Search.Find("PROTEIN"), (std::vector<std::size_t>{1, 4}));
+  EXPECT_EQ(Search.Find("b000"), (std::vector<std::size_t>{4}));
+  EXPECT_TRUE(Search.Find("").empty());
+  EXPECT_TRUE(Search.Find("zzz").empty());
+  EXPECT_EQ(FeatureWhere(Features[4]), "300..390 (-)");
+}

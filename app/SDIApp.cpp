@@ -16,6 +16,7 @@
 #include "app/RadioButton.h"
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
+#include "app/SkewPage.h"
 #include "app/SourceMemoText.h"
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
@@ -167,6 +168,12 @@ void TSDIAppForm::ConnectEvents() {
       const QString Readout = PointerReadout(*View, AAt);
       ShowInSection(*StatusPointer, Readout);
       StatusPointer->setToolTip(Readout);
+      PointAtLetter(PageOf(*View).PositionAt(AAt, *FSession.Store().Sequences()), false);
+    };
+    View->OnClick = [this, View](QPointF AAt) {
+      if (const auto Position = PageOf(*View).PositionAt(AAt, *FSession.Store().Sequences())) {
+        SetMarkedLetter(Position);
+      }
     };
     View->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
   }
@@ -178,6 +185,7 @@ void TSDIAppForm::ConnectEvents() {
     FMemoPending = false;
   });
   // A menu's hint goes with the menu: it does not stay once the menu is closed.
+  ConnectSkewPage();
   for (QMenu* Menu : {File1, Edit1, View1, Help1}) {
     connect(Menu, &QMenu::aboutToHide, this, [this] { ShowInSection(*StatusHint, QString()); });
   }
@@ -198,7 +206,12 @@ void TSDIAppForm::SilenceEvents() {
     View->OnViewChange = nullptr;
     View->OnPointerMove = nullptr;
     View->OnPointerLeave = nullptr;
+    View->OnClick = nullptr;
   }
+  SkewPage->OnPointerMove = nullptr;
+  SkewPage->OnPointerLeave = nullptr;
+  SkewPage->OnClick = nullptr;
+  SkewPage->OnViewChange = nullptr;
 }
 
 QString TSDIAppForm::QtFilter(const QString& AFilter) {
@@ -318,6 +331,9 @@ void TSDIAppForm::DrawBothCharts() {
   const int YShiftM = ScrollBarVM->Position();
   const int ScaleM = UpDownScale->Position();
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
+  if (ShownSkewPage() != nullptr) {
+    DrawSkew();
+  }
 }
 
 void TSDIAppForm::DrawRalvaneAtBars(bool ATraceSelvaneAhead) {
@@ -458,7 +474,8 @@ TChartPicture TSDIAppForm::PictureOf(TChartPage& APage,
                                      const std::shared_ptr<const TWalkChart>& AChart) {
   return APage.Picture(AChart,
                        {ViewExtremes1->isChecked(), ViewFrameColours1->isChecked(),
-                        ViewFeatures1->isChecked() ? &FFeatures : nullptr},
+                        ViewFeatures1->isChecked() ? &FFeatures : nullptr, FMarkedLetter,
+                        FPointedOnPlot ? FPointedLetter : std::nullopt},
                        *FSession.Store().Sequences(), FJoined);
 }
 
@@ -522,7 +539,7 @@ void TSDIAppForm::ViewFeatures1Execute(QObject*) {
 QString TSDIAppForm::SummaryText() {
   TChartPage* Page = ShownPage();
   if (Page == nullptr) {
-    return {};
+    return ShownSkewPage() ? QString::fromStdString(SkewSummaryRows()) : QString();
   }
   const std::shared_ptr<const TWalkChart> Chart = Page->Chart();
   if (!Chart) {
@@ -530,7 +547,8 @@ QString TSDIAppForm::SummaryText() {
   }
   const TSequenceStrings& Sequences = *FSession.Store().Sequences();
   return QString::fromStdString(
-      ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions));
+      ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions) +
+      (Page->WholeSequence() ? SkewSummaryRows() : std::string()));
 }
 
 void TSDIAppForm::ViewSummary1Execute(QObject*) {

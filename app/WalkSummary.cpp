@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 void TWalkSummary::Show(const QString& ATitle, const QString& AText) {
   if (FDialog == nullptr) {
@@ -68,4 +69,18 @@ void TWalkSummary::FitToText(const QString& AText) {
     Wanted = Wanted.boundedTo(Screen->availableGeometry().size() * 9 / 10);
   }
   FDialog->resize(Wanted.expandedTo(QSize(320, 160)));
+}
+
+std::string SkewTurnsRows(const std::optional<TSkewTurns>& ATurns, TSkewWindows AWindows) {
+  if (!ATurns) {
+    return {};
+  }
+  std::string Rows = "\nskew_turn\tposition\twindow\tstep\tcumulative_gc_skew\n";
+  for (const auto& [name, turn] :
+       {std::pair{"origin", ATurns->Origin}, {"terminus", ATurns->Terminus}}) {
+    Rows += std::string(name) + '\t' + std::to_string(turn.Position) + '\t' +
+            std::to_string(AWindows.Window) + '\t' + std::to_string(AWindows.Step) + '\t' +
+            SkewText(turn.CumulativeGcSkew) + '\n';
+  }
+  return Rows;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "charts/SkewTable.h"
+
 #include <QString>
+
+#include <optional>
+#include <string>
 
 class QDialog;
 class QPlainTextEdit;
@@ -32,3 +37,10 @@ private:
   QPlainTextEdit* FView = nullptr;
   QPushButton* FCopy = nullptr;
 };
+
+// The rows Walk Summary adds for the replication origin and terminus told by the cumulative GC
+// skew (ATurns, none for an empty sequence) at AWindows: after a blank line, the header
+// skew_turn<TAB>position<TAB>window<TAB>step<TAB>cumulative_gc_skew, then the rows "origin" and
+// "terminus" (the turn's position, the window size and step, the sum there as WriteSkewTable
+// writes it). Nothing without turns.
+std::string SkewTurnsRows(const std::optional<TSkewTurns>& ATurns, TSkewWindows AWindows);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,6 +186,73 @@ struct TRange {
   }
 };
 
+// The points of a series over AFrame's span: each row's AValue at its AAt (the cumulative
+// series from 0 at position 0 first), for the rows within the span and one on either side, the
+// line cut at the panel's edges.
+template <typename TAt>
+void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame,
+                  const TPanel& APanel, bool ACumulative, TAt AAt, double TSkewRow::*AValue,
+                  std::vector<TStrokePoint>& APoints) {
+  APoints.clear();
+  const auto Before = [&](const TSkewRow& ARow, double APosition) {
+    return static_cast<double>(AAt(ARow)) < APosition;
+  };
+  const auto First = static_cast<std::size_t>(
+      std::lower_bound(ATable.begin(), ATable.end(), AFrame.First, Before) - ATable.begin());
+  const auto Past =
+      static_cast<std::size_t>(std::upper_bound(ATable.begin(), ATable.end(), AFrame.Last,
+                                                [&](double APosition, const TSkewRow& ARow) {
+                                                  return APosition < static_cast<double>(AAt(ARow));
+                                                }) -
+                               ATable.begin());
+  if (First == 0 && ACumulative) {
+    APoints.push_back({AFrame.XOf(0), APanel.YOf(0)});
+  }
+  const std::size_t From = First == 0 ? 0 : First - 1;
+  const std::size_t To = std::min(Past + 1, ATable.size());
+  for (std::size_t I = From; I < To; ++I) {
+    APoints.push_back(
+        {AFrame.XOf(static_cast<double>(AAt(ATable[I]))), APanel.YOf(ATable[I].*AValue)});
+  }
+  if (APoints.size() < 2) {
+    return;
+  }
+  const auto Cut = [](TStrokePoint& AOut, const TStrokePoint& AIn, double AX) {
+    const double Along = AIn.X == AOut.X ? 0 : (AX - AOut.X) / (AIn.X - AOut.X);
+    AOut = {AX, AOut.Y + Along * (AIn.Y - AOut.Y)};
+  };
+  const double Right = AFrame.Left + AFrame.Width;
+  if (APoints.front().X < AFrame.Left) {
+    Cut(APoints.front(), APoints[1], AFrame.Left);
+  }
+  if (APoints.back().X > Right) {
+    Cut(APoints.back(), APoints[APoints.size() - 2], Right);
+  }
+}
+
+// Keeps of APoints (in x order) the lowest and highest over each unit of x, in their order.
+void Thin(std::vector<TStrokePoint>& APoints) {
+  std::size_t Kept = 0;
+  for (std::size_t I = 0; I < APoints.size();) {
+    const double Unit = std::floor(APoints[I].X);
+    std::size_t Low = I;
+    std::size_t High = I;
+    std::size_t J = I + 1;
+    for (; J < APoints.size() && std::floor(APoints[J].X) == Unit; ++J) {
+      Low = APoints[J].Y < APoints[Low].Y ? J : Low;
+      High = APoints[J].Y > APoints[High].Y ? J : High;
+    }
+    const TStrokePoint LowPoint = APoints[Low];
+    const TStrokePoint HighPoint = APoints[High];
+    APoints[Kept++] = Low < High ? LowPoint : HighPoint;
+    if (Low != High) {
+      APoints[Kept++] = Low < High ? HighPoint : LowPoint;
+    }
+    I = J;
+  }
+  APoints.resize(Kept);
+}
+
 } // namespace
 
 TSkewPlotLayout SvgSkewPlotLayout() {
@@ -215,6 +283,11 @@ std::string GroupedNumber(std::uint64_t ANumber) {
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,
                                                       const TSkewPlotLayout& ALayout) {
+  return SkewPlot(ATable, APositions, ALayout).Document;
+}
+
+TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
+                   const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan) {
   auto Document = std::make_unique<TvVectorialDocument>();
   Document->Width = ALayout.Width;
   Document->Height = ALayout.Height;
@@ -261,13 +334,22 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
 
   // The position axis, under both panels, labelled under the lower one.
   const double Positions = static_cast<double>(std::max<std::uint64_t>(APositions, 1));
-  const auto XOf = [&](double APosition) { return Left + APosition / Positions * Width; };
-  const TPositionUnit Unit = PositionUnitOf(APositions);
+  TSkewPlotFrame Frame{Left,         Width,       Lower.Bottom, Lower.Top(),
+                       Upper.Bottom, Upper.Top(), ASpan.First,  ASpan.Last};
+  if (Frame.Last <= Frame.First) {
+    Frame.First = 0;
+    Frame.Last = Positions;
+  }
+  const auto XOf = [&](double APosition) { return Frame.XOf(APosition); };
+  const double Span = Frame.Last - Frame.First;
+  const TPositionUnit Unit =
+      PositionUnitOf(Span >= Positions ? APositions : static_cast<std::uint64_t>(Span));
   const int MostPositionIntervals =
       std::max(1, static_cast<int>(Width / Painter.TextLength("0000000")));
-  const double PositionStep = std::max(1.0, NiceStep(Positions, MostPositionIntervals));
+  const double PositionStep = std::max(1.0, NiceStep(Span, MostPositionIntervals));
   const int Decimals = DecimalsOf(PositionStep / Unit.Size);
-  for (double Index = 0; Index * PositionStep <= Positions; ++Index) {
+  for (double Index = std::ceil(Frame.First / PositionStep - 1e-9);
+       Index * PositionStep <= Frame.Last; ++Index) {
     const double At = Index * PositionStep;
     const double X = XOf(At);
     Painter.Segment(X, Lower.Bottom - Tick, X, Lower.Bottom);
@@ -298,16 +380,19 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
 
   // The series: each window's skews at its middle, the sums at its end from 0 at 0.
   std::vector<TStrokePoint> Points;
-  Points.reserve(ATable.size() + 1);
   const auto Series = [&](const TPanel& APanel, bool ACumulative, double TSkewRow::*AValue,
                           const TvColor& AColour) {
-    Points.clear();
     if (ACumulative) {
-      Points.push_back({XOf(0), APanel.YOf(0)});
+      SeriesPoints(
+          ATable, Frame, APanel, true, [](const TSkewRow& ARow) { return ARow.End; }, AValue,
+          Points);
+    } else {
+      SeriesPoints(
+          ATable, Frame, APanel, false, [](const TSkewRow& ARow) { return ARow.Middle(); }, AValue,
+          Points);
     }
-    for (const TSkewRow& Row : ATable) {
-      const double At = static_cast<double>(ACumulative ? Row.End : Row.Middle());
-      Points.push_back({XOf(At), APanel.YOf(Row.*AValue)});
+    if (ASpan.Thin && Points.size() > 2 * static_cast<std::size_t>(Width)) {
+      Thin(Points);
     }
     Painter.Line(Points, AColour, ALayout.SeriesPen);
   };
@@ -324,6 +409,9 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
     double LabelY = Upper.Bottom - Line;
     for (const auto& [name, turn] : Marks) {
       const double X = XOf(static_cast<double>(turn->Position));
+      if (X < Left - 1e-6 || X > Left + Width + 1e-6) {
+        continue;
+      }
       for (const TPanel* Panel : {&Upper, &Lower}) {
         Painter.Segment(X, Panel->Bottom, X, Panel->Top(), MarkColour, psDash);
       }
@@ -337,5 +425,5 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
       LabelY -= Line;
     }
   }
-  return Document;
+  return {std::move(Document), Frame};
 }

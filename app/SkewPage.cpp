@@ -9,6 +9,7 @@
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,18 +47,21 @@ TSkewPage::TSkewPage(QWidget* AParent) : TPanel(AParent) {
 
 void TSkewPage::CreateControls() {
   auto* Bar = new TPanel(this);
-  LabelWindow = new QLabel(QStringLiteral("Window"), Bar);
+  LabelWindow = new QLabel(QStringLiteral("&Window"), Bar);
   SpinWindow = new QSpinBox(Bar);
-  LabelStep = new QLabel(QStringLiteral("Step"), Bar);
+  LabelStep = new QLabel(QStringLiteral("S&tep"), Bar);
   SpinStep = new QSpinBox(Bar);
-  int X = 6;
+  auto* Row = new QHBoxLayout(Bar);
+  Row->setContentsMargins(6, 2, 6, 2);
   for (auto [label, spin] : {std::pair{LabelWindow, SpinWindow}, {LabelStep, SpinStep}}) {
-    label->setGeometry(X, 4, 48, 20);
-    spin->setGeometry(X + 50, 2, 100, 22);
+    Row->addWidget(label);
+    Row->addWidget(spin);
+    Row->addSpacing(12);
+    label->setBuddy(spin);
+    spin->setMinimumWidth(110);
     spin->setRange(1, SpinMost);
     spin->setGroupSeparatorShown(true);
     spin->setKeyboardTracking(false); // a value typed counts once it is complete
-    X += 170;
     connect(spin, &QSpinBox::valueChanged, this, [this] {
       TEventBoundary::Run([this] {
         FillTable();
@@ -65,6 +69,7 @@ void TSkewPage::CreateControls() {
       });
     });
   }
+  Row->addStretch(1);
   SpinWindow->setStatusTip(QStringLiteral("The positions each window of the skew counts"));
   SpinStep->setStatusTip(QStringLiteral("The positions from one window's start to the next"));
   PaintBox = new TPaintBox(this);

@@ -186,13 +186,37 @@ struct TRange {
   }
 };
 
+// Adds APoint (right of or with the last) to APoints, whose points from ABucket on share a unit
+// of x: with AThin a unit keeps its lowest and highest point only, in their order.
+void AddPoint(std::vector<TStrokePoint>& APoints, const TStrokePoint& APoint, bool AThin,
+              std::size_t& ABucket) {
+  if (!AThin || APoints.empty() || std::floor(APoints[ABucket].X) != std::floor(APoint.X)) {
+    ABucket = APoints.size();
+    APoints.push_back(APoint);
+    return;
+  }
+  if (APoints.size() - ABucket == 1) {
+    APoints.push_back(APoint);
+    return;
+  }
+  TStrokePoint& Earlier = APoints[ABucket];
+  TStrokePoint& Later = APoints[ABucket + 1];
+  const bool RisesThere = Earlier.Y <= Later.Y;
+  if (RisesThere ? APoint.Y > Later.Y : APoint.Y < Later.Y) {
+    Later = APoint; // a new extreme on the side the unit reached last
+  } else if (RisesThere ? APoint.Y < Earlier.Y : APoint.Y > Earlier.Y) {
+    Earlier = Later; // a new extreme on the other side, reached after the last one
+    Later = APoint;
+  }
+}
+
 // The points of a series over AFrame's span: each row's AValue at its AAt (the cumulative
 // series from 0 at position 0 first), for the rows within the span and one on either side, the
 // line cut at the panel's edges.
 template <typename TAt>
 void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame,
-                  const TPanel& APanel, bool ACumulative, TAt AAt, double TSkewRow::*AValue,
-                  std::vector<TStrokePoint>& APoints) {
+                  const TPanel& APanel, bool ACumulative, bool AThin, TAt AAt,
+                  double TSkewRow::*AValue, std::vector<TStrokePoint>& APoints) {
   APoints.clear();
   const auto Before = [&](const TSkewRow& ARow, double APosition) {
     return static_cast<double>(AAt(ARow)) < APosition;
@@ -210,9 +234,11 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
   }
   const std::size_t From = First == 0 ? 0 : First - 1;
   const std::size_t To = std::min(Past + 1, ATable.size());
+  std::size_t Bucket = 0;
   for (std::size_t I = From; I < To; ++I) {
-    APoints.push_back(
-        {AFrame.XOf(static_cast<double>(AAt(ATable[I]))), APanel.YOf(ATable[I].*AValue)});
+    AddPoint(APoints,
+             {AFrame.XOf(static_cast<double>(AAt(ATable[I]))), APanel.YOf(ATable[I].*AValue)},
+             AThin, Bucket);
   }
   if (APoints.size() < 2) {
     return;
@@ -228,29 +254,6 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
   if (APoints.back().X > Right) {
     Cut(APoints.back(), APoints[APoints.size() - 2], Right);
   }
-}
-
-// Keeps of APoints (in x order) the lowest and highest over each unit of x, in their order.
-void Thin(std::vector<TStrokePoint>& APoints) {
-  std::size_t Kept = 0;
-  for (std::size_t I = 0; I < APoints.size();) {
-    const double Unit = std::floor(APoints[I].X);
-    std::size_t Low = I;
-    std::size_t High = I;
-    std::size_t J = I + 1;
-    for (; J < APoints.size() && std::floor(APoints[J].X) == Unit; ++J) {
-      Low = APoints[J].Y < APoints[Low].Y ? J : Low;
-      High = APoints[J].Y > APoints[High].Y ? J : High;
-    }
-    const TStrokePoint LowPoint = APoints[Low];
-    const TStrokePoint HighPoint = APoints[High];
-    APoints[Kept++] = Low < High ? LowPoint : HighPoint;
-    if (Low != High) {
-      APoints[Kept++] = Low < High ? HighPoint : LowPoint;
-    }
-    I = J;
-  }
-  APoints.resize(Kept);
 }
 
 } // namespace
@@ -382,17 +385,16 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
   std::vector<TStrokePoint> Points;
   const auto Series = [&](const TPanel& APanel, bool ACumulative, double TSkewRow::*AValue,
                           const TvColor& AColour) {
+    // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
+    const bool Thin = ASpan.Thin && ATable.size() > 2 * static_cast<std::size_t>(Width);
     if (ACumulative) {
       SeriesPoints(
-          ATable, Frame, APanel, true, [](const TSkewRow& ARow) { return ARow.End; }, AValue,
+          ATable, Frame, APanel, true, Thin, [](const TSkewRow& ARow) { return ARow.End; }, AValue,
           Points);
     } else {
       SeriesPoints(
-          ATable, Frame, APanel, false, [](const TSkewRow& ARow) { return ARow.Middle(); }, AValue,
-          Points);
-    }
-    if (ASpan.Thin && Points.size() > 2 * static_cast<std::size_t>(Width)) {
-      Thin(Points);
+          ATable, Frame, APanel, false, Thin, [](const TSkewRow& ARow) { return ARow.Middle(); },
+          AValue, Points);
     }
     Painter.Line(Points, AColour, ALayout.SeriesPen);
   };

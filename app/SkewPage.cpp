@@ -198,11 +198,8 @@ void TSkewPage::ScrollBy(double APixels) {
 
 void TSkewPage::SetMarks(std::optional<std::uint64_t> AMarked,
                          std::optional<std::uint64_t> APointed) {
-  if (AMarked != FMarked || APointed != FPointed) {
-    FMarked = AMarked;
-    FPointed = APointed;
-    Repaint();
-  }
+  FMarked = AMarked;
+  FPointed = APointed;
 }
 
 void TSkewPage::Repaint() {

@@ -67,7 +67,8 @@ public:
   // Moves the view APixels to the right (what lies to the right comes into view).
   void ScrollBy(double APixels);
 
-  // The lines of the marked letter and the letter pointed at on a walk (none: no line).
+  // The lines of the marked letter and the letter pointed at on a walk (none: no line), drawn
+  // from the next Repaint on.
   void SetMarks(std::optional<std::uint64_t> AMarked, std::optional<std::uint64_t> APointed);
 
   // Paints the plot at the view into the box.

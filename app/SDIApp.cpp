@@ -325,6 +325,7 @@ void TSDIAppForm::ExtractSequences() {
 }
 
 void TSDIAppForm::DrawBothCharts() {
+  ForgetMarksOfOldSequence();
   // Settings are read in this order; each read may rewrite its field and nest a handler.
   DrawRalvaneAtBars(true);
   const int XShiftM = ScrollBarHM->Position();

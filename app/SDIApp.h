@@ -199,6 +199,8 @@ private:
   TSkewPage& SkewPageOfStore();
   // The pointer is over the letter at APosition (none: over no letter) on the plot, or a walk.
   void PointAtLetter(std::optional<std::uint64_t> APosition, bool AOnPlot);
+  // The marked letter and the letter pointed at are forgotten once the sequence changes.
+  void ForgetMarksOfOldSequence();
   // The origin and terminus rows Walk Summary adds to the extremes.
   std::string SkewSummaryRows();
 
@@ -228,4 +230,5 @@ private:
   std::optional<std::uint64_t> FMarkedLetter;
   std::optional<std::uint64_t> FPointedLetter;
   bool FPointedOnPlot = false;
+  std::uint64_t FMarksRevision = 0; // the store's revision they belong to
 };

@@ -55,6 +55,14 @@ void TSDIAppForm::SetMarkedLetter(std::optional<std::uint64_t> APosition) {
   }
 }
 
+void TSDIAppForm::ForgetMarksOfOldSequence() {
+  if (FMarksRevision != FSession.Store().Revision()) {
+    FMarksRevision = FSession.Store().Revision();
+    FMarkedLetter.reset();
+    FPointedLetter.reset();
+  }
+}
+
 void TSDIAppForm::PointAtLetter(std::optional<std::uint64_t> APosition, bool AOnPlot) {
   // The pages that show it are not the one the pointer is on: they show it once shown.
   FPointedLetter = APosition;

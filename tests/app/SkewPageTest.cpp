@@ -207,6 +207,11 @@ TEST_F(SkewPageTest, ThePointerAndAClickLinkThePlotAndTheWalks) {
   EXPECT_EQ(*Form->MarkedLetter(), *Form->PointedLetter());
   ShowSkew();
   EXPECT_GT(PixelsOf(Page().PaintBox->Canvas(), MarkedLetterColour), 20);
+  // Another sequence forgets it.
+  Run("ACGT" + TurningSequence());
+  EXPECT_FALSE(Form->MarkedLetter());
+  EXPECT_FALSE(Form->PointedLetter());
+  EXPECT_EQ(PixelsOf(Page().PaintBox->Canvas(), MarkedLetterColour), 0);
 }
 
 TEST_F(SkewPageTest, ExportsWriteThePageAndItsTable) {

@@ -1,6 +1,7 @@
 #include "app/ChartPage.h"
 
 #include "app/PaintBox.h"
+#include "charts/LetterMarks.h"
 #include "charts/WalkLocator.h"
 
 #include <algorithm>
@@ -99,6 +100,18 @@ TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChar
   if (AChoice.Found != nullptr) {
     AddFound(Kept, Locator, *AChoice.Found, ASequences.Positions, Picture);
   }
+  // The letter pointed at on the plot under the marked letter, both above everything else.
+  if (AChoice.PointedLetter && AChoice.PointedLetter != AChoice.MarkedLetter) {
+    const auto Pointed =
+        LetterMarks(Locator, *AChoice.PointedLetter, ASequences.Positions, {}, PointedLetterColour);
+    Marks.insert(Marks.end(), Pointed.begin(), Pointed.end());
+  }
+  if (AChoice.MarkedLetter) {
+    const auto Marked = LetterMarks(Locator, *AChoice.MarkedLetter, ASequences.Positions,
+                                    GroupedNumber(static_cast<std::int64_t>(*AChoice.MarkedLetter)),
+                                    MarkedLetterColour);
+    Marks.insert(Marks.end(), Marked.begin(), Marked.end());
+  }
   return Picture;
 }
 
@@ -117,16 +130,30 @@ void TChartPage::AddFound(TKept& AKept, const TWalkLocator& ALocator, const TFou
                                  AKept.FoundMarks.end());
 }
 
+std::optional<TWalkHit> TChartPage::HitAt(const TWalkChart& AChart, QPointF AAt) const {
+  const TViewTransform View = Transform();
+  return TWalkLocator(AChart).Nearest(View.PageX(AAt.x()), View.PageY(AAt.y()),
+                                      PointerReach / View.PixelsPerUnit());
+}
+
+std::optional<std::uint64_t> TChartPage::PositionAt(QPointF AAt,
+                                                    const TSequenceStrings& ASequences) const {
+  const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
+  const std::optional<TWalkHit> Hit = Chart ? HitAt(*Chart, AAt) : std::nullopt;
+  if (!Hit || Hit->Letter == 0) {
+    return std::nullopt;
+  }
+  return ASequences.Positions.PositionOf(Hit->Letter);
+}
+
 QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
                             const TJoinedRecords& AJoined, const TFeatureIndex* AFeatures) const {
   const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
   if (!Chart) {
     return {};
   }
-  const TViewTransform View = Transform();
   const TWalkLocator Locator(*Chart);
-  const std::optional<TWalkHit> Best = Locator.Nearest(View.PageX(AAt.x()), View.PageY(AAt.y()),
-                                                       PointerReach / View.PixelsPerUnit());
+  const std::optional<TWalkHit> Best = HitAt(*Chart, AAt);
   if (!Best) {
     return {};
   }

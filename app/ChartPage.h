@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct TPictureChoice {
   bool FrameColours = false;                // View, Frame Colours (the three-frame chart only)
   const TShownFeatures* Features = nullptr; // View, Features: the features drawn, or none
   const TFoundOverlay* Found = nullptr;     // what Edit, Find marks, or none
+  // The window's marked letter, and the letter the pointer is over on the skew plot: positions.
+  std::optional<std::uint64_t> MarkedLetter;
+  std::optional<std::uint64_t> PointedLetter;
 };
 
 // One chart page of the window: its view, the latest chart built for it, the scale and the
@@ -80,8 +84,14 @@ public:
   // holding that position: empty when no walk point lies within a few pixels.
   QString Readout(QPointF AAt, const TSequenceStrings& ASequences, const TJoinedRecords& AJoined,
                   const TFeatureIndex* AFeatures = nullptr) const;
+  // The position of the letter of the walk point Readout reads at AAt; nothing at a walk's start
+  // or away from the walks.
+  std::optional<std::uint64_t> PositionAt(QPointF AAt, const TSequenceStrings& ASequences) const;
 
 private:
+  // The walk point nearest the pixel AAt, within a few pixels.
+  std::optional<TWalkHit> HitAt(const TWalkChart& AChart, QPointF AAt) const;
+
   TChartView& FView;
   bool FWholeSequence;
   std::weak_ptr<const TWalkChart> FChart;

@@ -28,6 +28,8 @@ int SaturatedRound(double AValue, bool AUp) {
 // Pixels one wheel notch scrolls, and the zoom factor of one notch of Ctrl + wheel.
 constexpr double ScrollPerNotch = 40;
 constexpr double NotchDelta = 120;
+// How far the pointer may move between press and release for a click, in pixels.
+constexpr double ClickReach = 3;
 
 } // namespace
 
@@ -96,9 +98,13 @@ void TChartView::ConnectPointer() {
     }
   };
   PaintBox->OnMouseUp = [this](QMouseEvent& AEvent) {
-    if (AEvent.button() == Qt::LeftButton) {
+    if (AEvent.button() == Qt::LeftButton && FDragFrom) {
+      const QPointF Moved = AEvent.position() - *FDragFrom;
       FDragFrom.reset();
       PaintBox->unsetCursor();
+      if (std::abs(Moved.x()) + std::abs(Moved.y()) <= ClickReach && OnClick) {
+        OnClick(AEvent.position());
+      }
     }
   };
   PaintBox->OnMouseLeave = [this] {

@@ -75,6 +75,8 @@ public:
   // The pointer moved over the box to a pixel of it, or left it.
   std::function<void(QPointF)> OnPointerMove;
   std::function<void()> OnPointerLeave;
+  // The left button was pressed and released over the box without a drag, at a pixel of it.
+  std::function<void(QPointF)> OnClick;
 
 private:
   struct TRange {

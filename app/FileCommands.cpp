@@ -10,6 +10,7 @@
 #include "app/ProgressWait.h"
 #include "app/SDIApp.h"
 #include "app/ScreenPlacement.h"
+#include "app/SkewPage.h"
 #include "app/SourceMemoText.h"
 #include "app/SourceView.h"
 #include "app/surface/ChartPicture.h"
@@ -242,36 +243,26 @@ void TFileCommands::Save() {
 }
 
 void TFileCommands::ExportImage() {
+  const TSkewPage* Skew = FForm.ShownSkewPage();
   TChartPage* Page = FForm.ShownPage();
   const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
-  if (!Chart) {
+  if (Skew == nullptr && !Chart) {
     return;
   }
-  const TChartView& View = Page->View();
-  const std::optional<TImageExportChoice> Choice =
-      FForm.FServices.Dialogs->ImageExportChoice(View.PaintBox->size());
+  const std::optional<TImageExportChoice> Choice = FForm.FServices.Dialogs->ImageExportChoice(
+      (Skew ? Skew->PaintBox : Page->View().PaintBox)->size());
   if (!Choice || Choice->Size.isEmpty()) {
     return;
   }
   const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
       TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")),
-      SuggestedName(*Page, QStringLiteral("png")));
+      SuggestedName(QStringLiteral("png")));
   if (!Chosen) {
     return;
   }
-  const TChartPicture Picture = FForm.PictureOf(*Page, Chart);
-  // The view as it stands, kept about its middle when the image has another size; or the whole
-  // page fitted as Whole Walk fits it.
-  TViewTransform Transform = Page->Transform();
   const QSize Size = Choice->Size;
-  if (Choice->WholeWalk) {
-    Transform = Page->WholeWalk(*Chart, Size);
-  } else {
-    Transform.XShift -= (Size.width() - View.PaintBox->width()) / 2;
-    Transform.YShift -= (Size.height() - View.PaintBox->height()) / 2;
-    Transform.YShift += Size.height() - View.PaintBox->height();
-  }
-  const QImage Image = PictureImage(Picture, Transform, Size);
+  const QImage Image =
+      Skew ? Skew->Image(Size, Choice->WholeWalk) : ChartPageImage(*Page, Chart, *Choice);
   if (Image.isNull()) {
     throw std::runtime_error("Unable to make a PNG image of " + std::to_string(Size.width()) +
                              " x " + std::to_string(Size.height()) + " pixels");
@@ -288,7 +279,7 @@ void TFileCommands::ExportFigure() {
   const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
       TSDIAppForm::QtFilter(QStringLiteral("SVG figure (*.svg)|*.svg|PDF figure (*.pdf)|*.pdf|"
                                            "PNG figure (*.png)|*.png|All Files (*.*)|*.*")),
-      SuggestedName(*Page, QStringLiteral("svg")));
+      SuggestedName(QStringLiteral("svg")));
   if (!Chosen) {
     return;
   }
@@ -318,17 +309,44 @@ void TFileCommands::ExportFigure() {
   }
 }
 
+QImage TFileCommands::ChartPageImage(TChartPage& APage,
+                                     const std::shared_ptr<const TWalkChart>& AChart,
+                                     const TImageExportChoice& AChoice) {
+  const TChartView& View = APage.View();
+  const TChartPicture Picture = FForm.PictureOf(APage, AChart);
+  // The view as it stands, kept about its middle when the image has another size; or the whole
+  // page fitted as Whole Walk fits it.
+  TViewTransform Transform = APage.Transform();
+  const QSize Size = AChoice.Size;
+  if (AChoice.WholeWalk) {
+    Transform = APage.WholeWalk(*AChart, Size);
+  } else {
+    Transform.XShift -= (Size.width() - View.PaintBox->width()) / 2;
+    Transform.YShift -= (Size.height() - View.PaintBox->height()) / 2;
+    Transform.YShift += Size.height() - View.PaintBox->height();
+  }
+  return PictureImage(Picture, Transform, Size);
+}
+
 void TFileCommands::ExportData() {
+  const TSkewPage* Skew = FForm.ShownSkewPage();
   TChartPage* Page = FForm.ShownPage();
   const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
-  if (!Chart) {
+  if (Skew == nullptr && !Chart) {
     return;
   }
   const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
       TSDIAppForm::QtFilter(
           QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")),
-      SuggestedName(*Page, QStringLiteral("tsv")));
+      SuggestedName(QStringLiteral("tsv")));
   if (!Chosen) {
+    return;
+  }
+  if (Skew != nullptr) {
+    // The skew table at the page's Window and Step, as ralvane-export --skew writes it.
+    TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
+    WriteSkewTable(File.Stream(), Skew->Counts(), Skew->Windows());
+    File.Commit();
     return;
   }
   const std::optional<std::uint64_t> Every = FForm.FServices.Dialogs->WalkDataEvery();
@@ -372,15 +390,17 @@ void TFileCommands::Forget(const QString& APath) {
   ShowRecentFiles();
 }
 
-QString TFileCommands::SuggestedName(const TChartPage& APage, const QString& AEnding) const {
+QString TFileCommands::SuggestedName(const QString& AEnding) const {
   QString Base = QFileInfo(FOpenPath).fileName();
   if (Base.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) {
     Base.chop(3);
   }
   Base = Base.isEmpty() ? QStringLiteral("walk") : QFileInfo(Base).completeBaseName();
-  const QString Name =
-      Base + (APage.WholeSequence() ? QStringLiteral("_whole.") : QStringLiteral("_frames.")) +
-      AEnding;
+  const TChartPage* Page = FForm.ShownPage();
+  const QString Kind = Page == nullptr         ? QStringLiteral("_skew.")
+                       : Page->WholeSequence() ? QStringLiteral("_whole.")
+                                               : QStringLiteral("_frames.");
+  const QString Name = Base + Kind + AEnding;
   return FOpenPath.isEmpty() ? Name : QFileInfo(FOpenPath).dir().filePath(Name);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ChartPage.h"
 #include "intake/Nucleotides.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QAction;
+struct TImageExportChoice;
 class TSourceOpener;
 class TSDIAppForm;
 
@@ -71,9 +73,14 @@ private:
   void RememberRecentFile(const QString& APath);
   void ShowRecentFiles();
   void Forget(const QString& APath);
-  // The name offered for an export of APage: the open file's name without its endings, "_frames"
-  // or "_whole" and AEnding ("ecoli_frames.png"), in that file's folder; "walk_..." without one.
-  QString SuggestedName(const TChartPage& APage, const QString& AEnding) const;
+  // The image Export Image writes of a chart page: as the view shows it, kept about its middle,
+  // or the whole walk fitted, as AChoice says.
+  QImage ChartPageImage(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart,
+                        const TImageExportChoice& AChoice);
+  // The name offered for an export of the page shown: the open file's name without its endings,
+  // "_frames", "_whole" or "_skew" and AEnding ("ecoli_frames.png"), in that file's folder;
+  // "walk_..." without one.
+  QString SuggestedName(const QString& AEnding) const;
   // How long a recent file's name may be in the File menu, in average characters.
   static constexpr int RecentNameCharacters = 48;
 

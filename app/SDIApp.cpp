@@ -18,6 +18,7 @@
 #include "app/RadioButton.h"
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
+#include "app/SkewPage.h"
 #include "app/SourceMemoText.h"
 #include "app/SourceView.h"
 #include "app/TextField.h"
@@ -172,6 +173,12 @@ void TSDIAppForm::ConnectEvents() {
       const QString Readout = PointerReadout(*View, AAt);
       ShowInSection(*StatusPointer, Readout);
       StatusPointer->setToolTip(Readout);
+      PointAtLetter(PageOf(*View).PositionAt(AAt, *FSession.Store().Sequences()), false);
+    };
+    View->OnClick = [this, View](QPointF AAt) {
+      if (const auto Position = PageOf(*View).PositionAt(AAt, *FSession.Store().Sequences())) {
+        SetMarkedLetter(Position);
+      }
     };
     View->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
   }
@@ -183,6 +190,7 @@ void TSDIAppForm::ConnectEvents() {
     FMemoPending = false;
   });
   // A menu's hint goes with the menu: it does not stay once the menu is closed.
+  ConnectSkewPage();
   for (QMenu* Menu : {File1, Edit1, View1, Help1}) {
     connect(Menu, &QMenu::aboutToHide, this, [this] { ShowInSection(*StatusHint, QString()); });
   }
@@ -204,7 +212,12 @@ void TSDIAppForm::SilenceEvents() {
     View->OnViewChange = nullptr;
     View->OnPointerMove = nullptr;
     View->OnPointerLeave = nullptr;
+    View->OnClick = nullptr;
   }
+  SkewPage->OnPointerMove = nullptr;
+  SkewPage->OnPointerLeave = nullptr;
+  SkewPage->OnClick = nullptr;
+  SkewPage->OnViewChange = nullptr;
 }
 
 QString TSDIAppForm::QtFilter(const QString& AFilter) {
@@ -331,12 +344,16 @@ void TSDIAppForm::ExtractSequences() {
 }
 
 void TSDIAppForm::DrawBothCharts() {
+  ForgetMarksOfOldSequence();
   // Settings are read in this order; each read may rewrite its field and nest a handler.
   DrawRalvaneAtBars(true);
   const int XShiftM = ScrollBarHM->Position();
   const int YShiftM = ScrollBarVM->Position();
   const int ScaleM = UpDownScale->Position();
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
+  if (ShownSkewPage() != nullptr) {
+    DrawSkew();
+  }
 }
 
 void TSDIAppForm::DrawRalvaneAtBars(bool ATraceSelvaneAhead) {
@@ -475,8 +492,8 @@ TChartPicture TSDIAppForm::PictureOf(TChartPage& APage,
                                      const std::shared_ptr<const TWalkChart>& AChart) {
   return APage.Picture(AChart,
                        {ViewExtremes1->isChecked(), ViewFrameColours1->isChecked(),
-                        ViewFeatures1->isChecked() ? &FFeatures : nullptr,
-                        FFindCommands->Overlay()},
+                        ViewFeatures1->isChecked() ? &FFeatures : nullptr, FFindCommands->Overlay(),
+                        FMarkedLetter, FPointedOnPlot ? FPointedLetter : std::nullopt},
                        *FSession.Store().Sequences(), FJoined);
 }
 
@@ -563,7 +580,7 @@ void TSDIAppForm::EditFindPrevious1Execute(QObject*) {
 QString TSDIAppForm::SummaryText() {
   TChartPage* Page = ShownPage();
   if (Page == nullptr) {
-    return {};
+    return ShownSkewPage() ? QString::fromStdString(SkewSummaryRows()) : QString();
   }
   const std::shared_ptr<const TWalkChart> Chart = Page->Chart();
   if (!Chart) {
@@ -571,7 +588,8 @@ QString TSDIAppForm::SummaryText() {
   }
   const TSequenceStrings& Sequences = *FSession.Store().Sequences();
   return QString::fromStdString(
-             ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions)) +
+             ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions) +
+             (Page->WholeSequence() ? SkewSummaryRows() : std::string())) +
          ReplichoreRows(Sequences, FFeatures.All());
 }
 

@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class TEditCommands;
 class TFindCommands;
 class TProgressWait;
+class TSkewPage;
 class TvVectorialDocument;
 
 // The main window: the controls of TSDIAppControls, wired to the event handlers below. Each
@@ -125,6 +126,14 @@ public:
   // The step by which Zoom In and Zoom Out change the zoom.
   static constexpr double ZoomStep = TViewCommands::ZoomStep;
 
+  // The marked letter: a position marked on every page (a ring on the walks, a line on the skew
+  // plot) until cleared; set by a click on a walk or the plot, cleared by Esc.
+  const std::optional<std::uint64_t>& MarkedLetter() const noexcept { return FMarkedLetter; }
+  void SetMarkedLetter(std::optional<std::uint64_t> APosition);
+  // The letter the pointer is over on a walk (shown on the plot) or on the plot (shown on the
+  // walks), as the last pointer move left it.
+  const std::optional<std::uint64_t>& PointedLetter() const noexcept { return FPointedLetter; }
+
 protected:
   void showEvent(QShowEvent* AEvent) override;
   // Hints of the control under the pointer go to their own section of the status bar.
@@ -134,6 +143,8 @@ protected:
   // A file dropped onto the window is opened.
   void dragEnterEvent(QDragEnterEvent* AEvent) override;
   void dropEvent(QDropEvent* AEvent) override;
+  // Esc clears the marked letter.
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
   // The commands work on the window's controls, pages and store.
@@ -187,6 +198,20 @@ private:
   // Paints the latest chart of APage again at the view's present place; builds it when there
   // is none.
   void RepaintPage(TChartPage& APage);
+  // --- The skew page (SDIAppSkew.cpp).
+  // The skew page when it is the page shown, else null.
+  TSkewPage* ShownSkewPage() const;
+  void ConnectSkewPage();
+  // The skew page with the store's present sequence, painted.
+  void DrawSkew();
+  // The skew page holding the store's present sequence (its counts made once per revision).
+  TSkewPage& SkewPageOfStore();
+  // The pointer is over the letter at APosition (none: over no letter) on the plot, or a walk.
+  void PointAtLetter(std::optional<std::uint64_t> APosition, bool AOnPlot);
+  // The marked letter and the letter pointed at are forgotten once the sequence changes.
+  void ForgetMarksOfOldSequence();
+  // The origin and terminus rows Walk Summary adds to the extremes.
+  std::string SkewSummaryRows();
 
   TWindowServices FServices;
   TChartSession FSession;
@@ -208,4 +233,9 @@ private:
   TJoinedRecords FJoined;
   // The open file's feature table (none for a file without one).
   TShownFeatures FFeatures;
+  // The marked letter and the letter pointed at, as positions; whether the pointer is on the plot.
+  std::optional<std::uint64_t> FMarkedLetter;
+  std::optional<std::uint64_t> FPointedLetter;
+  bool FPointedOnPlot = false;
+  std::uint64_t FMarksRevision = 0; // the store's revision they belong to
 };

@@ -11,6 +11,7 @@
 #include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
 #include "app/ScrollColumn.h"
+#include "app/SkewPage.h"
 #include "app/SourceView.h"
 #include "app/TextField.h"
 #include "app/ToolBar.h"
@@ -112,6 +113,7 @@ void TSDIAppControls::CreateControls(QMainWindow& AWindow) {
   CreateSourcePage();
   CreateRalvanePage();
   CreateSelvanePage();
+  CreateSkewPage();
   PageControl->SetActivePage(TabSheetRalvane);
 
   EditZoom = MakeField(Client, QStringLiteral("1"), QRect(56, 376, 32, 24));
@@ -405,6 +407,13 @@ void TSDIAppControls::CreateSelvanePage() {
   Button00M = PanelImageM->Button00;
   TabSheetSelvane->Align(PanelImageM, alClient);
   PageControl->AddPage(TabSheetSelvane, QStringLiteral("Selvane"));
+}
+
+void TSDIAppControls::CreateSkewPage() {
+  TabSheetSkew = new TTabSheet(PageControl);
+  SkewPage = new TSkewPage(TabSheetSkew);
+  TabSheetSkew->Align(SkewPage, alClient);
+  PageControl->AddPage(TabSheetSkew, QStringLiteral("Skew"));
 }
 
 void ShowInSection(QLabel& ASection, const QString& AText) {

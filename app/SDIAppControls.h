@@ -27,6 +27,7 @@ class TRadioButton;
 class TScrollBarControl;
 class TScrollColumn;
 class TSourceView;
+class TSkewPage;
 class TTabSheet;
 class TTextField;
 class TToolBar;
@@ -38,8 +39,8 @@ class TWalkLabel;
 // (Qt parent ownership) and the pointers stay valid for that window's life.
 struct TSDIAppControls {
   // Creates every control on AWindow, laid out as at start-up: the commands with their menu and
-  // tool bar, the settings column, the pages "Source", "Ralvane" (current) and "Selvane", the
-  // status bar, and the hidden zoom setting. Sizes and places nothing of AWindow itself.
+  // tool bar, the settings column, the pages "Source", "Ralvane" (current), "Selvane" and "Skew",
+  // the status bar, and the hidden zoom setting. Sizes and places nothing of AWindow itself.
   void CreateControls(QMainWindow& AWindow);
 
   // --- Controls directly on the window.
@@ -132,6 +133,10 @@ struct TSDIAppControls {
   TPanel* Panel8 = nullptr;
   TButton* Button00M = nullptr;
 
+  // --- Page "Skew": the GC and AT skew in windows, with its Window and Step.
+  TTabSheet* TabSheetSkew = nullptr;
+  TSkewPage* SkewPage = nullptr;
+
   // --- Menu bar and commands.
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
@@ -179,6 +184,7 @@ private:
   void CreateSourcePage();
   void CreateRalvanePage();
   void CreateSelvanePage();
+  void CreateSkewPage();
 };
 
 // Shows AText in a section of the status bar that takes room only while it has text.

@@ -6,12 +6,17 @@
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/SDIApp.h"
+#include "app/SkewPage.h"
 #include "app/WalkSummary.h"
 
 #include <QLabel>
 
 void TViewCommands::Zoom(double AFactor) {
-  if (TChartPage* Page = FForm.ShownPage()) {
+  // The skew plot's zoom 1 shows the whole sequence, its Actual Size as Whole Walk.
+  if (TSkewPage* Skew = FForm.ShownSkewPage()) {
+    Skew->ZoomAboutMiddle(AFactor == 0 ? 1.0 : Skew->Zoom() * AFactor);
+    ShowZoom();
+  } else if (TChartPage* Page = FForm.ShownPage()) {
     SetView(*Page, Page->ZoomedAboutMiddle(AFactor == 0 ? 1.0 : Page->View().Zoom() * AFactor));
   }
 }
@@ -35,7 +40,9 @@ void TViewCommands::ActualSize() {
 }
 
 void TViewCommands::WholeWalk() {
-  if (TChartPage* Page = FForm.ShownPage()) {
+  if (FForm.ShownSkewPage() != nullptr) {
+    Zoom(0);
+  } else if (TChartPage* Page = FForm.ShownPage()) {
     Fit(*Page);
   }
 }
@@ -71,14 +78,15 @@ void TViewCommands::FrameColours() {
 }
 
 void TViewCommands::Summary() {
-  FForm.FSummary.Show(FForm.PageControl->ActivePage() == FForm.TabSheetSelvane
-                          ? QStringLiteral("Walk Summary: Selvane")
-                          : QStringLiteral("Walk Summary: Ralvane"),
+  const TTabSheet* Shown = FForm.PageControl->ActivePage();
+  FForm.FSummary.Show(Shown == FForm.TabSheetSelvane ? QStringLiteral("Walk Summary: Selvane")
+                      : Shown == FForm.TabSheetSkew  ? QStringLiteral("Walk Summary: Skew")
+                                                     : QStringLiteral("Walk Summary: Ralvane"),
                       FForm.SummaryText());
 }
 
 void TViewCommands::Update() {
-  const bool OnChart = FForm.ShownPage() != nullptr;
+  const bool OnChart = FForm.ShownPage() != nullptr || FForm.ShownSkewPage() != nullptr;
   for (TCommand* Command : {FForm.ViewZoomIn1, FForm.ViewZoomOut1, FForm.ViewActualSize1,
                             FForm.ViewWholeWalk1, FForm.ViewExtremes1, FForm.ViewSummary1}) {
     Command->setEnabled(OnChart);
@@ -88,6 +96,8 @@ void TViewCommands::Update() {
 
 void TViewCommands::ShowZoom() {
   const TChartPage* Page = FForm.ShownPage();
-  FForm.StatusZoom->setText(Page ? QString::fromStdString(ZoomRatioText(Page->View().Zoom()))
-                                 : QString());
+  const TSkewPage* Skew = FForm.ShownSkewPage();
+  FForm.StatusZoom->setText(Page   ? QString::fromStdString(ZoomRatioText(Page->View().Zoom()))
+                            : Skew ? QString::fromStdString(ZoomRatioText(Skew->Zoom()))
+                                   : QString());
 }

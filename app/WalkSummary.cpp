@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 void TWalkSummary::Show(const QString& ATitle, const QString& AText) {
   if (FDialog == nullptr) {
@@ -94,4 +95,18 @@ QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFe
                                            : 100.0 * static_cast<double>(Leading) /
                                                  static_cast<double>(Cds),
                                   'f', 1));
+}
+
+std::string SkewTurnsRows(const std::optional<TSkewTurns>& ATurns, TSkewWindows AWindows) {
+  if (!ATurns) {
+    return {};
+  }
+  std::string Rows = "\nskew_turn\tposition\twindow\tstep\tcumulative_gc_skew\n";
+  for (const auto& [name, turn] :
+       {std::pair{"origin", ATurns->Origin}, {"terminus", ATurns->Terminus}}) {
+    Rows += std::string(name) + '\t' + std::to_string(turn.Position) + '\t' +
+            std::to_string(AWindows.Window) + '\t' + std::to_string(AWindows.Step) + '\t' +
+            SkewText(turn.CumulativeGcSkew) + '\n';
+  }
+  return Rows;
 }

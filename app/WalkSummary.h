@@ -1,10 +1,13 @@
 #pragma once
 
+#include "charts/SkewTable.h"
 #include "intake/FeatureTable.h"
 #include "intake/Nucleotides.h"
 
 #include <QString>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class QDialog;
@@ -43,3 +46,10 @@ private:
 // ReplichoreTable gives them, and the share of CDS on the leading strand ("CDS on the leading
 // strand: 2,357 of 4,254 (55.4%)"). Empty when AFeatures holds no CDS or ASequences no letters.
 QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures);
+
+// The rows Walk Summary adds for the replication origin and terminus told by the cumulative GC
+// skew (ATurns, none for an empty sequence) at AWindows: after a blank line, the header
+// skew_turn<TAB>position<TAB>window<TAB>step<TAB>cumulative_gc_skew, then the rows "origin" and
+// "terminus" (the turn's position, the window size and step, the sum there as WriteSkewTable
+// writes it). Nothing without turns.
+std::string SkewTurnsRows(const std::optional<TSkewTurns>& ATurns, TSkewWindows AWindows);

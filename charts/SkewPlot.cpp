@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +159,76 @@ struct TRange {
   }
 };
 
+// Adds APoint (right of or with the last) to APoints, whose points from ABucket on share a unit
+// of x: with AThin a unit keeps its lowest and highest point only, in their order.
+void AddPoint(std::vector<TStrokePoint>& APoints, const TStrokePoint& APoint, bool AThin,
+              std::size_t& ABucket) {
+  if (!AThin || APoints.empty() || std::floor(APoints[ABucket].X) != std::floor(APoint.X)) {
+    ABucket = APoints.size();
+    APoints.push_back(APoint);
+    return;
+  }
+  if (APoints.size() - ABucket == 1) {
+    APoints.push_back(APoint);
+    return;
+  }
+  TStrokePoint& Earlier = APoints[ABucket];
+  TStrokePoint& Later = APoints[ABucket + 1];
+  const bool RisesThere = Earlier.Y <= Later.Y;
+  if (RisesThere ? APoint.Y > Later.Y : APoint.Y < Later.Y) {
+    Later = APoint; // a new extreme on the side the unit reached last
+  } else if (RisesThere ? APoint.Y < Earlier.Y : APoint.Y > Earlier.Y) {
+    Earlier = Later; // a new extreme on the other side, reached after the last one
+    Later = APoint;
+  }
+}
+
+// The points of a series over AFrame's span: each row's AValue at its AAt (the cumulative
+// series from 0 at position 0 first), for the rows within the span and one on either side, the
+// line cut at the panel's edges.
+template <typename TAt>
+void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame,
+                  const TPanel& APanel, bool ACumulative, bool AThin, TAt AAt,
+                  double TSkewRow::*AValue, std::vector<TStrokePoint>& APoints) {
+  APoints.clear();
+  const auto Before = [&](const TSkewRow& ARow, double APosition) {
+    return static_cast<double>(AAt(ARow)) < APosition;
+  };
+  const auto First = static_cast<std::size_t>(
+      std::lower_bound(ATable.begin(), ATable.end(), AFrame.First, Before) - ATable.begin());
+  const auto Past =
+      static_cast<std::size_t>(std::upper_bound(ATable.begin(), ATable.end(), AFrame.Last,
+                                                [&](double APosition, const TSkewRow& ARow) {
+                                                  return APosition < static_cast<double>(AAt(ARow));
+                                                }) -
+                               ATable.begin());
+  if (First == 0 && ACumulative) {
+    APoints.push_back({AFrame.XOf(0), APanel.YOf(0)});
+  }
+  const std::size_t From = First == 0 ? 0 : First - 1;
+  const std::size_t To = std::min(Past + 1, ATable.size());
+  std::size_t Bucket = 0;
+  for (std::size_t I = From; I < To; ++I) {
+    AddPoint(APoints,
+             {AFrame.XOf(static_cast<double>(AAt(ATable[I]))), APanel.YOf(ATable[I].*AValue)},
+             AThin, Bucket);
+  }
+  if (APoints.size() < 2) {
+    return;
+  }
+  const auto Cut = [](TStrokePoint& AOut, const TStrokePoint& AIn, double AX) {
+    const double Along = AIn.X == AOut.X ? 0 : (AX - AOut.X) / (AIn.X - AOut.X);
+    AOut = {AX, AOut.Y + Along * (AIn.Y - AOut.Y)};
+  };
+  const double Right = AFrame.Left + AFrame.Width;
+  if (APoints.front().X < AFrame.Left) {
+    Cut(APoints.front(), APoints[1], AFrame.Left);
+  }
+  if (APoints.back().X > Right) {
+    Cut(APoints.back(), APoints[APoints.size() - 2], Right);
+  }
+}
+
 } // namespace
 
 TSkewPlotLayout SvgSkewPlotLayout() {
@@ -188,6 +259,11 @@ std::string GroupedNumber(std::uint64_t ANumber) {
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,
                                                       const TSkewPlotLayout& ALayout) {
+  return SkewPlot(ATable, APositions, ALayout).Document;
+}
+
+TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
+                   const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan) {
   auto Document = std::make_unique<TvVectorialDocument>();
   Document->Width = ALayout.Width;
   Document->Height = ALayout.Height;
@@ -234,13 +310,22 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
 
   // The position axis, under both panels, labelled under the lower one.
   const double Positions = static_cast<double>(std::max<std::uint64_t>(APositions, 1));
-  const auto XOf = [&](double APosition) { return Left + APosition / Positions * Width; };
-  const TPositionUnit Unit = PositionUnitOf(APositions);
+  TSkewPlotFrame Frame{Left,         Width,       Lower.Bottom, Lower.Top(),
+                       Upper.Bottom, Upper.Top(), ASpan.First,  ASpan.Last};
+  if (Frame.Last <= Frame.First) {
+    Frame.First = 0;
+    Frame.Last = Positions;
+  }
+  const auto XOf = [&](double APosition) { return Frame.XOf(APosition); };
+  const double Span = Frame.Last - Frame.First;
+  const TPositionUnit Unit =
+      PositionUnitOf(Span >= Positions ? APositions : static_cast<std::uint64_t>(Span));
   const int MostPositionIntervals =
       std::max(1, static_cast<int>(Width / Painter.TextLength("0000000")));
-  const double PositionStep = std::max(1.0, NiceStep(Positions, MostPositionIntervals));
+  const double PositionStep = std::max(1.0, NiceStep(Span, MostPositionIntervals));
   const int Decimals = DecimalsOf(PositionStep / Unit.Size);
-  for (double Index = 0; Index * PositionStep <= Positions; ++Index) {
+  for (double Index = std::ceil(Frame.First / PositionStep - 1e-9);
+       Index * PositionStep <= Frame.Last; ++Index) {
     const double At = Index * PositionStep;
     const double X = XOf(At);
     Painter.Segment(X, Lower.Bottom - Tick, X, Lower.Bottom);
@@ -271,16 +356,18 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
 
   // The series: each window's skews at its middle, the sums at its end from 0 at 0.
   std::vector<TStrokePoint> Points;
-  Points.reserve(ATable.size() + 1);
   const auto Series = [&](const TPanel& APanel, bool ACumulative, double TSkewRow::*AValue,
                           const TvColor& AColour) {
-    Points.clear();
+    // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
+    const bool Thin = ASpan.Thin && ATable.size() > 2 * static_cast<std::size_t>(Width);
     if (ACumulative) {
-      Points.push_back({XOf(0), APanel.YOf(0)});
-    }
-    for (const TSkewRow& Row : ATable) {
-      const double At = static_cast<double>(ACumulative ? Row.End : Row.Middle());
-      Points.push_back({XOf(At), APanel.YOf(Row.*AValue)});
+      SeriesPoints(
+          ATable, Frame, APanel, true, Thin, [](const TSkewRow& ARow) { return ARow.End; }, AValue,
+          Points);
+    } else {
+      SeriesPoints(
+          ATable, Frame, APanel, false, Thin, [](const TSkewRow& ARow) { return ARow.Middle(); },
+          AValue, Points);
     }
     Painter.Line(Points, AColour, ALayout.SeriesPen);
   };
@@ -297,6 +384,9 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
     double LabelY = Upper.Bottom - Line;
     for (const auto& [name, turn] : Marks) {
       const double X = XOf(static_cast<double>(turn->Position));
+      if (X < Left - 1e-6 || X > Left + Width + 1e-6) {
+        continue;
+      }
       for (const TPanel* Panel : {&Upper, &Lower}) {
         Painter.Segment(X, Panel->Bottom, X, Panel->Top(), MarkColour, psDash);
       }
@@ -310,5 +400,5 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
       LabelY -= Line;
     }
   }
-  return Document;
+  return {std::move(Document), Frame};
 }

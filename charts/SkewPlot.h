@@ -38,9 +38,48 @@ TSkewPlotLayout ImageSkewPlotLayout(std::int32_t AWidth, std::int32_t AHeight);
 inline constexpr TvColor GcSkewColour{0x0000, 0x7272, 0xB2B2, 0xFFFF}; // blue
 inline constexpr TvColor AtSkewColour{0xD5D5, 0x5E5E, 0x0000, 0xFFFF}; // vermilion
 
-// The document of the plot of ATable (a sequence of APositions positions): one page of
-// ALayout's size, y upwards, whose size is the document's too. A table without rows gives the
-// panels, axes and legend alone. Throws only std::bad_alloc.
+// The stretch of positions the position axis spans, First at the panels' left edge and Last at
+// their right; Last <= First spans the whole sequence, 0 to its end. With Thin, a series draws at
+// most the lowest and highest of its points over each unit of the panels' width (a screen's
+// pixel), so a view of a million windows costs what one of a thousand does.
+struct TSkewPlotSpan {
+  double First = 0;
+  double Last = 0;
+  bool Thin = false;
+};
+
+// Where a plot's panels lie on its page (y upwards), and the positions they span.
+struct TSkewPlotFrame {
+  double Left = 0;
+  double Width = 0;
+  double LowerBottom = 0;
+  double LowerTop = 0;
+  double UpperBottom = 0;
+  double UpperTop = 0;
+  double First = 0; // the position at Left
+  double Last = 0;  // the position at Left + Width
+  // The position at the page's x AX, and back.
+  double PositionAt(double AX) const noexcept {
+    return First + (AX - Left) / Width * (Last - First);
+  }
+  double XOf(double APosition) const noexcept {
+    return Left + (APosition - First) / (Last - First) * Width;
+  }
+};
+
+struct TSkewPlot {
+  std::unique_ptr<TvVectorialDocument> Document;
+  TSkewPlotFrame Frame;
+};
+
+// The plot of ATable (a sequence of APositions positions) over ASpan: a document of one page of
+// ALayout's size, y upwards, whose size is the document's too, and where its panels lie. The
+// value axes hold the whole table whatever the span, so that they stay put as the view moves;
+// the series are cut at the panels' edges. A table without rows gives the panels, axes and
+// legend alone. Throws only std::bad_alloc.
+TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
+                   const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan = {});
+// The document of the plot over the whole sequence.
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,
                                                       const TSkewPlotLayout& ALayout);

@@ -2,6 +2,7 @@
 // extremes, frame colours, and the scroll bars that follow the view.
 
 #include "app/ChartView.h"
+#include "app/WalkSummary.h"
 #include "WindowFixture.h"
 #include "app/CheckBox.h"
 #include "app/PaintBox.h"
@@ -293,8 +294,11 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   ShowPage(Form->TabSheetSelvane);
   EXPECT_GT(RedPixels(Form->PaintBoxM->Canvas()), 20);
   Form->ViewSummary1->trigger();
+  // The whole walk's extremes, then where the cumulative GC skew turns.
   EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
-            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}));
+            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}) +
+                SkewTurnsRows(SkewOriginTerminus(SkewTable(TSkewCounts(Strings.WholeSequence))),
+                              {1, 1}));
 
   Form->ViewExtremes1->trigger();
   EXPECT_EQ(RedPixels(Form->PaintBoxM->Canvas()), 0);

@@ -169,6 +169,57 @@ TEST(SkewPlotTest, PositionTicksInMegabasesAndAnEmptyTable) {
                            [](const TPlotPath& APath) { return APath.Style == psDash; }));
 }
 
+TEST(SkewPlotTest, ASpanCutsTheSeriesAtThePanelsAndKeepsTheValueAxes) {
+  const TSkewCounts Counts(TurningSequence());
+  const std::vector<TSkewRow> Table = SkewTable(Counts, {1000, 0});
+  const TSkewPlotLayout Layout = ImageSkewPlotLayout(900, 600);
+  // The whole span is the plot of the whole sequence.
+  const TSkewPlot Whole = SkewPlot(Table, Counts.Positions(), Layout, {0, 300000, false});
+  EXPECT_EQ(Whole.Frame.First, 0);
+  EXPECT_EQ(Whole.Frame.Last, 300000);
+  EXPECT_EQ(PathsOf(*Whole.Document).size(),
+            PathsOf(*SkewPlotDocument(Table, Counts.Positions(), Layout)).size());
+
+  // 100.5 kb to 140.25 kb: the series within the panels' edges, reaching both; ticks of that
+  // stretch; the origin (120 kb) marked, the terminus (240 kb) not.
+  const TSkewPlot Part = SkewPlot(Table, Counts.Positions(), Layout, {100500, 140250, false});
+  const TSkewPlotFrame& Frame = Part.Frame;
+  EXPECT_EQ(Frame.XOf(100500), Frame.Left);
+  EXPECT_DOUBLE_EQ(Frame.PositionAt(Frame.Left + Frame.Width), 140250);
+  EXPECT_EQ(Frame.Left, Whole.Frame.Left) << "the value axes are those of the whole table";
+  const std::vector<TPlotPath> Paths = PathsOf(*Part.Document);
+  for (const TvColor& Colour : {GcSkewColour, AtSkewColour}) {
+    for (const TPlotPath* Series : SeriesOf(Paths, Colour)) {
+      EXPECT_DOUBLE_EQ(Series->Points.front().X, Frame.Left);
+      EXPECT_DOUBLE_EQ(Series->Points.back().X, Frame.Left + Frame.Width);
+      EXPECT_LE(Series->Points.size(), 43u);
+    }
+  }
+  const std::set<std::string> Labels = LabelsOf(Paths);
+  for (const char* Label : {"position (kb)", "110", "140", "origin 120,000"}) {
+    EXPECT_TRUE(Labels.contains(Label)) << Label;
+  }
+  EXPECT_FALSE(Labels.contains("terminus 240,000"));
+  EXPECT_FALSE(Labels.contains("100"));
+
+  // Thin: at most two points a unit of width (and of the units the edges cut), the lowest and
+  // highest among them kept.
+  const std::vector<TSkewRow> Fine = SkewTable(Counts, {10, 0});
+  const TSkewPlot Thinned =
+      SkewPlot(Fine, Counts.Positions(), ImageSkewPlotLayout(300, 200), {0, 0, true});
+  const std::vector<TPlotPath> ThinPaths = PathsOf(*Thinned.Document);
+  for (const TPlotPath* Series : SeriesOf(ThinPaths, GcSkewColour)) {
+    EXPECT_LE(Series->Points.size(), 2 * static_cast<std::size_t>(Thinned.Frame.Width) + 4);
+  }
+  const std::vector<TPlotPath> AllPaths =
+      PathsOf(*SkewPlot(Fine, Counts.Positions(), ImageSkewPlotLayout(300, 200)).Document);
+  const TPlotPath& Sums = *SeriesOf(ThinPaths, GcSkewColour)[1];
+  const TPlotPath& AllSums = *SeriesOf(AllPaths, GcSkewColour)[1];
+  const auto ByY = [](const TStrokePoint& A, const TStrokePoint& B) { return A.Y < B.Y; };
+  EXPECT_EQ(std::ranges::min_element(Sums.Points, ByY)->Y,
+            std::ranges::min_element(AllSums.Points, ByY)->Y);
+}
+
 TEST(SkewPlotTest, WritesAsSvg) {
   TvSVGVectorialWriter::Register();
   const TSkewCounts Counts(TurningSequence());

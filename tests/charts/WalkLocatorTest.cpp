@@ -1,5 +1,6 @@
 #include "charts/WalkLocator.h"
 #include "charts/ChartOverlay.h"
+#include "charts/LetterMarks.h"
 
 #include "charts/ChartAssembly.h"
 #include "intake/Nucleotides.h"
@@ -108,6 +109,41 @@ TEST(ChartOverlay, ExtremeRingsAndJoinCrosses) {
   ASSERT_EQ(Crosses.size(), 2u);
   EXPECT_EQ(Crosses[0], (TOverlayMark{{0, 8}, "", osCross, JoinMarkColour}));
   EXPECT_EQ(Crosses[1].At, (TPagePoint{0, 2}));
+}
+
+// A letter is marked where the walk stands after it; an N after the walked letter before it.
+TEST(ChartOverlay, LetterMarksOnTheWalk) {
+  TLetterPositions Positions;
+  Positions.AddLine("CCNNGG");
+  TSequenceStrings Strings = SequenceStringsOf("CCGG", Positions);
+  const TWalkChart Chart = DrawMetaSelvane(Strings.WholeSequence, TChartSettings{}, 1, 1, {});
+  const TWalkLocator Locator(Chart);
+  const auto At = [&](std::uint64_t APosition) {
+    const std::vector<TOverlayMark> Marks =
+        LetterMarks(Locator, APosition, Positions, "m", MarkedLetterColour);
+    return Marks.empty() ? std::optional<TPagePoint>() : Marks.front().At;
+  };
+  EXPECT_EQ(LetterMarks(Locator, 5, Positions, "5", MarkedLetterColour),
+            (std::vector<TOverlayMark>{{{0, 5}, "5", osRing, MarkedLetterColour}}));
+  EXPECT_EQ(At(1), (TPagePoint{0, 4}));
+  EXPECT_EQ(At(3), (TPagePoint{0, 8}));
+  EXPECT_EQ(At(6), (TPagePoint{0, 2}));
+  EXPECT_FALSE(At(0));
+  EXPECT_FALSE(At(7));
+  // Each frame's walk marks its own letter at or before the one asked about: frames C G, C A,
+  // G T. Before a frame's first letter, that frame has none.
+  const TFramesChart Frames = FramesChart("CCGGAT", {true, true, true});
+  const TWalkLocator FrameLocator(Frames.Chart);
+  const auto FramePoints = [&](std::uint64_t APosition) {
+    std::vector<TPagePoint> Points;
+    for (const TOverlayMark& Mark :
+         LetterMarks(FrameLocator, APosition, Frames.Strings.Positions, {}, MarkedLetterColour)) {
+      Points.push_back(Mark.At);
+    }
+    return Points;
+  };
+  EXPECT_EQ(FramePoints(4), (std::vector<TPagePoint>{{0, 1}, {0, 4}, {0, -3}}));
+  EXPECT_EQ(FramePoints(1), (std::vector<TPagePoint>{{0, 4}}));
 }
 
 TEST(ChartOverlay, GroupedNumbers) {

@@ -1,0 +1,289 @@
+#include "app/SkewPage.h"
+
+#include "app/EventBoundary.h"
+#include "app/PaintBox.h"
+#include "app/surface/QImageSurface.h"
+#include "charts/ChartOverlay.h"
+#include "charts/LetterMarks.h"
+#include "intake/Nucleotides.h"
+#include "vector/VectorialDocument.h"
+#include "vector/VectorialPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Pixels one wheel notch scrolls, and the angle of a notch.
+constexpr double ScrollPerNotch = 40;
+constexpr double NotchDelta = 120;
+// How far the pointer may move between press and release for a click, in pixels.
+constexpr double ClickReach = 3;
+constexpr int SpinMost = std::numeric_limits<int>::max();
+
+QColor QtColour(const TvColor& AColour) {
+  return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8);
+}
+
+int SpinValue(std::uint64_t AValue) {
+  return static_cast<int>(std::min<std::uint64_t>(AValue, SpinMost));
+}
+
+} // namespace
+
+TSkewPage::TSkewPage(QWidget* AParent) : TPanel(AParent) {
+  CreateControls();
+  ConnectPointer();
+}
+
+void TSkewPage::CreateControls() {
+  auto* Bar = new TPanel(this);
+  LabelWindow = new QLabel(QStringLiteral("&Window"), Bar);
+  SpinWindow = new QSpinBox(Bar);
+  LabelStep = new QLabel(QStringLiteral("S&tep"), Bar);
+  SpinStep = new QSpinBox(Bar);
+  auto* Row = new QHBoxLayout(Bar);
+  Row->setContentsMargins(6, 2, 6, 2);
+  for (auto [label, spin] : {std::pair{LabelWindow, SpinWindow}, {LabelStep, SpinStep}}) {
+    Row->addWidget(label);
+    Row->addWidget(spin);
+    Row->addSpacing(12);
+    label->setBuddy(spin);
+    spin->setMinimumWidth(110);
+    spin->setRange(1, SpinMost);
+    spin->setGroupSeparatorShown(true);
+    spin->setKeyboardTracking(false); // a value typed counts once it is complete
+    connect(spin, &QSpinBox::valueChanged, this, [this] {
+      TEventBoundary::Run([this] {
+        FillTable();
+        Repaint();
+      });
+    });
+  }
+  Row->addStretch(1);
+  SpinWindow->setStatusTip(QStringLiteral("The positions each window of the skew counts"));
+  SpinStep->setStatusTip(QStringLiteral("The positions from one window's start to the next"));
+  PaintBox = new TPaintBox(this);
+  PaintBox->setMouseTracking(true);
+  Align(Bar, alTop, 26);
+  Align(PaintBox, alClient);
+}
+
+void TSkewPage::ConnectPointer() {
+  PaintBox->OnWheel = [this](QWheelEvent& AEvent) {
+    const QPoint Delta = AEvent.angleDelta();
+    const double Notches = (Delta.y() != 0 ? Delta.y() : Delta.x()) / NotchDelta;
+    if (AEvent.modifiers() & Qt::ControlModifier) {
+      ZoomAbout(Zoom() * std::pow(2.0, Notches / 2), AEvent.position().x());
+    } else {
+      ScrollBy(-Notches * ScrollPerNotch);
+    }
+    if (OnViewChange) {
+      OnViewChange();
+    }
+  };
+  PaintBox->OnMouseDown = [this](QMouseEvent& AEvent) {
+    if (AEvent.button() == Qt::LeftButton) {
+      FPressedAt = AEvent.position();
+      FPressedFirst = FFirst;
+      FDragged = false;
+    }
+  };
+  PaintBox->OnMouseMove = [this](QMouseEvent& AEvent) {
+    if (FPressedAt && (AEvent.buttons() & Qt::LeftButton)) {
+      const QPointF Moved = AEvent.position() - *FPressedAt;
+      FDragged = FDragged || std::abs(Moved.x()) + std::abs(Moved.y()) > ClickReach;
+      if (FDragged) {
+        PaintBox->setCursor(Qt::ClosedHandCursor);
+        SetSpan(FPressedFirst - Moved.x() / FFrame.Width * (FLast - FFirst), FLast - FFirst);
+        Repaint();
+        if (OnViewChange) {
+          OnViewChange();
+        }
+      }
+    }
+    if (OnPointerMove) {
+      OnPointerMove(AEvent.position());
+    }
+  };
+  PaintBox->OnMouseUp = [this](QMouseEvent& AEvent) {
+    if (AEvent.button() != Qt::LeftButton || !FPressedAt) {
+      return;
+    }
+    FPressedAt.reset();
+    PaintBox->unsetCursor();
+    if (!FDragged && OnClick) {
+      OnClick(AEvent.position());
+    }
+  };
+  PaintBox->OnMouseLeave = [this] {
+    if (OnPointerLeave) {
+      OnPointerLeave();
+    }
+  };
+}
+
+void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t ARevision) {
+  if (FHasSequence && ARevision == FRevision) {
+    return;
+  }
+  FTable.clear();
+  FCounts = TSkewCounts(ASequences.WholeSequence, ASequences.Positions);
+  FRevision = ARevision;
+  FHasSequence = true;
+  const TSkewWindows Defaults = ResolvedSkewWindows(FCounts.Positions(), {});
+  {
+    const QSignalBlocker WindowBlocker(SpinWindow);
+    const QSignalBlocker StepBlocker(SpinStep);
+    SpinWindow->setValue(SpinValue(Defaults.Window));
+    // A step below this would give more than MostWindows windows.
+    SpinStep->setMinimum(SpinValue(
+        std::max<std::uint64_t>(1, (FCounts.Positions() + MostWindows - 1) / MostWindows)));
+    SpinStep->setValue(SpinValue(Defaults.Step));
+  }
+  FFirst = 0;
+  FLast = Positions();
+  FillTable();
+}
+
+void TSkewPage::FillTable() {
+  FWindows = {static_cast<std::uint64_t>(SpinWindow->value()),
+              static_cast<std::uint64_t>(SpinStep->value())};
+  FillSkewTable(FCounts, FWindows, FTable);
+  SetSpan(FFirst, FLast - FFirst); // a span narrower than the new window widens
+}
+
+double TSkewPage::Positions() const noexcept {
+  return static_cast<double>(std::max<std::uint64_t>(FCounts.Positions(), 1));
+}
+
+double TSkewPage::Zoom() const noexcept {
+  return FLast > FFirst ? Positions() / (FLast - FFirst) : 1.0;
+}
+
+void TSkewPage::SetSpan(double AFirst, double ASpan) {
+  const double Whole = Positions();
+  const double Narrowest = std::min(Whole, std::max(1.0, static_cast<double>(FWindows.Window)));
+  const double Span = std::clamp(ASpan, Narrowest, Whole);
+  FFirst = std::clamp(AFirst, 0.0, Whole - Span);
+  FLast = FFirst + Span;
+}
+
+void TSkewPage::ZoomAbout(double AZoom, double AX) {
+  const double Width = std::max(FFrame.Width, 1.0);
+  const double Along = std::clamp((AX - FFrame.Left) / Width, 0.0, 1.0);
+  const double At = FFirst + Along * (FLast - FFirst);
+  const double Span = Positions() / std::max(AZoom, 1.0);
+  SetSpan(At - Along * Span, Span);
+  Repaint();
+}
+
+void TSkewPage::ZoomAboutMiddle(double AZoom) {
+  ZoomAbout(AZoom, FFrame.Left + FFrame.Width / 2);
+}
+
+void TSkewPage::ScrollBy(double APixels) {
+  SetSpan(FFirst + APixels / std::max(FFrame.Width, 1.0) * (FLast - FFirst), FLast - FFirst);
+  Repaint();
+}
+
+void TSkewPage::SetMarks(std::optional<std::uint64_t> AMarked,
+                         std::optional<std::uint64_t> APointed) {
+  FMarked = AMarked;
+  FPointed = APointed;
+}
+
+void TSkewPage::Repaint() {
+  QImage& Canvas = PaintBox->Canvas();
+  if (!Canvas.isNull()) {
+    Canvas.fill(Qt::white);
+    FFrame = PaintPlot(Canvas, FFirst, FLast);
+  }
+  PaintBox->ShowCanvas();
+}
+
+QImage TSkewPage::Image(QSize ASize, bool AWholeSequence) const {
+  QImage Image(ASize, QImage::Format_RGB32);
+  if (!Image.isNull()) {
+    Image.fill(Qt::white);
+    PaintPlot(Image, AWholeSequence ? 0 : FFirst, AWholeSequence ? Positions() : FLast);
+  }
+  return Image;
+}
+
+TSkewPlotFrame TSkewPage::PaintPlot(QImage& AImage, double AFirst, double ALast) const {
+  const int Height = AImage.height();
+  const TSkewPlot Plot =
+      SkewPlot(FTable, FCounts.Positions(), ImageSkewPlotLayout(AImage.width(), Height),
+               {AFirst, ALast, true});
+  {
+    TQImageSurface Surface(AImage);
+    // Page y runs upwards from the image's foot.
+    Plot.Document->GetPageAsVectorial(0)->Render(Surface, 0, Height, 1.0, -1.0);
+  }
+  const TSkewPlotFrame& Frame = Plot.Frame;
+  QPainter Painter(&AImage);
+  const auto Mark = [&](std::uint64_t APosition, const TvColor& AColour, Qt::PenStyle AStyle,
+                        bool ALabelled) {
+    const double X = std::round(Frame.XOf(static_cast<double>(APosition)));
+    if (X < Frame.Left - 0.5 || X > Frame.Left + Frame.Width + 0.5) {
+      return;
+    }
+    Painter.setPen(QPen(QtColour(AColour), 1, AStyle));
+    Painter.drawLine(QPointF(X, Height - Frame.UpperTop), QPointF(X, Height - Frame.LowerBottom));
+    if (ALabelled) {
+      const QString Text = QString::fromStdString(GroupedNumber(APosition));
+      const QFontMetrics Metrics(Painter.font());
+      const double Wide = Metrics.horizontalAdvance(Text);
+      const bool Right = X + 3 + Wide <= Frame.Left + Frame.Width;
+      Painter.drawText(
+          QPointF(Right ? X + 3 : X - 3 - Wide, Height - Frame.UpperTop + Metrics.ascent() + 2),
+          Text);
+    }
+  };
+  if (FPointed) {
+    Mark(*FPointed, PointedLetterColour, Qt::DashLine, false);
+  }
+  if (FMarked) {
+    Mark(*FMarked, MarkedLetterColour, Qt::SolidLine, true);
+  }
+  return Frame;
+}
+
+std::optional<std::uint64_t> TSkewPage::PositionAt(QPointF AAt) const {
+  if (FCounts.Positions() == 0 || FFrame.Width <= 0 || AAt.x() < FFrame.Left ||
+      AAt.x() > FFrame.Left + FFrame.Width) {
+    return std::nullopt;
+  }
+  const double At = std::ceil(FFrame.PositionAt(AAt.x()));
+  return static_cast<std::uint64_t>(std::clamp(At, 1.0, Positions()));
+}
+
+QString TSkewPage::Readout(QPointF AAt) const {
+  const std::optional<std::uint64_t> Position = PositionAt(AAt);
+  if (!Position || FTable.empty()) {
+    return {};
+  }
+  // The last window starting at or before the position.
+  const auto Row = std::upper_bound(
+      FTable.begin(), FTable.end(), *Position,
+      [](std::uint64_t APosition, const TSkewRow& ARow) { return APosition < ARow.Start; });
+  const TSkewRow& Window = *(Row == FTable.begin() ? Row : Row - 1);
+  return QStringLiteral("Skew: %1 in window %2-%3: GC %4, AT %5, cumulative GC %6, AT %7")
+      .arg(QString::fromStdString(GroupedNumber(*Position)),
+           QString::fromStdString(GroupedNumber(Window.Start)),
+           QString::fromStdString(GroupedNumber(Window.End)),
+           QString::fromStdString(SkewText(Window.GcSkew)),
+           QString::fromStdString(SkewText(Window.AtSkew)),
+           QString::fromStdString(SkewText(Window.CumulativeGcSkew)),
+           QString::fromStdString(SkewText(Window.CumulativeAtSkew)));
+}

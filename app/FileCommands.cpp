@@ -15,7 +15,9 @@
 #include "app/SourceView.h"
 #include "app/surface/ChartPicture.h"
 #include "app/surface/FigurePainter.h"
+#include "charts/Figure.h"
 #include "charts/FigureSvg.h"
+#include "charts/SkewPlot.h"
 #include "charts/WalkData.h"
 #include "charts/WalkLocator.h"
 #include "intake/Extraction.h"
@@ -273,7 +275,8 @@ void TFileCommands::ExportImage() {
 void TFileCommands::ExportFigure() {
   TChartPage* Page = FForm.ShownPage();
   const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
-  if (!Chart) {
+  const TSkewPage* Skew = FForm.ShownSkewPage();
+  if (!Chart && (Skew == nullptr || Skew->Table().empty())) {
     return;
   }
   const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
@@ -288,10 +291,11 @@ void TFileCommands::ExportFigure() {
   const bool Pdf = Chosen->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
   const TFigureStyle Style = Png ? FigureStyleOf(FigureImageWidth, FigureImageHeight)
                                  : FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
-  const TChartPicture Picture = FForm.PictureOf(*Page, Chart);
-  const QString Title = FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle;
-  const TFigure Figure = WalkFigure(*Chart, FForm.UpDownScale->Position(), Style,
-                                    Title.toStdString(), Picture.Overlays.Marks);
+  const std::string Title =
+      (FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle).toStdString();
+  const TFigure Figure = Chart ? WalkFigure(*Chart, FForm.UpDownScale->Position(), Style, Title,
+                                            FForm.PictureOf(*Page, Chart).Overlays.Marks)
+                               : SkewFigure(*Skew, Style, Title);
   if (Png) {
     const QImage Image = FigureImage(Figure, QSize(FigureImageWidth, FigureImageHeight));
     if (Image.isNull()) {
@@ -307,6 +311,16 @@ void TFileCommands::ExportFigure() {
     WriteFigureSvg(File.Stream(), Figure, "mm");
     File.Commit();
   }
+}
+
+TFigure TFileCommands::SkewFigure(const TSkewPage& ASkew, const TFigureStyle& AStyle,
+                                  const std::string& ATitle) {
+  // The plot below the title band, at the page's Window and Step, as the exporter draws it.
+  const TSkewPlotLayout Layout{AStyle.Width, std::max(AStyle.Height - FigureTitleBand(AStyle), 1.0),
+                               AStyle.TextHeight, 1};
+  const std::unique_ptr<TvVectorialDocument> Plot =
+      SkewPlotDocument(ASkew.Table(), ASkew.Counts().Positions(), Layout);
+  return PlotFigure(*Plot, AStyle, ATitle);
 }
 
 QImage TFileCommands::ChartPageImage(TChartPage& APage,

@@ -16,6 +16,9 @@ class QAction;
 struct TImageExportChoice;
 class TSourceOpener;
 class TSDIAppForm;
+class TSkewPage;
+struct TFigure;
+struct TFigureStyle;
 
 // A "Description|pattern; pattern|..." filter string in the form Qt's file dialogs take.
 // The pattern "*.*" becomes "*", so that every file shows, also names without a dot.
@@ -52,8 +55,9 @@ public:
   void ExportImage();
   // File, Export Figure: the chart page shown as a figure for a paper (WalkFigure: fitted, with
   // axes, a title naming the file and its record, a legend, the frame colours and the marks the
-  // page shows), written as ralvane-export --figure writes it, in the format the chosen name's
-  // ending tells: .png an image of 2400 x 1700 pixels, .pdf an A4 page, anything else an A4 SVG.
+  // page shows), or the Skew page's plot at its Window and Step under the title, written as
+  // ralvane-export --figure writes it, in the format the chosen name's ending tells: .png an image
+  // of 2400 x 1700 pixels, .pdf an A4 page, anything else an A4 SVG.
   void ExportFigure();
   void ExportData();
 
@@ -77,6 +81,9 @@ private:
   // or the whole walk fitted, as AChoice says.
   QImage ChartPageImage(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart,
                         const TImageExportChoice& AChoice);
+  // The figure of the Skew page's plot: its table below ATitle on a page of AStyle.
+  static TFigure SkewFigure(const TSkewPage& ASkew, const TFigureStyle& AStyle,
+                            const std::string& ATitle);
   // The name offered for an export of the page shown: the open file's name without its endings,
   // "_frames", "_whole" or "_skew" and AEnding ("ecoli_frames.png"), in that file's folder;
   // "walk_..." without one.

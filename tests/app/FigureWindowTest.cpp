@@ -45,6 +45,16 @@ TEST_F(FigureWindowTest, WritesTheExportersFigure) {
                       Input, "-"}));
 }
 
+// On the Skew page the figure is its plot at the page's Window and Step, as the exporter draws
+// the skew figure.
+TEST_F(FigureWindowTest, TheSkewPagesFigureIsTheExportersSkewFigure) {
+  const std::string Input = std::string(RALVANE_REAL_DATA_DIR) + "/pBAD30.gb";
+  Open(QString::fromStdString(Input));
+  ShowPage(Form->TabSheetSkew);
+  EXPECT_EQ(ExportFigure(QStringLiteral("skew.svg")),
+            Exported({"--skew", "--figure", "--title", "pBAD30.gb", Input, "-"}));
+}
+
 // The chosen name's ending tells the format.
 TEST_F(FigureWindowTest, PngAndPdfByTheEnding) {
   Open(QString::fromStdString(std::string(RALVANE_REAL_DATA_DIR) + "/pBAD30.gb"));

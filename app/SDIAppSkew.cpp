@@ -3,8 +3,12 @@
 
 #include "app/SDIApp.h"
 
+#include "app/Command.h"
+#include "app/FindCommands.h"
 #include "app/PageControl.h"
 #include "app/SkewPage.h"
+#include "charts/AxisSpans.h"
+#include "charts/FindOverlay.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +46,11 @@ TSkewPage& TSDIAppForm::SkewPageOfStore() {
 
 void TSDIAppForm::DrawSkew() {
   SkewPageOfStore().SetMarks(FMarkedLetter, FPointedOnPlot ? std::nullopt : FPointedLetter);
+  // The features drawn along the walks and the motif hits found, along the positions too.
+  const TFoundOverlay* Found = FFindCommands->Overlay();
+  SkewPage->SetAxisSpans(
+      AxisSpans(ViewFeatures1->isChecked() ? FFeatures.Chosen() : std::vector<TFeature>{},
+                Found ? Found->Hits : std::vector<TMotifHit>{}));
   SkewPage->Repaint();
   FViewCommands->ShowZoom();
 }

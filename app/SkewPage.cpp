@@ -250,6 +250,7 @@ TSkewPlotFrame TSkewPage::PaintPlot(QImage& AImage, double AFirst, double ALast)
           Text);
     }
   };
+  PaintAxisSpans(Painter, Frame, Height);
   if (FPointed) {
     Mark(*FPointed, PointedLetterColour, Qt::DashLine, false);
   }
@@ -257,6 +258,23 @@ TSkewPlotFrame TSkewPage::PaintPlot(QImage& AImage, double AFirst, double ALast)
     Mark(*FMarked, MarkedLetterColour, Qt::SolidLine, true);
   }
   return Frame;
+}
+
+void TSkewPage::PaintAxisSpans(QPainter& APainter, const TSkewPlotFrame& AFrame,
+                               int AHeight) const {
+  // Position p lies between p - 1 and p on the axis; each span is at least a pixel wide.
+  constexpr int RowHeight = 4;
+  const double Foot = AHeight - AFrame.LowerBottom;
+  const double Right = AFrame.Left + AFrame.Width;
+  for (const TAxisSpan& Span : FAxisSpans) {
+    const double X1 = std::max(AFrame.XOf(static_cast<double>(Span.First) - 1), AFrame.Left);
+    const double X2 = std::min(AFrame.XOf(static_cast<double>(Span.Last)), Right);
+    if (X2 < AFrame.Left || X1 > Right) {
+      continue;
+    }
+    const double Top = Foot - (Span.Row + 1) * (RowHeight + 1);
+    APainter.fillRect(QRectF(X1, Top, std::max(X2 - X1, 1.0), RowHeight), QtColour(Span.Colour));
+  }
 }
 
 std::optional<std::uint64_t> TSkewPage::PositionAt(QPointF AAt) const {

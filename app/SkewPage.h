@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Panel.h"
+#include "charts/AxisSpans.h"
 #include "charts/SkewCounts.h"
 #include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QLabel;
+class QPainter;
 class QSpinBox;
 class TPaintBox;
 struct TSequenceStrings;
@@ -70,6 +72,9 @@ public:
   // The lines of the marked letter and the letter pointed at on a walk (none: no line), drawn
   // from the next Repaint on.
   void SetMarks(std::optional<std::uint64_t> AMarked, std::optional<std::uint64_t> APointed);
+  // The features and motif hits marked in rows along the foot of the cumulative panel, from the
+  // next Repaint on.
+  void SetAxisSpans(std::vector<TAxisSpan> ASpans) { FAxisSpans = std::move(ASpans); }
 
   // Paints the plot at the view into the box.
   void Repaint();
@@ -99,6 +104,8 @@ private:
   double Positions() const noexcept;
   // Paints the plot over AFirst..ALast onto AImage, with the marks' lines; where its panels lie.
   TSkewPlotFrame PaintPlot(QImage& AImage, double AFirst, double ALast) const;
+  // Paints the axis spans in sight onto the foot of AFrame's cumulative panel.
+  void PaintAxisSpans(QPainter& APainter, const TSkewPlotFrame& AFrame, int AHeight) const;
 
   TSkewCounts FCounts;
   std::uint64_t FRevision = 0;
@@ -110,6 +117,7 @@ private:
   TSkewPlotFrame FFrame; // of the picture painted last
   std::optional<std::uint64_t> FMarked;
   std::optional<std::uint64_t> FPointed;
+  std::vector<TAxisSpan> FAxisSpans;
   // A left-button press: where, and the first position shown then; whether it became a drag.
   std::optional<QPointF> FPressedAt;
   double FPressedFirst = 0;

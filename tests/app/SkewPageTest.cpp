@@ -6,6 +6,7 @@
 #include "app/ChartView.h"
 #include "app/PaintBox.h"
 #include "app/WalkSummary.h"
+#include "charts/FeatureOverlay.h"
 #include "charts/LetterMarks.h"
 #include "charts/SkewTable.h"
 #include "tests/support/LargeData.h"
@@ -271,6 +272,32 @@ TEST_F(SkewPageTest, EColiOriginLiesNearTheAnnotatedOne) {
   ASSERT_TRUE(Turns);
   EXPECT_GE(Turns->Origin.Position, 3'923'767u - 5'000u);
   EXPECT_LE(Turns->Origin.Position, 3'923'998u + 5'000u);
+}
+
+} // namespace
+
+namespace {
+
+// The features drawn along the walks and the motif hits found show along the foot of the
+// cumulative panel, in their colours, and go with View, Features.
+TEST_F(SkewPageTest, FeaturesAndMotifHitsShowAlongThePositions) {
+  Open(QString::fromStdString(std::string(RALVANE_REAL_DATA_DIR) + "/pBAD30.gb"));
+  const auto Coloured = [this](const TvColor& AColour) {
+    const QColor Wanted(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8);
+    return CountPixels(Page().PaintBox->Canvas(),
+                       [&](const QColor& APixel) { return APixel == Wanted; });
+  };
+  ShowSkew();
+  EXPECT_EQ(Coloured(FeaturePlusColour) + Coloured(FeatureMinusColour), 0);
+  Form->ViewFeatures1->trigger();
+  ShowPage(Form->TabSheetRalvane);
+  ShowSkew();
+  EXPECT_GT(Coloured(FeaturePlusColour), 20);
+  EXPECT_GT(Coloured(FeatureMinusColour), 20);
+  Form->ViewFeatures1->trigger();
+  ShowPage(Form->TabSheetRalvane);
+  ShowSkew();
+  EXPECT_EQ(Coloured(FeaturePlusColour) + Coloured(FeatureMinusColour), 0);
 }
 
 } // namespace

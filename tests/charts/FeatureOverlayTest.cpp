@@ -1,4 +1,6 @@
 #include "charts/FeatureOverlay.h"
+#include "charts/AxisSpans.h"
+#include "charts/FindOverlay.h"
 
 #include "charts/ChartAssembly.h"
 #include "intake/Nucleotides.h"
@@ -32,6 +34,21 @@ std::vector<TFeature> SampleFeatures() {
 TOverlayStretch Stretch(std::size_t AWalk, std::int64_t AFirst, std::int64_t ALast,
                         const char* AName, TvColor AColour) {
   return TOverlayStretch{AWalk, AFirst, ALast, AName, AColour, FeatureStretchWidth};
+}
+
+TEST(AxisSpans, FeaturesFromFirstToLastLetterThenMotifHits) {
+  TFeature Joined;
+  Joined.Type = "CDS";
+  Joined.Parts = {{40, 50, false, false, false, snMinus}, {10, 20, false, false, false, snMinus}};
+  TFeature Mixed;
+  Mixed.Type = "misc_feature";
+  Mixed.Parts = {{5, 6, false, false, false, snPlus}, {8, 9, false, false, false, snMinus}};
+  const std::vector<TAxisSpan> Spans =
+      AxisSpans({Joined, Mixed}, {{7, 15, msPlus}, {30, 38, msMinus}});
+  EXPECT_EQ(Spans, (std::vector<TAxisSpan>{{10, 50, FeatureMinusColour, 1},
+                                           {5, 9, FeatureMixedColour, 0},
+                                           {7, 15, MotifPlusColour, 2},
+                                           {30, 38, MotifMinusColour, 2}}));
 }
 
 } // namespace

@@ -188,8 +188,18 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   }
   // INPUT and OUTPUT are arguments as given.
   FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);
-  // OUTPUT is an argument, or --output's value; none with --output-dir.
-  FUZZ_CHECK(AOptions.OutputDir.empty() ? !AOptions.Output.empty() : AOptions.Output.empty(), Line);
+  // OUTPUT is an argument (also as --output's value, or after --output=), or "-" for a table given
+  // none; none with
+  // --output-dir.
+  FUZZ_CHECK(AOptions.OutputDir.empty()
+                 ? AOptions.Output == "-" ||
+                       std::ranges::any_of(AArgs,
+                                           [&AOptions](std::string_view AArg) {
+                                             return AArg == AOptions.Output ||
+                                                    AArg == "--output=" + AOptions.Output;
+                                           })
+                 : AOptions.Output.empty(),
+             Line);
   FUZZ_CHECK(
       AOptions.Output.empty() || AOptions.Output == "-" ||
           std::any_of(AArgs.begin(), AArgs.end(),

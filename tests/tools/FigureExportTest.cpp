@@ -124,25 +124,38 @@ struct TSvgWalk {
 };
 
 // Reads the walk groups of a figure's SVG: each <g transform="matrix(k 0 0 -k x y)"> with its
-// stroke, holding paths "M x y" followed by h, v and l steps; each path must start where the one
-// before ended.
+// stroke, holding nothing but paths "M x y" followed by h, v and l steps; each path must start
+// where the one before ended. Read by hand: a regular expression over a walk's long paths
+// recurses too deep for the sanitizers' stacks.
 std::vector<TSvgWalk> ReadWalks(const std::string& ASvg) {
   std::vector<TSvgWalk> Walks;
-  const std::regex Group(
-      R"re(<g transform="matrix\(([^ ]+) [^"]*" stroke="([^"]+)" stroke-width="([^"]+)">\n((?:<path d="[^"]*"/>\n)*)</g>)re");
-  const std::regex Path(R"re(<path d="M([-0-9.e]+) ([-0-9.e]+)([^"]*)"/>)re");
-  const std::regex Step(R"re(([hvl])([-0-9.e]+)(?: ([-0-9.e]+))?)re");
-  for (auto G = std::sregex_iterator(ASvg.begin(), ASvg.end(), Group); G != std::sregex_iterator();
-       ++G) {
+  const std::regex Tag(
+      R"re(<g transform="matrix\(([^ ]+) [^"]*" stroke="([^"]+)" stroke-width="([^"]+)">\n)re");
+  const std::string PathStart = "<path d=\"M";
+  const std::string PathEnd = "\"/>\n";
+  for (std::size_t At = ASvg.find("<g transform="); At != std::string::npos;
+       At = ASvg.find("<g transform=", At + 1)) {
+    const std::size_t TagEnd = ASvg.find('\n', At);
+    std::smatch Match;
+    const std::string TagText = ASvg.substr(At, TagEnd - At + 1);
+    if (!std::regex_match(TagText, Match, Tag)) {
+      continue;
+    }
     TSvgWalk Walk;
-    Walk.Colour = (*G)[2];
-    Walk.PenOnPage = std::stod((*G)[3]) * std::stod((*G)[1]);
-    const std::string Paths = (*G)[4];
+    Walk.Colour = Match[2];
+    Walk.PenOnPage = std::stod(Match[3]) * std::stod(Match[1]);
     bool First = true;
-    for (auto P = std::sregex_iterator(Paths.begin(), Paths.end(), Path);
-         P != std::sregex_iterator(); ++P) {
-      const double X = std::stod((*P)[1]);
-      const double Y = std::stod((*P)[2]);
+    bool OnlyPaths = true;
+    std::size_t Line = TagEnd + 1;
+    for (; ASvg.compare(Line, 4, "</g>") != 0; Line = ASvg.find(PathEnd, Line) + PathEnd.size()) {
+      if (ASvg.compare(Line, PathStart.size(), PathStart) != 0) {
+        OnlyPaths = false;
+        break;
+      }
+      const char* Text = ASvg.c_str() + Line + PathStart.size();
+      char* Next = nullptr;
+      const double X = std::strtod(Text, &Next);
+      const double Y = std::strtod(Next, &Next);
       if (First) {
         Walk.StartX = Walk.EndX = X;
         Walk.StartY = Walk.EndY = Y;
@@ -150,18 +163,21 @@ std::vector<TSvgWalk> ReadWalks(const std::string& ASvg) {
       }
       EXPECT_EQ(X, Walk.EndX);
       EXPECT_EQ(Y, Walk.EndY);
-      const std::string Steps = (*P)[3];
       std::size_t Count = 0;
-      for (auto S = std::sregex_iterator(Steps.begin(), Steps.end(), Step);
-           S != std::sregex_iterator(); ++S, ++Count) {
-        const double A = std::stod((*S)[2]);
-        const std::string Kind = (*S)[1];
-        Walk.EndX += Kind == "v" ? 0 : A;
-        Walk.EndY += Kind == "h" ? 0 : Kind == "v" ? A : std::stod((*S)[3]);
+      while (*Next == 'h' || *Next == 'v' || *Next == 'l') {
+        const char Kind = *Next;
+        const double A = std::strtod(Next + 1, &Next);
+        const double B = Kind == 'l' ? std::strtod(Next, &Next) : 0;
+        Walk.EndX += Kind == 'v' ? 0 : A;
+        Walk.EndY += Kind == 'h' ? 0 : Kind == 'v' ? A : B;
+        ++Count;
       }
+      EXPECT_EQ(*Next, '"');
       Walk.StepsPerPath.push_back(Count);
     }
-    Walks.push_back(Walk);
+    if (OnlyPaths) {
+      Walks.push_back(Walk);
+    }
   }
   return Walks;
 }

@@ -137,6 +137,7 @@ void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t A
     return;
   }
   FTable.clear();
+  FSummary = {};
   FCounts = TSkewCounts(ASequences.WholeSequence, ASequences.Positions);
   FRevision = ARevision;
   FHasSequence = true;
@@ -158,7 +159,9 @@ void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t A
 void TSkewPage::FillTable() {
   FWindows = {static_cast<std::uint64_t>(SpinWindow->value()),
               static_cast<std::uint64_t>(SpinStep->value())};
+  FSummary = {};
   FillSkewTable(FCounts, FWindows, FTable);
+  FSummary = SkewSummaryOf(FTable);
   SetSpan(FFirst, FLast - FFirst); // a span narrower than the new window widens
 }
 
@@ -223,7 +226,7 @@ QImage TSkewPage::Image(QSize ASize, bool AWholeSequence) const {
 TSkewPlotFrame TSkewPage::PaintPlot(QImage& AImage, double AFirst, double ALast) const {
   const int Height = AImage.height();
   const TSkewPlot Plot =
-      SkewPlot(FTable, FCounts.Positions(), ImageSkewPlotLayout(AImage.width(), Height),
+      SkewPlot(FTable, FSummary, FCounts.Positions(), ImageSkewPlotLayout(AImage.width(), Height),
                {AFirst, ALast, true});
   {
     TQImageSurface Surface(AImage);

@@ -56,7 +56,7 @@ public:
   TSkewWindows Windows() const noexcept { return FWindows; }
   std::span<const TSkewRow> Table() const noexcept { return FTable; }
   // The lowest and highest cumulative GC skew at the present Window and Step.
-  std::optional<TSkewTurns> Turns() const noexcept { return SkewOriginTerminus(FTable); }
+  std::optional<TSkewTurns> Turns() const noexcept { return FSummary.Turns; }
 
   // The positions the panels span, and the zoom: the sequence's length over that span.
   double First() const noexcept { return FFirst; }
@@ -112,6 +112,7 @@ private:
   bool FHasSequence = false;
   TSkewWindows FWindows;
   std::vector<TSkewRow> FTable;
+  TSkewSummary FSummary; // of FTable
   double FFirst = 0;
   double FLast = 0;
   TSkewPlotFrame FFrame; // of the picture painted last

@@ -6,6 +6,7 @@
 #include "vector/VectorialPage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -150,47 +151,53 @@ double LongestTickLabel(const TPlotPainter& APainter, const TTicks& ATicks) {
   return Longest;
 }
 
-struct TRange {
-  double Low = 0;
-  double High = 0;
-  void Add(double AValue) {
-    Low = std::min(Low, AValue);
-    High = std::max(High, AValue);
+// The points of one series as they are gathered, left to right. With Thin, the points over one
+// unit of x (one pixel) keep only their lowest and highest, in their order.
+struct TSeriesPoints {
+  std::vector<TStrokePoint> Points;
+  std::size_t Bucket = 0; // the first point of the last unit
+  double BucketUnit = 0;  // that unit: the whole part of its points' x
+
+  void Clear() {
+    Points.clear();
+    Bucket = 0;
+  }
+  // Adds APoint (right of or with the last), whose x has the whole part AUnit.
+  void Add(const TStrokePoint& APoint, double AUnit, bool AThin) {
+    if (!AThin || Points.empty() || BucketUnit != AUnit) {
+      Bucket = Points.size();
+      BucketUnit = AUnit;
+      Points.push_back(APoint);
+      return;
+    }
+    if (Points.size() - Bucket == 1) {
+      Points.push_back(APoint);
+      return;
+    }
+    TStrokePoint& Earlier = Points[Bucket];
+    TStrokePoint& Later = Points[Bucket + 1];
+    const bool RisesThere = Earlier.Y <= Later.Y;
+    if (RisesThere ? APoint.Y > Later.Y : APoint.Y < Later.Y) {
+      Later = APoint; // a new extreme on the side the unit reached last
+    } else if (RisesThere ? APoint.Y < Earlier.Y : APoint.Y > Earlier.Y) {
+      Earlier = Later; // a new extreme on the other side, reached after the last one
+      Later = APoint;
+    }
   }
 };
 
-// Adds APoint (right of or with the last) to APoints, whose points from ABucket on share a unit
-// of x: with AThin a unit keeps its lowest and highest point only, in their order.
-void AddPoint(std::vector<TStrokePoint>& APoints, const TStrokePoint& APoint, bool AThin,
-              std::size_t& ABucket) {
-  if (!AThin || APoints.empty() || std::floor(APoints[ABucket].X) != std::floor(APoint.X)) {
-    ABucket = APoints.size();
-    APoints.push_back(APoint);
-    return;
-  }
-  if (APoints.size() - ABucket == 1) {
-    APoints.push_back(APoint);
-    return;
-  }
-  TStrokePoint& Earlier = APoints[ABucket];
-  TStrokePoint& Later = APoints[ABucket + 1];
-  const bool RisesThere = Earlier.Y <= Later.Y;
-  if (RisesThere ? APoint.Y > Later.Y : APoint.Y < Later.Y) {
-    Later = APoint; // a new extreme on the side the unit reached last
-  } else if (RisesThere ? APoint.Y < Earlier.Y : APoint.Y > Earlier.Y) {
-    Earlier = Later; // a new extreme on the other side, reached after the last one
-    Later = APoint;
-  }
-}
-
-// The points of a series over AFrame's span: each row's AValue at its AAt (the cumulative
-// series from 0 at position 0 first), for the rows within the span and one on either side, the
-// line cut at the panel's edges.
+// The points of a panel's two series over AFrame's span: each row's values AValues at its AAt
+// (a cumulative series from 0 at position 0 first), for the rows within the span and one on
+// either side, the lines cut at the panel's edges. Both series are read in one pass over the
+// rows, which a table of a million windows makes worth while.
 template <typename TAt>
 void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame,
                   const TPanel& APanel, bool ACumulative, bool AThin, TAt AAt,
-                  double TSkewRow::*AValue, std::vector<TStrokePoint>& APoints) {
-  APoints.clear();
+                  const std::array<double TSkewRow::*, 2>& AValues,
+                  std::array<TSeriesPoints, 2>& ASeries) {
+  for (TSeriesPoints& Series : ASeries) {
+    Series.Clear();
+  }
   const auto Before = [&](const TSkewRow& ARow, double APosition) {
     return static_cast<double>(AAt(ARow)) < APosition;
   };
@@ -203,29 +210,36 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
                                                 }) -
                                ATable.begin());
   if (First == 0 && ACumulative) {
-    APoints.push_back({AFrame.XOf(0), APanel.YOf(0)});
+    const double X = AFrame.XOf(0);
+    for (TSeriesPoints& Series : ASeries) {
+      Series.Add({X, APanel.YOf(0)}, std::floor(X), AThin);
+    }
   }
   const std::size_t From = First == 0 ? 0 : First - 1;
   const std::size_t To = std::min(Past + 1, ATable.size());
-  std::size_t Bucket = 0;
   for (std::size_t I = From; I < To; ++I) {
-    AddPoint(APoints,
-             {AFrame.XOf(static_cast<double>(AAt(ATable[I]))), APanel.YOf(ATable[I].*AValue)},
-             AThin, Bucket);
-  }
-  if (APoints.size() < 2) {
-    return;
+    const double X = AFrame.XOf(static_cast<double>(AAt(ATable[I])));
+    const double Unit = std::floor(X);
+    for (std::size_t Series = 0; Series < AValues.size(); ++Series) {
+      ASeries[Series].Add({X, APanel.YOf(ATable[I].*AValues[Series])}, Unit, AThin);
+    }
   }
   const auto Cut = [](TStrokePoint& AOut, const TStrokePoint& AIn, double AX) {
     const double Along = AIn.X == AOut.X ? 0 : (AX - AOut.X) / (AIn.X - AOut.X);
     AOut = {AX, AOut.Y + Along * (AIn.Y - AOut.Y)};
   };
   const double Right = AFrame.Left + AFrame.Width;
-  if (APoints.front().X < AFrame.Left) {
-    Cut(APoints.front(), APoints[1], AFrame.Left);
-  }
-  if (APoints.back().X > Right) {
-    Cut(APoints.back(), APoints[APoints.size() - 2], Right);
+  for (TSeriesPoints& Series : ASeries) {
+    std::vector<TStrokePoint>& Points = Series.Points;
+    if (Points.size() < 2) {
+      continue;
+    }
+    if (Points.front().X < AFrame.Left) {
+      Cut(Points.front(), Points[1], AFrame.Left);
+    }
+    if (Points.back().X > Right) {
+      Cut(Points.back(), Points[Points.size() - 2], Right);
+    }
   }
 }
 
@@ -264,6 +278,12 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
 
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                    const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan) {
+  return SkewPlot(ATable, SkewSummaryOf(ATable), APositions, ALayout, ASpan);
+}
+
+TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
+                   std::uint64_t APositions, const TSkewPlotLayout& ALayout,
+                   const TSkewPlotSpan& ASpan) {
   auto Document = std::make_unique<TvVectorialDocument>();
   Document->Width = ALayout.Width;
   Document->Height = ALayout.Height;
@@ -273,15 +293,7 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
   const double T = ALayout.TextHeight;
   TPlotPainter Painter(Page, T);
 
-  TRange Window;
-  TRange Cumulative;
-  for (const TSkewRow& Row : ATable) {
-    Window.Add(Row.GcSkew);
-    Window.Add(Row.AtSkew);
-    Cumulative.Add(Row.CumulativeGcSkew);
-    Cumulative.Add(Row.CumulativeAtSkew);
-  }
-  const std::optional<TSkewTurns> Turns = SkewOriginTerminus(ATable);
+  const std::optional<TSkewTurns>& Turns = ASummary.Turns;
 
   // Rows from the top: the legend, the upper panel, the turns' labels, the lower panel, the
   // position labels and the axis's title.
@@ -295,8 +307,8 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
   const int MostValueIntervals = std::max(1, static_cast<int>(PanelHeight / (2.5 * T)));
   TPanel Upper;
   TPanel Lower;
-  Upper.Values = ValueTicks(Window.Low, Window.High, MostValueIntervals);
-  Lower.Values = ValueTicks(Cumulative.Low, Cumulative.High, MostValueIntervals);
+  Upper.Values = ValueTicks(ASummary.SkewLow, ASummary.SkewHigh, MostValueIntervals);
+  Lower.Values = ValueTicks(ASummary.CumulativeLow, ASummary.CumulativeHigh, MostValueIntervals);
   const double Left =
       Pad + T + T / 3 + 0.8 * T +
       std::max(LongestTickLabel(Painter, Upper.Values), LongestTickLabel(Painter, Lower.Values)) +
@@ -355,26 +367,28 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
   }
 
   // The series: each window's skews at its middle, the sums at its end from 0 at 0.
-  std::vector<TStrokePoint> Points;
-  const auto Series = [&](const TPanel& APanel, bool ACumulative, double TSkewRow::*AValue,
-                          const TvColor& AColour) {
+  // The AT skew is drawn first and the GC skew over it, in each panel.
+  constexpr std::array<TvColor, 2> Colours{AtSkewColour, GcSkewColour};
+  std::array<TSeriesPoints, 2> Points;
+  const auto Series = [&](const TPanel& APanel, bool ACumulative,
+                          const std::array<double TSkewRow::*, 2>& AValues) {
     // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
     const bool Thin = ASpan.Thin && ATable.size() > 2 * static_cast<std::size_t>(Width);
     if (ACumulative) {
       SeriesPoints(
-          ATable, Frame, APanel, true, Thin, [](const TSkewRow& ARow) { return ARow.End; }, AValue,
+          ATable, Frame, APanel, true, Thin, [](const TSkewRow& ARow) { return ARow.End; }, AValues,
           Points);
     } else {
       SeriesPoints(
           ATable, Frame, APanel, false, Thin, [](const TSkewRow& ARow) { return ARow.Middle(); },
-          AValue, Points);
+          AValues, Points);
     }
-    Painter.Line(Points, AColour, ALayout.SeriesPen);
+    for (std::size_t Index = 0; Index < Points.size(); ++Index) {
+      Painter.Line(Points[Index].Points, Colours[Index], ALayout.SeriesPen);
+    }
   };
-  Series(Upper, false, &TSkewRow::AtSkew, AtSkewColour);
-  Series(Upper, false, &TSkewRow::GcSkew, GcSkewColour);
-  Series(Lower, true, &TSkewRow::CumulativeAtSkew, AtSkewColour);
-  Series(Lower, true, &TSkewRow::CumulativeGcSkew, GcSkewColour);
+  Series(Upper, false, {&TSkewRow::AtSkew, &TSkewRow::GcSkew});
+  Series(Lower, true, {&TSkewRow::CumulativeAtSkew, &TSkewRow::CumulativeGcSkew});
 
   // The turns: a dashed line through both panels, a diamond on the cumulative GC skew, and the
   // position in the gap between the panels, beside the line.

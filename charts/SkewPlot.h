@@ -79,6 +79,11 @@ struct TSkewPlot {
 // legend alone. Throws only std::bad_alloc.
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                    const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan = {});
+// The same with ATable's summary (SkewSummaryOf) given, so that a plot of a few rows' span reads
+// only those rows.
+TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
+                   std::uint64_t APositions, const TSkewPlotLayout& ALayout,
+                   const TSkewPlotSpan& ASpan = {});
 // The document of the plot over the whole sequence.
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,

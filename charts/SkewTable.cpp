@@ -1,5 +1,6 @@
 #include "charts/SkewTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -100,7 +101,8 @@ std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindow
 
 void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
                    std::vector<TSkewRow>& ATable) {
-  ATable.clear();
+  // Every field of every row is written below, so rows kept from the last fill are not cleared
+  // first: a refill of a million rows then writes their 80 MB once.
   try {
     ATable.resize(SkewWindowCount(ACounts.Positions(), AWindows));
   } catch (const std::bad_alloc&) {
@@ -114,20 +116,33 @@ void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
 }
 
 std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept {
+  return SkewSummaryOf(ATable).Turns;
+}
+
+TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept {
+  TSkewSummary Summary;
   if (ATable.empty()) {
-    return std::nullopt;
+    return Summary;
   }
   std::size_t Lowest = 0;
   std::size_t Highest = 0;
-  for (std::size_t Index = 1; Index < ATable.size(); ++Index) {
-    const double Value = ATable[Index].CumulativeGcSkew;
+  for (std::size_t Index = 0; Index < ATable.size(); ++Index) {
+    const TSkewRow& Row = ATable[Index];
+    Summary.SkewLow = std::min({Summary.SkewLow, Row.GcSkew, Row.AtSkew});
+    Summary.SkewHigh = std::max({Summary.SkewHigh, Row.GcSkew, Row.AtSkew});
+    Summary.CumulativeLow =
+        std::min({Summary.CumulativeLow, Row.CumulativeGcSkew, Row.CumulativeAtSkew});
+    Summary.CumulativeHigh =
+        std::max({Summary.CumulativeHigh, Row.CumulativeGcSkew, Row.CumulativeAtSkew});
+    const double Value = Row.CumulativeGcSkew;
     Lowest = Value < ATable[Lowest].CumulativeGcSkew ? Index : Lowest;
     Highest = Value > ATable[Highest].CumulativeGcSkew ? Index : Highest;
   }
   const auto TurnAt = [&ATable](std::size_t AIndex) {
     return TSkewTurn{AIndex, ATable[AIndex].End, ATable[AIndex].CumulativeGcSkew};
   };
-  return TSkewTurns{TurnAt(Lowest), TurnAt(Highest)};
+  Summary.Turns = TSkewTurns{TurnAt(Lowest), TurnAt(Highest)};
+  return Summary;
 }
 
 std::string SkewTableHeader() {

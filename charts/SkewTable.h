@@ -95,6 +95,19 @@ struct TSkewTurns {
 // Nothing for a table without rows.
 std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept;
 
+// What a plot of a table needs to know of all its rows, whatever span it shows: the lowest and
+// highest window skew (GC and AT) and cumulative skew, each range holding 0, and the turns. A
+// page that paints one table many times keeps it rather than reading a million rows each time.
+struct TSkewSummary {
+  double SkewLow = 0;
+  double SkewHigh = 0;
+  double CumulativeLow = 0;
+  double CumulativeHigh = 0;
+  std::optional<TSkewTurns> Turns;
+};
+// One pass over ATable.
+TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept;
+
 // The table as tab-separated text: the header line
 // start<TAB>end<TAB>g<TAB>c<TAB>a<TAB>t<TAB>gc_skew<TAB>at_skew<TAB>cumulative_gc_skew<TAB>
 // cumulative_at_skew, then a line per window; counts in plain decimal, the four skews with six

@@ -272,6 +272,13 @@ TEST(SkewTableTest, OriginAndTerminusWhereTheCumulativeGcSkewTurns) {
   EXPECT_EQ(Turns->Terminus.Window, 4u);
   EXPECT_EQ(Turns->Terminus.Position, 20u);
   EXPECT_EQ(Turns->Terminus.CumulativeGcSkew, 1.0);
+  // The ranges a plot's axes take, each holding 0: AT skews 0, 0, 0, 1 (GGAG), 0, 0.
+  const TSkewSummary Summary = SkewSummaryOf(Table);
+  EXPECT_EQ(Summary.SkewLow, -1.0);
+  EXPECT_EQ(Summary.SkewHigh, 1.0);
+  EXPECT_EQ(Summary.CumulativeLow, -2.0);
+  EXPECT_EQ(Summary.CumulativeHigh, 1.0);
+  EXPECT_EQ(Summary.Turns->Origin.Window, Turns->Origin.Window);
 }
 
 // The lowest cumulative GC skew of E. coli K-12 MG1655 with the default window lies within 5 kb

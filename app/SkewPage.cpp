@@ -160,8 +160,7 @@ void TSkewPage::FillTable() {
   FWindows = {static_cast<std::uint64_t>(SpinWindow->value()),
               static_cast<std::uint64_t>(SpinStep->value())};
   FSummary = {};
-  FillSkewTable(FCounts, FWindows, FTable);
-  FSummary = SkewSummaryOf(FTable);
+  FSummary = FillSkewTable(FCounts, FWindows, FTable);
   SetSpan(FFirst, FLast - FFirst); // a span narrower than the new window widens
 }
 

@@ -151,53 +151,21 @@ double LongestTickLabel(const TPlotPainter& APainter, const TTicks& ATicks) {
   return Longest;
 }
 
-// The points of one series as they are gathered, left to right. With Thin, the points over one
-// unit of x (one pixel) keep only their lowest and highest, in their order.
-struct TSeriesPoints {
-  std::vector<TStrokePoint> Points;
-  std::size_t Bucket = 0; // the first point of the last unit
-  double BucketUnit = 0;  // that unit: the whole part of its points' x
-
-  void Clear() {
-    Points.clear();
-    Bucket = 0;
-  }
-  // Adds APoint (right of or with the last), whose x has the whole part AUnit.
-  void Add(const TStrokePoint& APoint, double AUnit, bool AThin) {
-    if (!AThin || Points.empty() || BucketUnit != AUnit) {
-      Bucket = Points.size();
-      BucketUnit = AUnit;
-      Points.push_back(APoint);
-      return;
-    }
-    if (Points.size() - Bucket == 1) {
-      Points.push_back(APoint);
-      return;
-    }
-    TStrokePoint& Earlier = Points[Bucket];
-    TStrokePoint& Later = Points[Bucket + 1];
-    const bool RisesThere = Earlier.Y <= Later.Y;
-    if (RisesThere ? APoint.Y > Later.Y : APoint.Y < Later.Y) {
-      Later = APoint; // a new extreme on the side the unit reached last
-    } else if (RisesThere ? APoint.Y < Earlier.Y : APoint.Y > Earlier.Y) {
-      Earlier = Later; // a new extreme on the other side, reached after the last one
-      Later = APoint;
-    }
-  }
-};
-
 // The points of a panel's two series over AFrame's span: each row's values AValues at its AAt
 // (a cumulative series from 0 at position 0 first), for the rows within the span and one on
-// either side, the lines cut at the panel's edges. Both series are read in one pass over the
-// rows, which a table of a million windows makes worth while.
+// either side, the lines cut at the panel's edges. With AThin, of the rows over one unit of x
+// (a pixel) only those with the lowest and the highest value give points, in their order. Both
+// series are read in one pass over the rows, which a table of a million windows makes worth
+// while.
 template <typename TAt>
 void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame,
                   const TPanel& APanel, bool ACumulative, bool AThin, TAt AAt,
                   const std::array<double TSkewRow::*, 2>& AValues,
-                  std::array<TSeriesPoints, 2>& ASeries) {
-  for (TSeriesPoints& Series : ASeries) {
-    Series.Clear();
+                  std::array<std::vector<TStrokePoint>, 2>& APoints) {
+  for (std::vector<TStrokePoint>& Points : APoints) {
+    Points.clear();
   }
+  const auto PositionOf = [&](std::size_t ARow) { return static_cast<double>(AAt(ATable[ARow])); };
   const auto Before = [&](const TSkewRow& ARow, double APosition) {
     return static_cast<double>(AAt(ARow)) < APosition;
   };
@@ -210,27 +178,49 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
                                                 }) -
                                ATable.begin());
   if (First == 0 && ACumulative) {
-    const double X = AFrame.XOf(0);
-    for (TSeriesPoints& Series : ASeries) {
-      Series.Add({X, APanel.YOf(0)}, std::floor(X), AThin);
+    for (std::vector<TStrokePoint>& Points : APoints) {
+      Points.push_back({AFrame.XOf(0), APanel.YOf(0)});
     }
   }
+  const auto AddRow = [&](std::size_t ASeries, std::size_t ARow) {
+    APoints[ASeries].push_back(
+        {AFrame.XOf(PositionOf(ARow)), APanel.YOf(ATable[ARow].*AValues[ASeries])});
+  };
   const std::size_t From = First == 0 ? 0 : First - 1;
   const std::size_t To = std::min(Past + 1, ATable.size());
-  for (std::size_t I = From; I < To; ++I) {
-    const double X = AFrame.XOf(static_cast<double>(AAt(ATable[I])));
-    const double Unit = std::floor(X);
-    for (std::size_t Series = 0; Series < AValues.size(); ++Series) {
-      ASeries[Series].Add({X, APanel.YOf(ATable[I].*AValues[Series])}, Unit, AThin);
+  for (std::size_t Row = From; Row < To;) {
+    if (!AThin) {
+      AddRow(0, Row);
+      AddRow(1, Row);
+      ++Row;
+      continue;
     }
+    // The rows over the unit of Row: those before the position where the next unit starts.
+    const double NextUnit = AFrame.PositionAt(std::floor(AFrame.XOf(PositionOf(Row))) + 1);
+    std::array<std::size_t, 2> Lowest{Row, Row};
+    std::array<std::size_t, 2> Highest{Row, Row};
+    std::size_t End = Row + 1;
+    for (; End < To && PositionOf(End) < NextUnit; ++End) {
+      for (std::size_t Series = 0; Series < AValues.size(); ++Series) {
+        const double Value = ATable[End].*AValues[Series];
+        Lowest[Series] = Value < ATable[Lowest[Series]].*AValues[Series] ? End : Lowest[Series];
+        Highest[Series] = Value > ATable[Highest[Series]].*AValues[Series] ? End : Highest[Series];
+      }
+    }
+    for (std::size_t Series = 0; Series < AValues.size(); ++Series) {
+      AddRow(Series, std::min(Lowest[Series], Highest[Series]));
+      if (Lowest[Series] != Highest[Series]) {
+        AddRow(Series, std::max(Lowest[Series], Highest[Series]));
+      }
+    }
+    Row = End;
   }
   const auto Cut = [](TStrokePoint& AOut, const TStrokePoint& AIn, double AX) {
     const double Along = AIn.X == AOut.X ? 0 : (AX - AOut.X) / (AIn.X - AOut.X);
     AOut = {AX, AOut.Y + Along * (AIn.Y - AOut.Y)};
   };
   const double Right = AFrame.Left + AFrame.Width;
-  for (TSeriesPoints& Series : ASeries) {
-    std::vector<TStrokePoint>& Points = Series.Points;
+  for (std::vector<TStrokePoint>& Points : APoints) {
     if (Points.size() < 2) {
       continue;
     }
@@ -369,7 +359,7 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   // The series: each window's skews at its middle, the sums at its end from 0 at 0.
   // The AT skew is drawn first and the GC skew over it, in each panel.
   constexpr std::array<TvColor, 2> Colours{AtSkewColour, GcSkewColour};
-  std::array<TSeriesPoints, 2> Points;
+  std::array<std::vector<TStrokePoint>, 2> Points;
   const auto Series = [&](const TPanel& APanel, bool ACumulative,
                           const std::array<double TSkewRow::*, 2>& AValues) {
     // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
@@ -384,7 +374,7 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
           AValues, Points);
     }
     for (std::size_t Index = 0; Index < Points.size(); ++Index) {
-      Painter.Line(Points[Index].Points, Colours[Index], ALayout.SeriesPen);
+      Painter.Line(Points[Index], Colours[Index], ALayout.SeriesPen);
     }
   };
   Series(Upper, false, {&TSkewRow::AtSkew, &TSkewRow::GcSkew});

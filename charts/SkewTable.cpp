@@ -44,6 +44,36 @@ char* PutRow(char* AAt, const TSkewRow& ARow) noexcept {
   return AAt;
 }
 
+// Gathers a TSkewSummary from the rows of a table in table order.
+class TSummaryBuilder {
+public:
+  void Add(const TSkewRow& ARow, std::size_t AIndex) noexcept {
+    FSummary.SkewLow = std::min({FSummary.SkewLow, ARow.GcSkew, ARow.AtSkew});
+    FSummary.SkewHigh = std::max({FSummary.SkewHigh, ARow.GcSkew, ARow.AtSkew});
+    FSummary.CumulativeLow =
+        std::min({FSummary.CumulativeLow, ARow.CumulativeGcSkew, ARow.CumulativeAtSkew});
+    FSummary.CumulativeHigh =
+        std::max({FSummary.CumulativeHigh, ARow.CumulativeGcSkew, ARow.CumulativeAtSkew});
+    const TSkewTurn Here{AIndex, ARow.End, ARow.CumulativeGcSkew};
+    if (!FSummary.Turns) {
+      FSummary.Turns = TSkewTurns{Here, Here};
+      return;
+    }
+    // The first window in table order on a tie.
+    TSkewTurns& Turns = *FSummary.Turns;
+    if (Here.CumulativeGcSkew < Turns.Origin.CumulativeGcSkew) {
+      Turns.Origin = Here;
+    }
+    if (Here.CumulativeGcSkew > Turns.Terminus.CumulativeGcSkew) {
+      Turns.Terminus = Here;
+    }
+  }
+  const TSkewSummary& Summary() const noexcept { return FSummary; }
+
+private:
+  TSkewSummary FSummary;
+};
+
 } // namespace
 
 TSkewWindows ResolvedSkewWindows(std::uint64_t APositions, TSkewWindows AWindows) noexcept {
@@ -99,8 +129,8 @@ std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindow
   return Table;
 }
 
-void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
-                   std::vector<TSkewRow>& ATable) {
+TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
+                           std::vector<TSkewRow>& ATable) {
   // Every field of every row is written below, so rows kept from the last fill are not cleared
   // first: a refill of a million rows then writes their 80 MB once.
   try {
@@ -110,9 +140,12 @@ void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
     throw;
   }
   TSkewCursor Cursor(ACounts, AWindows);
-  for (TSkewRow& Row : ATable) {
-    Cursor.Next(Row);
+  TSummaryBuilder Summary;
+  for (std::size_t Index = 0; Index < ATable.size(); ++Index) {
+    Cursor.Next(ATable[Index]);
+    Summary.Add(ATable[Index], Index);
   }
+  return Summary.Summary();
 }
 
 std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept {
@@ -120,29 +153,11 @@ std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) n
 }
 
 TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept {
-  TSkewSummary Summary;
-  if (ATable.empty()) {
-    return Summary;
-  }
-  std::size_t Lowest = 0;
-  std::size_t Highest = 0;
+  TSummaryBuilder Summary;
   for (std::size_t Index = 0; Index < ATable.size(); ++Index) {
-    const TSkewRow& Row = ATable[Index];
-    Summary.SkewLow = std::min({Summary.SkewLow, Row.GcSkew, Row.AtSkew});
-    Summary.SkewHigh = std::max({Summary.SkewHigh, Row.GcSkew, Row.AtSkew});
-    Summary.CumulativeLow =
-        std::min({Summary.CumulativeLow, Row.CumulativeGcSkew, Row.CumulativeAtSkew});
-    Summary.CumulativeHigh =
-        std::max({Summary.CumulativeHigh, Row.CumulativeGcSkew, Row.CumulativeAtSkew});
-    const double Value = Row.CumulativeGcSkew;
-    Lowest = Value < ATable[Lowest].CumulativeGcSkew ? Index : Lowest;
-    Highest = Value > ATable[Highest].CumulativeGcSkew ? Index : Highest;
+    Summary.Add(ATable[Index], Index);
   }
-  const auto TurnAt = [&ATable](std::size_t AIndex) {
-    return TSkewTurn{AIndex, ATable[AIndex].End, ATable[AIndex].CumulativeGcSkew};
-  };
-  Summary.Turns = TSkewTurns{TurnAt(Lowest), TurnAt(Highest)};
-  return Summary;
+  return Summary.Summary();
 }
 
 std::string SkewTableHeader() {

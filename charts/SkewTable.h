@@ -70,11 +70,6 @@ private:
 
 // The whole table: SkewWindowCount rows. Throws std::bad_alloc when they do not fit.
 std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows = {});
-// The same into ATable, whose memory is kept: a new window or step for the same sequence then
-// touches no fresh memory unless it has more windows than any before (a table of a million
-// windows is 80 MB). ATable is left empty when memory runs out (std::bad_alloc).
-void FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
-                   std::vector<TSkewRow>& ATable);
 
 // Where the cumulative GC skew turns: the window where it is lowest, which on a bacterial
 // chromosome marks the replication origin (the leading strand's G excess changes sign there),
@@ -107,6 +102,13 @@ struct TSkewSummary {
 };
 // One pass over ATable.
 TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept;
+
+// The whole table into ATable, whose memory is kept: a new window or step for the same sequence
+// then touches no fresh memory unless it has more windows than any before (a table of a million
+// windows is 80 MB). Returns the table's summary, gathered as the rows are written. ATable is
+// left empty when memory runs out (std::bad_alloc).
+TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
+                           std::vector<TSkewRow>& ATable);
 
 // The table as tab-separated text: the header line
 // start<TAB>end<TAB>g<TAB>c<TAB>a<TAB>t<TAB>gc_skew<TAB>at_skew<TAB>cumulative_gc_skew<TAB>

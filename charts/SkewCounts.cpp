@@ -134,6 +134,11 @@ void TSkewCounts::Build(std::string_view ALetters) {
   }
 }
 
+// Built twice, the processor choosing at start-up: with the POPCNT instruction, which nearly every
+// x86-64 processor has though the baseline target may not assume it, and without.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 TNucleotideCounts TSkewCounts::FirstLetters(std::uint64_t ALetters) const noexcept {
   const TBlock& Block = FBlocks[ALetters / BlockLetters];
   const TRun& Run = FRuns[ALetters / BlockLetters / RunBlocks];

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <new>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -96,9 +99,12 @@ std::uint64_t SkewWindowCount(std::uint64_t APositions, TSkewWindows AWindows) n
   return (APositions - 1) / ResolvedSkewWindows(APositions, AWindows).Step + 1;
 }
 
-TSkewCursor::TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows) noexcept
+TSkewCursor::TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows,
+                         std::uint64_t AFirstWindow) noexcept
     : FCounts(ACounts), FWindows(ResolvedSkewWindows(ACounts.Positions(), AWindows)),
-      FDone(ACounts.Positions() == 0) {}
+      FDone(AFirstWindow >= SkewWindowCount(ACounts.Positions(), FWindows)) {
+  FStart = FDone ? 1 : 1 + AFirstWindow * FWindows.Step;
+}
 
 bool TSkewCursor::Next(TSkewRow& ARow) noexcept {
   if (FDone) {
@@ -139,11 +145,44 @@ TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
     ATable.clear();
     throw;
   }
+  // From a quarter of a million windows up, a second thread fills the second half of the table
+  // meanwhile, its cumulative skews summed from 0; they are then carried on from the first
+  // half's in window order, as one thread would have summed them.
+  constexpr std::size_t TwoThreadRows = std::size_t{1} << 18;
+  const std::size_t Rows = ATable.size();
+  std::size_t Split = Rows;
+  std::future<void> Second;
+  if (Rows >= TwoThreadRows && std::thread::hardware_concurrency() > 1) {
+    Split = Rows / 2;
+    try {
+      Second = std::async(std::launch::async, [&ACounts, AWindows, &ATable, Split] {
+        TSkewCursor Cursor(ACounts, AWindows, Split);
+        for (std::size_t Index = Split; Index < ATable.size(); ++Index) {
+          Cursor.Next(ATable[Index]);
+        }
+      });
+    } catch (const std::system_error&) {
+      Split = Rows; // no thread to be had: this one fills the whole table
+    }
+  }
   TSkewCursor Cursor(ACounts, AWindows);
   TSummaryBuilder Summary;
-  for (std::size_t Index = 0; Index < ATable.size(); ++Index) {
+  for (std::size_t Index = 0; Index < Split; ++Index) {
     Cursor.Next(ATable[Index]);
     Summary.Add(ATable[Index], Index);
+  }
+  if (Second.valid()) {
+    Second.get();
+    double CumulativeGc = ATable[Split - 1].CumulativeGcSkew;
+    double CumulativeAt = ATable[Split - 1].CumulativeAtSkew;
+    for (std::size_t Index = Split; Index < Rows; ++Index) {
+      TSkewRow& Row = ATable[Index];
+      CumulativeGc += Row.GcSkew;
+      CumulativeAt += Row.AtSkew;
+      Row.CumulativeGcSkew = CumulativeGc;
+      Row.CumulativeAtSkew = CumulativeAt;
+      Summary.Add(Row, Index);
+    }
   }
   return Summary.Summary();
 }

@@ -48,8 +48,10 @@ struct TSkewRow {
 // end), none of its letters.
 class TSkewCursor {
 public:
-  // ACounts must outlive the cursor.
-  TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows) noexcept;
+  // ACounts must outlive the cursor. The cursor starts at window AFirstWindow (from 0); the
+  // cumulative skews it gives then sum the windows from that one on.
+  TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows,
+              std::uint64_t AFirstWindow = 0) noexcept;
   // Fills ARow with the next window and returns true; false (ARow untouched) after the last.
   bool Next(TSkewRow& ARow) noexcept;
   // The window size and step in use, defaults filled in.
@@ -105,7 +107,8 @@ TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept;
 
 // The whole table into ATable, whose memory is kept: a new window or step for the same sequence
 // then touches no fresh memory unless it has more windows than any before (a table of a million
-// windows is 80 MB). Returns the table's summary, gathered as the rows are written. ATable is
+// windows is 80 MB). Returns the table's summary, gathered as the rows are written. A long table
+// is filled by two threads, with the same values to the last bit as one would give. ATable is
 // left empty when memory runs out (std::bad_alloc).
 TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
                            std::vector<TSkewRow>& ATable);

@@ -125,16 +125,29 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
     std::uint64_t Step;
   };
   const TCase Cases[] = {
-      {1, 1, 1},         {1, 5, 3},
-      {63, 64, 64},      {64, 64, 1},
-      {65, 1, 1},        {200, 7, 7},
-      {200, 7, 3},       {200, 7, 11},
-      {200, 500, 1},     {200, 500, 1000},
-      {1000, 0, 0},      {1001, 0, 0},
-      {1001, 0, 1},      {3000, 33, 0},
-      {3000, 1, 1},      {150000, 0, 0},
-      {150000, 4097, 0}, {150000, 70000, 65536},
-      {150000, 1, 977},  {150000, 150000, 1000},
+      {1, 1, 1},
+      {1, 5, 3},
+      {63, 64, 64},
+      {64, 64, 1},
+      {65, 1, 1},
+      {200, 7, 7},
+      {200, 7, 3},
+      {200, 7, 11},
+      {200, 500, 1},
+      {200, 500, 1000},
+      {1000, 0, 0},
+      {1001, 0, 0},
+      {1001, 0, 1},
+      {3000, 33, 0},
+      {3000, 1, 1},
+      {150000, 0, 0},
+      {150000, 4097, 0},
+      {150000, 70000, 65536},
+      {150000, 1, 977},
+      {150000, 150000, 1000},
+      // Tables long enough to be filled by two threads.
+      {300000, 150, 1},
+      {600001, 5, 2},
   };
   std::uint32_t Seed = 1;
   std::vector<TSkewRow> Refilled;
@@ -150,8 +163,16 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
         CountedTable(Lines.Letters, Resolved.Window, Resolved.Step);
     ExpectSameTable(SkewTable(Counts, {C.Window, C.Step}), Wanted, What);
     // Refilled over the table of the case before.
-    FillSkewTable(Counts, {C.Window, C.Step}, Refilled);
+    const TSkewSummary Summary = FillSkewTable(Counts, {C.Window, C.Step}, Refilled);
     ExpectSameTable(Refilled, Wanted, What + ", refilled");
+    const TSkewSummary WantedSummary = SkewSummaryOf(Wanted);
+    EXPECT_TRUE(Summary.SkewLow == WantedSummary.SkewLow &&
+                Summary.SkewHigh == WantedSummary.SkewHigh &&
+                Summary.CumulativeLow == WantedSummary.CumulativeLow &&
+                Summary.CumulativeHigh == WantedSummary.CumulativeHigh &&
+                Summary.Turns->Origin.Window == WantedSummary.Turns->Origin.Window &&
+                Summary.Turns->Terminus.Window == WantedSummary.Turns->Terminus.Window)
+        << What;
     EXPECT_EQ(SkewWindowCount(Counts.Positions(), {C.Window, C.Step}), Wanted.size()) << What;
   }
 }

@@ -32,6 +32,37 @@ bool TCompactPoints::TryAppend(std::int64_t AX, std::int64_t AY) {
   return true;
 }
 
+bool TCompactPoints::CodesOfSteps(const TvSymbolSteps& ASteps,
+                                  std::array<std::uint8_t, 256>& ACodes) {
+  for (std::size_t Symbol = 0; Symbol < ACodes.size(); ++Symbol) {
+    if (!CodeOf(ASteps.DX[Symbol], ASteps.DY[Symbol], ACodes[Symbol])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TCompactPoints::AppendSteps(const unsigned char* ASymbols, std::size_t ACount,
+                                 const TvSymbolSteps& ASteps,
+                                 const std::array<std::uint8_t, 256>& ACodes,
+                                 TvWholeBox& ABox) noexcept {
+  std::uint8_t* const Codes = FCodes + (FCount - 1);
+  std::int64_t X = FLastX;
+  std::int64_t Y = FLastY;
+  TvWholeBox Box = ABox;
+  for (std::size_t Index = 0; Index < ACount; ++Index) {
+    const unsigned char Symbol = ASymbols[Index];
+    X += ASteps.DX[Symbol];
+    Y += ASteps.DY[Symbol];
+    Codes[Index] = ACodes[Symbol];
+    Box.Include(X, Y);
+  }
+  FCount += ACount;
+  FLastX = X;
+  FLastY = Y;
+  ABox = Box;
+}
+
 void TCompactPoints::Reserve(std::size_t APoints) {
   if (APoints > FCapacity + 1) {
     Grow(APoints - 1);

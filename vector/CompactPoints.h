@@ -2,6 +2,7 @@
 
 #include "vector/VectorialTypes.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -119,6 +120,18 @@ public:
     ABox = Box;
     return Done;
   }
+
+  // The code of each symbol's step of ASteps, in ACodes; false when the table of differences
+  // cannot take them all (it may have taken some, which costs nothing). Throws std::bad_alloc.
+  bool CodesOfSteps(const TvSymbolSteps& ASteps, std::array<std::uint8_t, 256>& ACodes);
+  // Appends ACount points: the last point moved by the step (of ASteps, coded as ACodes says) of
+  // each symbol of ASymbols in turn. Room for them must have been made (Reserve), and the caller
+  // makes sure they stay within MaxCoordinate. ABox widens by each point. A step costs a few
+  // instructions: no point is made to be taken apart again.
+  void AppendSteps(const unsigned char* ASymbols, std::size_t ACount, const TvSymbolSteps& ASteps,
+                   const std::array<std::uint8_t, 256>& ACodes, TvWholeBox& ABox) noexcept;
+  // How many more codes fit without growing.
+  std::size_t Room() const noexcept { return FCapacity - (FCount - 1); }
 
   // Appends the point (AX, AY), both within MaxCoordinate. Returns false and changes nothing
   // when its difference is new and the table is full. Throws std::bad_alloc, the points

@@ -4,6 +4,7 @@
 #include "vector/Path.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <utility>
@@ -159,6 +160,108 @@ void TPath::AppendLines(std::span<const TvWholePoint> APoints) {
     AppendPoint(st2DLine, static_cast<double>(Point.X), static_cast<double>(Point.Y));
     ++Done;
   }
+}
+
+void TPath::AppendSteps(std::span<const unsigned char> ASymbols, const TvSymbolSteps& ASteps,
+                        TvWholeBox& ABox) {
+  if (Len == 0 && Points == nullptr) {
+    AppendPoint(stMoveTo, 0, 0);
+  }
+  if (AppendCompactSteps(ASymbols, ASteps, ABox)) {
+    return;
+  }
+  // Point by point, from the last point drawn to (whole, as the steps ask).
+  double LastX = 0;
+  double LastY = 0;
+  if (const TCompactPoints* Compact = FCompact.get()) {
+    const TCompactPoints::TPoint Last = Compact->PointAt(static_cast<std::size_t>(Len) - 1);
+    LastX = static_cast<double>(Last.X);
+    LastY = static_cast<double>(Last.Y);
+  } else if (PointsEnd != nullptr) {
+    PointsEnd->GetEndPoint(LastX, LastY);
+  }
+  std::array<TvWholePoint, 1024> Batch;
+  std::size_t Batched = 0;
+  auto X = static_cast<std::int64_t>(LastX);
+  auto Y = static_cast<std::int64_t>(LastY);
+  for (const unsigned char Symbol : ASymbols) {
+    X += ASteps.DX[Symbol];
+    Y += ASteps.DY[Symbol];
+    ABox.Include(X, Y);
+    Batch[Batched] = TvWholePoint{X, Y};
+    if (++Batched == Batch.size()) {
+      AppendLines(Batch);
+      Batched = 0;
+    }
+  }
+  AppendLines(std::span<const TvWholePoint>(Batch.data(), Batched));
+}
+
+bool TPath::AppendCompactSteps(std::span<const unsigned char> ASymbols, const TvSymbolSteps& ASteps,
+                               TvWholeBox& ABox) {
+  TCompactPoints* Compact = FCompact.get();
+  if (Compact == nullptr || !RenderIndexMatches() || FRenderChunks.empty() ||
+      ASymbols.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - Len)) {
+    return false;
+  }
+  // Every point stays within reach of compact coordinates when the last point plus the longest
+  // step times the number of steps does.
+  std::int64_t LongestStep = 0;
+  for (std::size_t Symbol = 0; Symbol < ASteps.DX.size(); ++Symbol) {
+    for (const std::int64_t Step : {ASteps.DX[Symbol], ASteps.DY[Symbol]}) {
+      if (Step > TCompactPoints::MaxCoordinate || Step < -TCompactPoints::MaxCoordinate) {
+        return false;
+      }
+      LongestStep = std::max(LongestStep, Step < 0 ? -Step : Step);
+    }
+  }
+  const std::int64_t Farthest = std::max(std::max(Compact->LastX(), -Compact->LastX()),
+                                         std::max(Compact->LastY(), -Compact->LastY()));
+  if (LongestStep > 0 && static_cast<std::int64_t>(ASymbols.size()) >
+                             (TCompactPoints::MaxCoordinate - Farthest) / LongestStep) {
+    return false;
+  }
+  if (Compact->Count() != static_cast<std::size_t>(Len)) {
+    OwnCompactPoints();
+    Compact = FCompact.get();
+  }
+  std::array<std::uint8_t, 256> Codes{};
+  if (!Compact->CodesOfSteps(ASteps, Codes)) {
+    return false;
+  }
+  // Room for every code, run and group first: nothing below allocates.
+  Reserve(static_cast<std::size_t>(Len) + ASymbols.size());
+  if (Compact->Room() < ASymbols.size() || !RenderIndexMatches()) {
+    return false;
+  }
+  for (std::size_t Done = 0; Done < ASymbols.size();) {
+    if (FIndexedLen % RenderChunkSize == 0) {
+      // A run's box starts with the point its first line starts from.
+      FRenderChunks.push_back(
+          {nullptr, 0, true, FIndexEndX, FIndexEndX, FIndexEndY, FIndexEndY, 0, 0});
+      FoldRun(FRenderChunks[FRenderChunks.size() - 2], FRenderChunks.size() - 2);
+    }
+    const std::size_t Take =
+        std::min(ASymbols.size() - Done,
+                 static_cast<std::size_t>(RenderChunkSize - FIndexedLen % RenderChunkSize));
+    TvWholeBox Box;
+    Compact->AppendSteps(ASymbols.data() + Done, Take, ASteps, Codes, Box);
+    ABox.Include(Box);
+    TRenderChunk& Chunk = FRenderChunks.back();
+    Chunk.Last = nullptr;
+    Chunk.Count += static_cast<std::int32_t>(Take);
+    Chunk.Include(static_cast<double>(Box.MinX), static_cast<double>(Box.MinY));
+    Chunk.Include(static_cast<double>(Box.MaxX), static_cast<double>(Box.MaxY));
+    FIndexEndX = static_cast<double>(Compact->LastX());
+    FIndexEndY = static_cast<double>(Compact->LastY());
+    Chunk.EndX = FIndexEndX;
+    Chunk.EndY = FIndexEndY;
+    FIndexedEnd = nullptr;
+    FIndexedLen += static_cast<std::int32_t>(Take);
+    Len += static_cast<std::int32_t>(Take);
+    Done += Take;
+  }
+  return true;
 }
 
 bool TPath::AppendCompactLine(std::int64_t AX, std::int64_t AY, double ADoubleX, double ADoubleY) {

@@ -102,6 +102,14 @@ public:
   // AppendPoint(st2DLine, X, Y) for each point in order, with X and Y converted to double.
   // While the path stays compact the points go in runs that cost a few instructions each.
   void AppendLines(std::span<const TvWholePoint> APoints);
+  // Appends one line per symbol of ASymbols, each ending at the point before it moved by that
+  // symbol's step (ASteps), the first from the path's last point (a path without points first
+  // gets a move-to (0, 0)). The same path results as from AppendLines with those points, but
+  // while the path is compact the steps go straight into its codes and its render index, at a
+  // few instructions each. ABox widens by each point appended. Throws EvVectorialError when the
+  // path would exceed the 32-bit length, and std::bad_alloc.
+  void AppendSteps(std::span<const unsigned char> ASymbols, const TvSymbolSteps& ASteps,
+                   TvWholeBox& ABox);
   // Makes room for the path to grow to ASegments segments without allocating again, when it is
   // compact (its points and its render index) or a chain (its render index).
   void Reserve(std::size_t ASegments);
@@ -261,6 +269,10 @@ private:
   void FoldRun(const TRenderChunk& ARun, std::size_t AIndex) noexcept;
   // Whether the groups sum up exactly every run but the last.
   bool RenderGroupsMatch() const noexcept;
+  // AppendSteps while the path is compact and indexed and the points stay within reach of
+  // compact coordinates; false (nothing appended) otherwise.
+  bool AppendCompactSteps(std::span<const unsigned char> ASymbols, const TvSymbolSteps& ASteps,
+                          TvWholeBox& ABox);
   // AppendPoint for a line to a whole point after compact points; false when the points' table
   // of differences is full.
   bool AppendCompactLine(std::int64_t AX, std::int64_t AY, double ADoubleX, double ADoubleY);

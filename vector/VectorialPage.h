@@ -90,6 +90,13 @@ public:
   // AddLineToPath(double(X), double(Y)) for each point in order, and the same path results; a
   // walk's lines go in at a few instructions each.
   void AddLinesToPath(std::span<const TvWholePoint> APoints) { FTmpPath->AppendLines(APoints); }
+  // One line per symbol of ASymbols, each moving the drawing point by that symbol's step (see
+  // TPath::AppendSteps); ABox widens by each point. A walk's letters go in at a few
+  // instructions each.
+  void AddStepsToPath(std::span<const unsigned char> ASymbols, const TvSymbolSteps& ASteps,
+                      TvWholeBox& ABox) {
+    FTmpPath->AppendSteps(ASymbols, ASteps, ABox);
+  }
   // Makes room for ALines more lines in the path being built, so that appending them does not
   // allocate again; for callers that know how long the path will be.
   void ReservePathLines(std::size_t ALines);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +72,35 @@ struct TvWholePoint {
   std::int64_t Y = 0;
 
   friend bool operator==(const TvWholePoint&, const TvWholePoint&) = default;
+};
+
+// The steps of TPath::AppendSteps: the symbol (a byte) S moves the drawing point by
+// (DX[S], DY[S]) drawing units. A nucleotide walk's letters are its symbols.
+struct TvSymbolSteps {
+  std::array<std::int64_t, 256> DX{};
+  std::array<std::int64_t, 256> DY{};
+};
+
+// The box of whole points, empty (every minimum above every maximum) until a point is put in.
+struct TvWholeBox {
+  std::int64_t MinX = std::numeric_limits<std::int64_t>::max();
+  std::int64_t MaxX = std::numeric_limits<std::int64_t>::min();
+  std::int64_t MinY = std::numeric_limits<std::int64_t>::max();
+  std::int64_t MaxY = std::numeric_limits<std::int64_t>::min();
+
+  bool Empty() const noexcept { return MinX > MaxX; }
+  void Include(std::int64_t AX, std::int64_t AY) noexcept {
+    MinX = AX < MinX ? AX : MinX;
+    MaxX = AX > MaxX ? AX : MaxX;
+    MinY = AY < MinY ? AY : MinY;
+    MaxY = AY > MaxY ? AY : MaxY;
+  }
+  void Include(const TvWholeBox& ABox) noexcept {
+    if (!ABox.Empty()) {
+      Include(ABox.MinX, ABox.MinY);
+      Include(ABox.MaxX, ABox.MaxY);
+    }
+  }
 };
 
 // Width is in surface pixels at scale 1.

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -312,6 +315,115 @@ TEST_F(CompactPathTest, BatchesOfWholePointsBuildWhatSingleLinesBuild) {
     EXPECT_EQ(Protocol->IsCompact(), Case.Compact);
     ExpectAlike(*Protocol, *Chain, Case.Segments);
   }
+}
+
+// Each case as symbols and their steps: one symbol per distinct difference between points,
+// when the case starts with a move-to, its points are whole and it has at most 256 differences.
+struct TStepsCase {
+  std::vector<unsigned char> Symbols;
+  TvSymbolSteps Steps;
+};
+std::optional<TStepsCase> AsSteps(const TSeenList& ASegments) {
+  if (ASegments.front().Type != stMoveTo) {
+    return std::nullopt;
+  }
+  TStepsCase Case;
+  std::map<std::pair<std::int64_t, std::int64_t>, unsigned char> SymbolOf;
+  for (std::size_t I = 1; I < ASegments.size(); ++I) {
+    const TSeen& Before = ASegments[I - 1];
+    const TSeen& Here = ASegments[I];
+    if (!IsWholeNumber(Before.X) || !IsWholeNumber(Before.Y) || !IsWholeNumber(Here.X) ||
+        !IsWholeNumber(Here.Y)) {
+      return std::nullopt;
+    }
+    const std::pair Step{static_cast<std::int64_t>(Here.X) - static_cast<std::int64_t>(Before.X),
+                         static_cast<std::int64_t>(Here.Y) - static_cast<std::int64_t>(Before.Y)};
+    if (!SymbolOf.contains(Step)) {
+      if (SymbolOf.size() == 256) {
+        return std::nullopt;
+      }
+      const auto Symbol = static_cast<unsigned char>(SymbolOf.size());
+      SymbolOf[Step] = Symbol;
+      Case.Steps.DX[Symbol] = Step.first;
+      Case.Steps.DY[Symbol] = Step.second;
+    }
+    Case.Symbols.push_back(SymbolOf[Step]);
+  }
+  return Case;
+}
+
+TEST_F(CompactPathTest, StepsBuildWhatLinesBuild) {
+  for (const TCase& Case : Cases()) {
+    const std::optional<TStepsCase> Steps = AsSteps(Case.Segments);
+    if (!Steps) {
+      continue;
+    }
+    SCOPED_TRACE(Case.Name);
+    ProtocolPage->Clear();
+    ChainPage->Clear();
+    ProtocolPage->StartPath(Case.Segments.front().X, Case.Segments.front().Y);
+    ProtocolPage->SetPenWidth(2);
+    // Uneven pieces, so that they end anywhere in a run of the render index.
+    TvWholeBox Box;
+    const std::span<const unsigned char> Symbols(Steps->Symbols);
+    for (std::size_t First = 0; First < Symbols.size(); First += 97) {
+      ProtocolPage->AddStepsToPath(
+          Symbols.subspan(First, std::min<std::size_t>(97, Symbols.size() - First)), Steps->Steps,
+          Box);
+    }
+    TPath* Protocol = ProtocolPage->EndPath();
+    TPath* Chain = BuildAsChain(*ChainPage, Case.Segments);
+    EXPECT_EQ(Protocol->IsCompact(), Case.Compact);
+    ExpectAlike(*Protocol, *Chain, Case.Segments);
+    TvWholeBox Wanted;
+    for (std::size_t I = 1; I < Case.Segments.size(); ++I) {
+      Wanted.Include(static_cast<std::int64_t>(Case.Segments[I].X),
+                     static_cast<std::int64_t>(Case.Segments[I].Y));
+    }
+    EXPECT_TRUE(Box.MinX == Wanted.MinX && Box.MaxX == Wanted.MaxX && Box.MinY == Wanted.MinY &&
+                Box.MaxY == Wanted.MaxY);
+  }
+}
+
+// Steps go on from the last point whatever the path holds: a chain, points shared with another
+// path, or nothing yet (a move-to to 0, 0 first).
+TEST_F(CompactPathTest, StepsGoOnFromTheLastPoint) {
+  TvSymbolSteps Steps;
+  Steps.DX['R'] = 5;
+  Steps.DY['U'] = 7;
+  const std::vector<unsigned char> Symbols{'R', 'U', 'x', 'R'};
+  const auto Append = [&](TPath& APath, std::int64_t AX, std::int64_t AY) {
+    TvWholeBox Box;
+    APath.AppendSteps(Symbols, Steps, Box);
+    return TSeenList{{st2DLine, AX + 5.0, AY + 0.0},
+                     {st2DLine, AX + 5.0, AY + 7.0},
+                     {st2DLine, AX + 5.0, AY + 7.0},
+                     {st2DLine, AX + 10.0, AY + 7.0}};
+  };
+  const auto Joined = [](TSeenList AFirst, const TSeenList& AThen) {
+    AFirst.insert(AFirst.end(), AThen.begin(), AThen.end());
+    return AFirst;
+  };
+
+  TPath Empty(ProtocolPage);
+  const TSeenList FromNothing = Append(Empty, 0, 0);
+  EXPECT_EQ(ReadWithReader(Empty), Joined({{stMoveTo, 0, 0}}, FromNothing));
+
+  TPath Chain(ProtocolPage);
+  Chain.AppendPoint(stMoveTo, 1, 2);
+  Chain.AppendPoint(stMoveTo, 3, 4); // a second move-to: a chain
+  ASSERT_FALSE(Chain.IsCompact());
+  const TSeenList AfterChain = Append(Chain, 3, 4);
+  EXPECT_EQ(ReadWithReader(Chain), Joined({{stMoveTo, 1, 2}, {stMoveTo, 3, 4}}, AfterChain));
+
+  const TSeenList Walk = WalkOf("ACGTTTGCA", 4);
+  TPath* First = BuildThroughThePage(*ProtocolPage, Walk);
+  TPath Second(ProtocolPage);
+  Second.Assign(*First);
+  const TSeenList AfterShared = Append(Second, Walk.back().X, Walk.back().Y);
+  EXPECT_TRUE(Second.IsCompact());
+  EXPECT_EQ(ReadWithReader(Second), Joined(Walk, AfterShared));
+  EXPECT_EQ(ReadWithReader(*First), Walk);
 }
 
 TEST_F(CompactPathTest, ChangesLeaveBothWaysAlike) {

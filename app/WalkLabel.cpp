@@ -16,7 +16,17 @@ void TWalkLabel::ShowWalked(std::string_view AString, std::uint64_t ARevision,
   }
   const std::string_view Letters = AWalked.Letters(AString);
   FShown.reset(); // should setting the caption fail, nothing is known of what shows
-  setText(QString::fromLatin1(Letters.data(), static_cast<qsizetype>(Letters.size())));
+  // The caption is written into the memory of the last one: megabytes of fresh memory cost more
+  // to touch than the letters cost to copy. The label lets go of its share of it first, so that
+  // the caption is the only one left (unless someone else holds a copy of the text).
+  clear();
+  const auto Size = static_cast<qsizetype>(Letters.size());
+  FCaption.resize(Size);
+  QChar* Caption = FCaption.data();
+  for (qsizetype Index = 0; Index < Size; ++Index) {
+    Caption[Index] = QChar(static_cast<char16_t>(static_cast<unsigned char>(Letters[Index])));
+  }
+  setText(FCaption);
   FShown = TShown{ARevision, AString.data(), AWalked};
 }
 

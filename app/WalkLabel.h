@@ -31,4 +31,6 @@ private:
     TWalkWindow Walked;
   };
   std::optional<TShown> FShown;
+  // The caption ShowWalked last set, whose memory the next one reuses.
+  QString FCaption;
 };

@@ -426,4 +426,24 @@ TEST(WalkLabel, PaintsWhatAPlainLabelOfTheSameTextPaints) {
   EXPECT_EQ(Walk.grab().toImage(), Plain.grab().toImage());
 }
 
+// Each caption is the letters walked, whether it grows or shrinks, and a copy of an earlier
+// caption keeps its letters (the label reuses its caption's memory).
+TEST(WalkLabel, ShowsTheLettersWalkedAndLeavesCopiesAlone) {
+  const std::string Letters = Drifting(5000);
+  QWidget Parent;
+  TWalkLabel Walk(QStringLiteral("seq1"), &Parent);
+  const auto Expected = [&](std::size_t AOffset, std::size_t ACount) {
+    return QString::fromStdString(Letters.substr(AOffset, ACount));
+  };
+  Walk.ShowWalked(Letters, 1, {0, 5000});
+  EXPECT_EQ(Walk.text(), Expected(0, 5000));
+  const QString Held = Walk.text();
+  for (const TWalkWindow Window :
+       {TWalkWindow{10, 3}, TWalkWindow{100, 4000}, TWalkWindow{4999, 1}, TWalkWindow{0, 0}}) {
+    Walk.ShowWalked(Letters, 1, Window);
+    EXPECT_EQ(Walk.text(), Expected(Window.Offset, Window.Count)) << Window.Offset;
+  }
+  EXPECT_EQ(Held, Expected(0, 5000));
+}
+
 } // namespace

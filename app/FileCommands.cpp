@@ -17,7 +17,6 @@
 #include "app/surface/FigurePainter.h"
 #include "charts/Figure.h"
 #include "charts/FigureSvg.h"
-#include "charts/SkewPlot.h"
 #include "charts/WalkData.h"
 #include "charts/WalkLocator.h"
 #include "intake/Extraction.h"
@@ -293,9 +292,10 @@ void TFileCommands::ExportFigure() {
                                  : FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
   const std::string Title =
       (FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle).toStdString();
-  const TFigure Figure = Chart ? WalkFigure(*Chart, FForm.UpDownScale->Position(), Style, Title,
-                                            FForm.PictureOf(*Page, Chart).Overlays.Marks)
-                               : SkewFigure(*Skew, Style, Title);
+  const TFigure Figure =
+      Chart ? WalkFigure(*Chart, FForm.UpDownScale->Position(), Style, Title,
+                         FForm.PictureOf(*Page, Chart).Overlays.Marks)
+            : SkewPlotFigure(Skew->Table(), Skew->Counts().Positions(), Style, Title);
   if (Png) {
     const QImage Image = FigureImage(Figure, QSize(FigureImageWidth, FigureImageHeight));
     if (Image.isNull()) {
@@ -311,16 +311,6 @@ void TFileCommands::ExportFigure() {
     WriteFigureSvg(File.Stream(), Figure, "mm");
     File.Commit();
   }
-}
-
-TFigure TFileCommands::SkewFigure(const TSkewPage& ASkew, const TFigureStyle& AStyle,
-                                  const std::string& ATitle) {
-  // The plot below the title band, at the page's Window and Step, as the exporter draws it.
-  const TSkewPlotLayout Layout{AStyle.Width, std::max(AStyle.Height - FigureTitleBand(AStyle), 1.0),
-                               AStyle.TextHeight, 1};
-  const std::unique_ptr<TvVectorialDocument> Plot =
-      SkewPlotDocument(ASkew.Table(), ASkew.Counts().Positions(), Layout);
-  return PlotFigure(*Plot, AStyle, ATitle);
 }
 
 QImage TFileCommands::ChartPageImage(TChartPage& APage,

@@ -81,9 +81,6 @@ private:
   // or the whole walk fitted, as AChoice says.
   QImage ChartPageImage(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart,
                         const TImageExportChoice& AChoice);
-  // The figure of the Skew page's plot: its table below ATitle on a page of AStyle.
-  static TFigure SkewFigure(const TSkewPage& ASkew, const TFigureStyle& AStyle,
-                            const std::string& ATitle);
   // The name offered for an export of the page shown: the open file's name without its endings,
   // "_frames", "_whole" or "_skew" and AEnding ("ecoli_frames.png"), in that file's folder;
   // "walk_..." without one.

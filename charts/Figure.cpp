@@ -2,6 +2,7 @@
 
 #include "charts/AxisTicks.h"
 #include "charts/ChartAssembly.h"
+#include "charts/SkewPlot.h"
 #include "charts/WalkLocator.h"
 #include "vector/Path.h"
 #include "vector/VectorialPage.h"
@@ -389,4 +390,11 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
     Figure.Shapes.push_back(std::move(Shape));
   }
   return Figure;
+}
+
+TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
+                       const TFigureStyle& AStyle, const std::string& ATitle) {
+  const TSkewPlotLayout Layout{AStyle.Width, std::max(AStyle.Height - FigureTitleBand(AStyle), 1.0),
+                               AStyle.TextHeight, 1};
+  return PlotFigure(*SkewPlotDocument(ATable, APositions, Layout), AStyle, ATitle);
 }

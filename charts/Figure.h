@@ -1,11 +1,13 @@
 #pragma once
 
 #include "charts/ChartOverlay.h"
+#include "charts/SkewTable.h"
 #include "charts/StrokeFont.h"
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,3 +95,9 @@ double FigureTitleBand(const TFigureStyle& AStyle);
 // pen is not solid. Throws only std::bad_alloc.
 TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
                    const std::string& ATitle);
+
+// The figure of the skew plot of ATable (a sequence of APositions positions) over the whole
+// sequence under ATitle: the plot fills the page below the title band, its labels AStyle's text
+// height. Throws only std::bad_alloc.
+TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
+                       const TFigureStyle& AStyle, const std::string& ATitle);

@@ -198,11 +198,13 @@ void WriteTable(const std::string& ATable, const TExportOptions& AOptions, std::
   File.Commit();
 }
 
-// The plot of the skew table of ALetters in ALayout. Throws std::runtime_error for a plot of more
-// than MaxSkewPlotWindows windows.
-std::unique_ptr<TvVectorialDocument> SkewPlotOf(const TSourceLetters& ALetters,
-                                                const TExportOptions& AOptions,
-                                                const TSkewPlotLayout& ALayout) {
+// The skew table of ALetters at the options' window and step, and the positions it covers, for
+// a plot. Throws std::runtime_error for more than MaxSkewPlotWindows windows.
+struct TSkewPlotTable {
+  std::vector<TSkewRow> Rows;
+  std::uint64_t Positions = 0;
+};
+TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
   const TSkewCounts Counts(ALetters.Whole, ALetters.Positions);
   const TSkewWindows Windows{AOptions.SkewWindow, AOptions.SkewStep};
   const std::uint64_t Count = SkewWindowCount(Counts.Positions(), Windows);
@@ -212,7 +214,7 @@ std::unique_ptr<TvVectorialDocument> SkewPlotOf(const TSourceLetters& ALetters,
                              std::to_string(MaxSkewPlotWindows) +
                              ": give a larger --window or --step");
   }
-  return SkewPlotDocument(SkewTable(Counts, Windows), Counts.Positions(), ALayout);
+  return {SkewTable(Counts, Windows), Counts.Positions()};
 }
 
 // Reads INPUT and writes the plot of its skew table to OUTPUT, as SVG or through APngExport.
@@ -229,9 +231,11 @@ void ExportSkewPlot(const TExportOptions& AOptions, std::ostream& AStdout, std::
       SourceBytes = Source.Text().size();
       const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
       const bool Png = AOptions.Format == efPNG;
-      Document = SkewPlotOf(Letters, AOptions,
-                            Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
-                                : SvgSkewPlotLayout());
+      const TSkewPlotTable Table = SkewPlotTableOf(Letters, AOptions);
+      Document =
+          SkewPlotDocument(Table.Rows, Table.Positions,
+                           Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
+                               : SvgSkewPlotLayout());
     }
     if (AOptions.Format == efPNG) {
       APngExport(*Document, AOptions, AStdout);
@@ -439,11 +443,9 @@ void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::os
                                   : AOptions.Title;
     const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
     if (AOptions.Action == eaSkew) {
-      const double Band = FigureTitleBand(Style);
-      const TSkewPlotLayout Layout{Style.Width, std::max(Style.Height - Band, 1.0),
-                                   Style.TextHeight, 1};
-      const std::unique_ptr<TvVectorialDocument> Plot = SkewPlotOf(Letters, AOptions, Layout);
-      WriteFigure(PlotFigure(*Plot, Style, Title), AOptions, AStdout, AImageExport);
+      const TSkewPlotTable Table = SkewPlotTableOf(Letters, AOptions);
+      WriteFigure(SkewPlotFigure(Table.Rows, Table.Positions, Style, Title), AOptions, AStdout,
+                  AImageExport);
       return;
     }
     const TWalkChart Chart = ChartOfLetters(Letters.Whole, AOptions);

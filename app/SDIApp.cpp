@@ -310,9 +310,13 @@ void TSDIAppForm::Button00Click(QObject* Sender) {
 
 void TSDIAppForm::ShowSourceInMemo() {
   // A text of very many lines goes to the read-only view, which lays out only what is in sight.
+  // The view indexes the text in the one pass that counts its lines.
   const std::string& Text = FSession.Store().SourceText();
-  const bool Long = ShowsInSourceView(Text);
-  SourceView->SetText(Long ? std::string_view(Text) : std::string_view());
+  SourceView->SetText(Text);
+  const bool Long = SourceView->LineCount() > SourceViewLines;
+  if (!Long) {
+    SourceView->Clear();
+  }
   SourceView->setVisible(Long);
   MemoSource->setVisible(!Long);
   if (Long) {

@@ -20,6 +20,16 @@ std::size_t LineEnd(std::string_view AText, std::size_t AStart) {
   return AStart + (Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - Begin) : ToLf);
 }
 
+// The start of the line after the one beginning at AStart: past its LF, CR LF or lone CR, or the
+// text's end.
+std::size_t NextLineStartIn(std::string_view AText, std::size_t AStart) {
+  const std::size_t End = LineEnd(AText, AStart);
+  if (End >= AText.size()) {
+    return AText.size();
+  }
+  return End + (AText[End] == '\r' && End + 1 < AText.size() && AText[End + 1] == '\n' ? 2 : 1);
+}
+
 int Clamped(std::size_t AValue) {
   return static_cast<int>(std::min<std::size_t>(AValue, INT_MAX));
 }
@@ -27,13 +37,9 @@ int Clamped(std::size_t AValue) {
 } // namespace
 
 bool ShowsInSourceView(std::string_view AText) {
-  // CR LF counts once; a lone CR counts too.
   std::size_t Lines = 0;
   for (std::size_t At = 0; At < AText.size() && Lines <= SourceViewLines; ++Lines) {
-    At = LineEnd(AText, At);
-    At += At < AText.size() && AText[At] == '\r' && At + 1 < AText.size() && AText[At + 1] == '\n'
-              ? 2
-              : 1;
+    At = NextLineStartIn(AText, At);
   }
   return Lines > SourceViewLines;
 }
@@ -47,11 +53,7 @@ TSourceView::TSourceView(QWidget* AParent) : QAbstractScrollArea(AParent) {
 }
 
 std::size_t TSourceView::NextLineStart(std::size_t AStart) const {
-  const std::size_t End = LineEnd(FText, AStart);
-  if (End >= FText.size()) {
-    return FText.size();
-  }
-  return End + (FText[End] == '\r' && End + 1 < FText.size() && FText[End + 1] == '\n' ? 2 : 1);
+  return NextLineStartIn(FText, AStart);
 }
 
 void TSourceView::SetText(std::string_view AText) {

@@ -130,3 +130,9 @@ bench_figure() {
   local Name="$1" Stem="$2" Field="$3" Which="$4" Unit="$5"
   $FIGURES bench "$Name" "$Field" "$Which" "$Unit" "$WORK/$Stem"-*.json
 }
+
+# The mean step of benchmark $1 over the processes of run_bench_processes $2, then its slowest
+# step: "<mean>, slowest <slowest>".
+step_figures() {
+  echo "$(bench_figure "$1" "$2" real_time all ms), slowest $(bench_figure "$1" "$2" MaxStep_ms all ms)"
+}

@@ -38,14 +38,12 @@ view_figures() {
       for View in "WholeWalk at Whole Walk" "Zoom1 at zoom 1"; do
         read -r Tail Where <<<"$View"
         Bench="BM_$Name/$Genome/$Page/$Tail"
-        Figures+=("$Where $(bench_figure "$Bench" "$Genome" real_time all ms), slowest $(
-          bench_figure "$Bench" "$Genome" MaxStep_ms all ms)")
+        Figures+=("$Where $(step_figures "$Bench" "$Genome")")
       done
       report "$Title $What, $Page page, until painted: ${Figures[0]}; ${Figures[1]}"
     done
     report "$Title Whole Walk, $Page page, until painted:" \
-      "$(bench_figure "BM_WholeWalk/$Genome/$Page" "$Genome" real_time all ms), slowest" \
-      "$(bench_figure "BM_WholeWalk/$Genome/$Page" "$Genome" MaxStep_ms all ms)"
+      "$(step_figures "BM_WholeWalk/$Genome/$Page" "$Genome")"
     for View in "WholeWalk at Whole Walk" "Zoom1 at zoom 1"; do
       read -r Tail Where <<<"$View"
       Name="BM_PointerReadout/$Genome/$Page/$Tail"

@@ -37,9 +37,7 @@ x11_figures() {
     for Action in "ZoomStep Zoom In/Out step" "WheelStep Ctrl+wheel step" "PanStep pan step"; do
       read -r Name What <<<"$Action"
       Bench="BM_$Name/$Genome/$Page/WholeWalk"
-      report "$Title $What on X, $Page page at Whole Walk:" \
-        "$(bench_figure "$Bench" "$Genome" real_time all ms), slowest" \
-        "$(bench_figure "$Bench" "$Genome" MaxStep_ms all ms)"
+      report "$Title $What on X, $Page page at Whole Walk: $(step_figures "$Bench" "$Genome")"
     done
   done
 }

@@ -388,10 +388,7 @@ void TFileCommands::OpenRecent(const QString& APath) {
 
 void TFileCommands::Forget(const QString& APath) {
   std::erase(FRecentFiles, APath);
-  if (FForm.FServices.Memory) {
-    FForm.FServices.Memory->SetRecentFiles(FRecentFiles);
-  }
-  ShowRecentFiles();
+  StoreAndShowRecentFiles();
 }
 
 QString TFileCommands::SuggestedName(const QString& AEnding) const {
@@ -423,6 +420,10 @@ void TFileCommands::RememberRecentFile(const QString& APath) {
   if (FRecentFiles.size() > RecentFileCount) {
     FRecentFiles.resize(RecentFileCount);
   }
+  StoreAndShowRecentFiles();
+}
+
+void TFileCommands::StoreAndShowRecentFiles() {
   if (FForm.FServices.Memory) {
     FForm.FServices.Memory->SetRecentFiles(FRecentFiles);
   }

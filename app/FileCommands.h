@@ -77,6 +77,8 @@ private:
   void RememberRecentFile(const QString& APath);
   void ShowRecentFiles();
   void Forget(const QString& APath);
+  // Keeps the list of recent files for the next start and shows it in the File menu.
+  void StoreAndShowRecentFiles();
   // The image Export Image writes of a chart page: as the view shows it, kept about its middle,
   // or the whole walk fitted, as AChoice says.
   QImage ChartPageImage(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart,

@@ -115,6 +115,28 @@ public:
   virtual void Leave(std::string_view AName) = 0;
 };
 
+// Tells the window's trace, when there is one, of a handler for the life of the scope.
+class TTraceScope {
+public:
+  TTraceScope(THandlerTrace* ATrace, std::string_view AName, int AScale = 0)
+      : FTrace(ATrace), FName(AName) {
+    if (FTrace) {
+      FTrace->Enter(FName, AScale);
+    }
+  }
+  ~TTraceScope() {
+    if (FTrace) {
+      FTrace->Leave(FName);
+    }
+  }
+  TTraceScope(const TTraceScope&) = delete;
+  TTraceScope& operator=(const TTraceScope&) = delete;
+
+private:
+  THandlerTrace* FTrace;
+  std::string_view FName;
+};
+
 // Everything the main window asks of the outside world. Trace may be null; without Memory the
 // window remembers nothing between runs.
 struct TWindowServices {

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -357,28 +360,43 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   }
 
   // The series: each window's skews at its middle, the sums at its end from 0 at 0.
+  using TPanelPoints = std::array<std::vector<TStrokePoint>, 2>;
+  // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
+  const bool Thin = ASpan.Thin && ATable.size() > 2 * static_cast<std::size_t>(Width);
+  const auto UpperPoints = [&](TPanelPoints& APoints) {
+    SeriesPoints(
+        ATable, Frame, Upper, false, Thin, [](const TSkewRow& ARow) { return ARow.Middle(); },
+        {&TSkewRow::AtSkew, &TSkewRow::GcSkew}, APoints);
+  };
+  const auto LowerPoints = [&](TPanelPoints& APoints) {
+    SeriesPoints(
+        ATable, Frame, Lower, true, Thin, [](const TSkewRow& ARow) { return ARow.End; },
+        {&TSkewRow::CumulativeAtSkew, &TSkewRow::CumulativeGcSkew}, APoints);
+  };
+  std::array<TPanelPoints, 2> Points; // the upper panel's, then the lower one's
+  // The panels read a long table at the same time, each in a thread of its own.
+  constexpr std::size_t TwoThreadRows = std::size_t{1} << 18;
+  std::future<void> UpperDone;
+  if (ATable.size() >= TwoThreadRows && std::thread::hardware_concurrency() > 1) {
+    try {
+      UpperDone = std::async(std::launch::async, [&] { UpperPoints(Points[0]); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one reads both.
+    }
+  }
+  LowerPoints(Points[1]);
+  if (UpperDone.valid()) {
+    UpperDone.get();
+  } else {
+    UpperPoints(Points[0]);
+  }
   // The AT skew is drawn first and the GC skew over it, in each panel.
   constexpr std::array<TvColor, 2> Colours{AtSkewColour, GcSkewColour};
-  std::array<std::vector<TStrokePoint>, 2> Points;
-  const auto Series = [&](const TPanel& APanel, bool ACumulative,
-                          const std::array<double TSkewRow::*, 2>& AValues) {
-    // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
-    const bool Thin = ASpan.Thin && ATable.size() > 2 * static_cast<std::size_t>(Width);
-    if (ACumulative) {
-      SeriesPoints(
-          ATable, Frame, APanel, true, Thin, [](const TSkewRow& ARow) { return ARow.End; }, AValues,
-          Points);
-    } else {
-      SeriesPoints(
-          ATable, Frame, APanel, false, Thin, [](const TSkewRow& ARow) { return ARow.Middle(); },
-          AValues, Points);
+  for (const TPanelPoints& Panel : Points) {
+    for (std::size_t Index = 0; Index < Panel.size(); ++Index) {
+      Painter.Line(Panel[Index], Colours[Index], ALayout.SeriesPen);
     }
-    for (std::size_t Index = 0; Index < Points.size(); ++Index) {
-      Painter.Line(Points[Index], Colours[Index], ALayout.SeriesPen);
-    }
-  };
-  Series(Upper, false, {&TSkewRow::AtSkew, &TSkewRow::GcSkew});
-  Series(Lower, true, {&TSkewRow::CumulativeAtSkew, &TSkewRow::CumulativeGcSkew});
+  }
 
   // The turns: a dashed line through both panels, a diamond on the cumulative GC skew, and the
   // position in the gap between the panels, beside the line.

@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <QStyle>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TWalkLabel::TWalkLabel(const QString& ACaption, QWidget* AParent) : QLabel(ACaption, AParent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
@@ -23,7 +27,18 @@ void TWalkLabel::ShowWalked(std::string_view AString, std::uint64_t ARevision,
   const auto Size = static_cast<qsizetype>(Letters.size());
   FCaption.resize(Size);
   QChar* Caption = FCaption.data();
-  for (qsizetype Index = 0; Index < Size; ++Index) {
+  qsizetype Index = 0;
+#if defined(__SSE2__)
+  // Sixteen letters at a time, each byte widened to a 16-bit character.
+  const __m128i Zero = _mm_setzero_si128();
+  for (; Index + 16 <= Size; Index += 16) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Letters.data() + Index));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Caption + Index), _mm_unpacklo_epi8(Bytes, Zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Caption + Index + 8),
+                     _mm_unpackhi_epi8(Bytes, Zero));
+  }
+#endif
+  for (; Index < Size; ++Index) {
     Caption[Index] = QChar(static_cast<char16_t>(static_cast<unsigned char>(Letters[Index])));
   }
   setText(FCaption);

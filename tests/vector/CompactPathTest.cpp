@@ -229,6 +229,14 @@ std::vector<std::string> ViewCalls(const TvVectorialPage& APage, bool AWithArea)
   return Surface.Calls;
 }
 
+// Hands AItems to APiece in uneven pieces of 97, so that they end anywhere in a run of the render
+// index.
+template <class T, class TPiece> void ForEachPiece(std::span<const T> AItems, TPiece&& APiece) {
+  for (std::size_t First = 0; First < AItems.size(); First += 97) {
+    APiece(AItems.subspan(First, std::min<std::size_t>(97, AItems.size() - First)));
+  }
+}
+
 // Two documents of one page each, holding the same segments: built through the protocol, and
 // as a chain of objects.
 class CompactPathTest : public testing::Test {
@@ -305,11 +313,9 @@ TEST_F(CompactPathTest, BatchesOfWholePointsBuildWhatSingleLinesBuild) {
     ChainPage->Clear();
     ProtocolPage->StartPath(Case.Segments.front().X, Case.Segments.front().Y);
     ProtocolPage->SetPenWidth(2);
-    // Uneven batches, so that they end anywhere in a run of the render index.
-    for (std::size_t First = 0; First < Lines.size(); First += 97) {
-      ProtocolPage->AddLinesToPath(
-          std::span(Lines).subspan(First, std::min<std::size_t>(97, Lines.size() - First)));
-    }
+    ForEachPiece(std::span<const TvWholePoint>(Lines), [&](std::span<const TvWholePoint> APiece) {
+      ProtocolPage->AddLinesToPath(APiece);
+    });
     TPath* Protocol = ProtocolPage->EndPath();
     TPath* Chain = BuildAsChain(*ChainPage, Case.Segments);
     EXPECT_EQ(Protocol->IsCompact(), Case.Compact);
@@ -363,14 +369,11 @@ TEST_F(CompactPathTest, StepsBuildWhatLinesBuild) {
     ChainPage->Clear();
     ProtocolPage->StartPath(Case.Segments.front().X, Case.Segments.front().Y);
     ProtocolPage->SetPenWidth(2);
-    // Uneven pieces, so that they end anywhere in a run of the render index.
     TvWholeBox Box;
-    const std::span<const unsigned char> Symbols(Steps->Symbols);
-    for (std::size_t First = 0; First < Symbols.size(); First += 97) {
-      ProtocolPage->AddStepsToPath(
-          Symbols.subspan(First, std::min<std::size_t>(97, Symbols.size() - First)), Steps->Steps,
-          Box);
-    }
+    ForEachPiece(std::span<const unsigned char>(Steps->Symbols),
+                 [&](std::span<const unsigned char> APiece) {
+                   ProtocolPage->AddStepsToPath(APiece, Steps->Steps, Box);
+                 });
     TPath* Protocol = ProtocolPage->EndPath();
     TPath* Chain = BuildAsChain(*ChainPage, Case.Segments);
     EXPECT_EQ(Protocol->IsCompact(), Case.Compact);

@@ -1,6 +1,7 @@
 #include "charts/SkewPlot.h"
 
 #include "charts/AxisTicks.h"
+#include "charts/SecondThread.h"
 #include "charts/StrokeFont.h"
 #include "vector/SVGVectorialWriter.h"
 #include "vector/VectorialPage.h"
@@ -8,10 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -375,15 +373,8 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   };
   std::array<TPanelPoints, 2> Points; // the upper panel's, then the lower one's
   // The panels read a long table at the same time, each in a thread of its own.
-  constexpr std::size_t TwoThreadRows = std::size_t{1} << 18;
-  std::future<void> UpperDone;
-  if (ATable.size() >= TwoThreadRows && std::thread::hardware_concurrency() > 1) {
-    try {
-      UpperDone = std::async(std::launch::async, [&] { UpperPoints(Points[0]); });
-    } catch (const std::system_error&) {
-      // No thread to be had: this one reads both.
-    }
-  }
+  std::future<void> UpperDone =
+      OnSecondThread(ATable.size(), [&UpperPoints, &Points] { UpperPoints(Points[0]); });
   LowerPoints(Points[1]);
   if (UpperDone.valid()) {
     UpperDone.get();

@@ -1,13 +1,12 @@
 #include "charts/SkewTable.h"
 
+#include "charts/SecondThread.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <future>
 #include <new>
 #include <ostream>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -148,23 +147,16 @@ TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
   // From a quarter of a million windows up, a second thread fills the second half of the table
   // meanwhile, its cumulative skews summed from 0; they are then carried on from the first
   // half's in window order, as one thread would have summed them.
-  constexpr std::size_t TwoThreadRows = std::size_t{1} << 18;
   const std::size_t Rows = ATable.size();
-  std::size_t Split = Rows;
-  std::future<void> Second;
-  if (Rows >= TwoThreadRows && std::thread::hardware_concurrency() > 1) {
-    Split = Rows / 2;
-    try {
-      Second = std::async(std::launch::async, [&ACounts, AWindows, &ATable, Split] {
-        TSkewCursor Cursor(ACounts, AWindows, Split);
-        for (std::size_t Index = Split; Index < ATable.size(); ++Index) {
-          Cursor.Next(ATable[Index]);
-        }
-      });
-    } catch (const std::system_error&) {
-      Split = Rows; // no thread to be had: this one fills the whole table
+  const std::size_t Half = Rows / 2;
+  std::future<void> Second = OnSecondThread(Rows, [&ACounts, AWindows, &ATable, Half] {
+    TSkewCursor Cursor(ACounts, AWindows, Half);
+    for (std::size_t Index = Half; Index < ATable.size(); ++Index) {
+      Cursor.Next(ATable[Index]);
     }
-  }
+  });
+  // Without a second thread this one fills the whole table.
+  const std::size_t Split = Second.valid() ? Half : Rows;
   TSkewCursor Cursor(ACounts, AWindows);
   TSummaryBuilder Summary;
   for (std::size_t Index = 0; Index < Split; ++Index) {

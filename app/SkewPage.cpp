@@ -159,7 +159,7 @@ void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t A
 void TSkewPage::FillTable() {
   FWindows = {static_cast<std::uint64_t>(SpinWindow->value()),
               static_cast<std::uint64_t>(SpinStep->value())};
-  FSummary = {};
+  FSummary = {}; // should the fill run out of memory, the empty table has no turns either
   FSummary = FillSkewTable(FCounts, FWindows, FTable);
   SetSpan(FFirst, FLast - FFirst); // a span narrower than the new window widens
 }

@@ -246,6 +246,20 @@ protected:
   TvVectorialPage* ProtocolPage = ProtocolDocument.AddPage();
   TvVectorialPage* ChainPage = ChainDocument.AddPage();
 
+  // The page's path started at ACase's first point with pen width 2 and given the rest of its
+  // points by AAppend, against the chain of ACase's segments: compact as ACase says, and alike.
+  void ExpectAppendedAlike(const TCase& ACase, const std::function<void()>& AAppend) {
+    ProtocolPage->Clear();
+    ChainPage->Clear();
+    ProtocolPage->StartPath(ACase.Segments.front().X, ACase.Segments.front().Y);
+    ProtocolPage->SetPenWidth(2);
+    AAppend();
+    TPath* Protocol = ProtocolPage->EndPath();
+    TPath* Chain = BuildAsChain(*ChainPage, ACase.Segments);
+    EXPECT_EQ(Protocol->IsCompact(), ACase.Compact);
+    ExpectAlike(*Protocol, *Chain, ACase.Segments);
+  }
+
   // Everything that reads a path gives the same for both, and the segments are AExpected.
   void ExpectAlike(TPath& AProtocol, TPath& AChain, const TSeenList& AExpected) {
     EXPECT_EQ(ReadWithCursor(AProtocol), AExpected);
@@ -309,17 +323,11 @@ TEST_F(CompactPathTest, BatchesOfWholePointsBuildWhatSingleLinesBuild) {
       continue;
     }
     SCOPED_TRACE(Case.Name);
-    ProtocolPage->Clear();
-    ChainPage->Clear();
-    ProtocolPage->StartPath(Case.Segments.front().X, Case.Segments.front().Y);
-    ProtocolPage->SetPenWidth(2);
-    ForEachPiece(std::span<const TvWholePoint>(Lines), [&](std::span<const TvWholePoint> APiece) {
-      ProtocolPage->AddLinesToPath(APiece);
+    ExpectAppendedAlike(Case, [&] {
+      ForEachPiece(std::span<const TvWholePoint>(Lines), [&](std::span<const TvWholePoint> APiece) {
+        ProtocolPage->AddLinesToPath(APiece);
+      });
     });
-    TPath* Protocol = ProtocolPage->EndPath();
-    TPath* Chain = BuildAsChain(*ChainPage, Case.Segments);
-    EXPECT_EQ(Protocol->IsCompact(), Case.Compact);
-    ExpectAlike(*Protocol, *Chain, Case.Segments);
   }
 }
 
@@ -365,19 +373,13 @@ TEST_F(CompactPathTest, StepsBuildWhatLinesBuild) {
       continue;
     }
     SCOPED_TRACE(Case.Name);
-    ProtocolPage->Clear();
-    ChainPage->Clear();
-    ProtocolPage->StartPath(Case.Segments.front().X, Case.Segments.front().Y);
-    ProtocolPage->SetPenWidth(2);
     TvWholeBox Box;
-    ForEachPiece(std::span<const unsigned char>(Steps->Symbols),
-                 [&](std::span<const unsigned char> APiece) {
-                   ProtocolPage->AddStepsToPath(APiece, Steps->Steps, Box);
-                 });
-    TPath* Protocol = ProtocolPage->EndPath();
-    TPath* Chain = BuildAsChain(*ChainPage, Case.Segments);
-    EXPECT_EQ(Protocol->IsCompact(), Case.Compact);
-    ExpectAlike(*Protocol, *Chain, Case.Segments);
+    ExpectAppendedAlike(Case, [&] {
+      ForEachPiece(std::span<const unsigned char>(Steps->Symbols),
+                   [&](std::span<const unsigned char> APiece) {
+                     ProtocolPage->AddStepsToPath(APiece, Steps->Steps, Box);
+                   });
+    });
     TvWholeBox Wanted;
     for (std::size_t I = 1; I < Case.Segments.size(); ++I) {
       Wanted.Include(static_cast<std::int64_t>(Case.Segments[I].X),

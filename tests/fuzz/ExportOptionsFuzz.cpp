@@ -189,8 +189,7 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
   // INPUT and OUTPUT are arguments as given.
   FUZZ_CHECK(std::find(AArgs.begin(), AArgs.end(), AOptions.Input) != AArgs.end(), Line);
   // OUTPUT is an argument (also as --output's value, or after --output=), or "-" for a table given
-  // none; none with
-  // --output-dir.
+  // none; none with --output-dir.
   FUZZ_CHECK(AOptions.OutputDir.empty()
                  ? AOptions.Output == "-" ||
                        std::ranges::any_of(AArgs,

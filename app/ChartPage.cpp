@@ -1,8 +1,14 @@
 #include "app/ChartPage.h"
 
+#include "app/PageControl.h"
 #include "app/PaintBox.h"
-#include "charts/LetterMarks.h"
+#include "app/WalkSummary.h"
+#include "app/WindowServices.h"
+#include "charts/Figure.h"
+#include "charts/WalkData.h"
 #include "charts/WalkLocator.h"
+#include "session/SequenceStore.h"
+#include "vector/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,116 +24,212 @@ QString Grouped(std::int64_t ANumber) {
   return QString::fromStdString(GroupedNumber(ANumber));
 }
 
-TChartPage::TChartPage(TChartView& AView, bool AWholeSequence)
-    : FView(AView), FWholeSequence(AWholeSequence) {}
+TChartPage::TChartPage(TChartPageParts AParts, bool AWholeSequence)
+    : FParts(std::move(AParts)), FWholeSequence(AWholeSequence) {
+  TChartView& Box = View();
+  // A view moved by the pointer is painted again from the chart the page holds.
+  Box.OnViewChange = [this] {
+    Repaint();
+    if (OnViewChange) {
+      OnViewChange();
+    }
+  };
+  Box.OnPointerMove = [this](QPointF AAt) {
+    if (OnPointerMove) {
+      OnPointerMove(AAt);
+    }
+  };
+  Box.OnPointerLeave = [this] {
+    if (OnPointerLeave) {
+      OnPointerLeave();
+    }
+  };
+  Box.OnClick = [this](QPointF AAt) {
+    if (OnClick) {
+      OnClick(AAt);
+    }
+  };
+}
+
+TChartPage::~TChartPage() {
+  // The view, a child of the window, may outlive the page.
+  TChartView& Box = View();
+  Box.OnViewChange = nullptr;
+  Box.OnPointerMove = nullptr;
+  Box.OnPointerLeave = nullptr;
+  Box.OnClick = nullptr;
+}
+
+QString TChartPage::Title() const {
+  return FWholeSequence ? QStringLiteral("Selvane") : QStringLiteral("Ralvane");
+}
+
+QString TChartPage::FileSuffix() const {
+  return FWholeSequence ? QStringLiteral("_whole") : QStringLiteral("_frames");
+}
+
+bool TChartPage::Shown() const {
+  return FParts.Tabs.ActivePage() == &FParts.Sheet;
+}
 
 void TChartPage::TakeChart(const std::shared_ptr<const TWalkChart>& AChart, int AScale) {
   FChart = AChart;
   FScale = AScale;
 }
 
-TViewTransform TChartPage::ZoomedAboutMiddle(double AZoom) const {
-  return Transform().ZoomedAbout(AZoom, FView.PaintBox->width() / 2.0,
-                                 FView.PaintBox->height() / 2.0);
+std::shared_ptr<const TWalkChart> TChartPage::BuiltChart() {
+  std::shared_ptr<const TWalkChart> Chart = this->Chart();
+  if (!Chart) {
+    FParts.Build();
+    Chart = this->Chart();
+  }
+  return Chart;
+}
+
+void TChartPage::SetView(const TViewTransform& AView) {
+  View().SetView(AView);
+  Repaint();
+}
+
+void TChartPage::ZoomAboutMiddle(double AZoom) {
+  const TChartView& Box = View();
+  SetView(Transform().ZoomedAbout(AZoom, Box.PaintBox->width() / 2.0,
+                                  Box.PaintBox->height() / 2.0));
 }
 
 TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart, QSize ASize) const {
   return WholeWalkView(AChart, ASize, Transform());
 }
 
-TChartPage::TKept& TChartPage::KeptFor(const std::shared_ptr<const TWalkChart>& AChart) {
-  const bool Same = !FKept.Chart.expired() && !FKept.Chart.owner_before(AChart) &&
-                    !AChart.owner_before(FKept.Chart);
-  if (!Same) {
-    FKept = TKept{};
-    FKept.Chart = AChart;
+void TChartPage::WholeWalk() {
+  if (const std::shared_ptr<const TWalkChart> Chart = this->Chart()) {
+    SetView(WholeWalk(*Chart, BoxSize()));
   }
-  return FKept;
 }
 
-const std::vector<TWalkExtremes>&
-TChartPage::Extremes(const std::shared_ptr<const TWalkChart>& AChart,
-                     const TSequenceStrings& ASequences) {
-  TKept& Kept = KeptFor(AChart);
-  if (!Kept.HasExtremes) {
-    const TWalkLocator Locator(*AChart);
-    const TWalkedStrings Walked = Locator.WalkedStrings(ASequences);
-    Kept.Extremes = FWholeSequence ? SelvaneExtremes(Walked.Strings[0], Walked.Settings)
-                                   : RalvaneExtremes(Walked.Strings, Walked.Settings);
-    // Each extreme is marked where its walk first reaches it, labelled with its position.
-    Kept.ExtremeMarks = ExtremeMarks(Locator, Kept.Extremes, ASequences.Positions);
-    Kept.HasExtremes = true;
-  }
-  return Kept.Extremes;
+void TChartPage::StartNewFile() {
+  // The page shows the new file at 1:1, as at start-up, whatever the last file's zoom; the bars
+  // keep their offsets, as opening a file always has.
+  TViewTransform ActualSize = View().Transform(1);
+  ActualSize.Zoom = 1;
+  View().SetView(ActualSize);
+  View().ResetScrollRanges();
 }
 
-TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChart,
-                                  const TPictureChoice& AChoice, const TSequenceStrings& ASequences,
-                                  const TJoinedRecords& AJoined) {
+void TChartPage::Repaint() {
+  if (const std::shared_ptr<const TWalkChart> Chart = this->Chart()) {
+    View().Repaint(Picture(Chart));
+  } else {
+    FParts.Build();
+  }
+}
+
+void TChartPage::MarksChanged(TMarkChange AChange) {
+  switch (AChange) {
+  case TMarkChange::Letter:
+    if (Shown() && Chart()) {
+      Repaint();
+    }
+    break;
+  case TMarkChange::Overlays:
+    Repaint();
+    break;
+  case TMarkChange::FrameColours:
+    if (!FWholeSequence) {
+      Repaint();
+    }
+    break;
+  case TMarkChange::Pointed:
+    break; // shown once the page is shown again
+  }
+}
+
+TOverlaySubject TChartPage::Subject(const std::shared_ptr<const TWalkChart>& AChart,
+                                    const TWalkLocator& ALocator,
+                                    const TChartMarks& AMarks) const {
+  return TOverlaySubject{AChart, ALocator, *FParts.Store.Sequences(), AMarks, FWholeSequence};
+}
+
+TChartPicture TChartPage::Picture(const std::shared_ptr<const TWalkChart>& AChart) {
   TChartPicture Picture;
   Picture.Chart = AChart.get();
   Picture.PageScale = FPageScale;
-  const TWalkLocator Locator(*AChart);
-  if (AChoice.FrameColours && !FWholeSequence) {
+  if (FParts.Marks.FrameColours() && !FWholeSequence) {
     for (const TChartWalk& Walk : AChart->Walks()) {
       const auto Entity = static_cast<std::size_t>(Walk.Entity);
       Picture.EntityPens.resize(std::max(Picture.EntityPens.size(), Entity + 1));
       Picture.EntityPens[Entity] = Walk.Colour;
     }
   }
-  TKept& Kept = KeptFor(AChart);
-  if (!Kept.HasJoins || Kept.Joined != AJoined) {
-    Kept.JoinMarks = JoinMarks(Locator, AJoined.Starts, ASequences.Positions);
-    Kept.Joined = AJoined;
-    Kept.HasJoins = true;
-  }
-  // The crosses under the rings.
-  std::vector<TOverlayMark>& Marks = Picture.Overlays.Marks;
-  Marks = Kept.JoinMarks;
-  if (AChoice.Extremes) {
-    Extremes(AChart, ASequences);
-    Marks.insert(Marks.end(), Kept.ExtremeMarks.begin(), Kept.ExtremeMarks.end());
-  }
-  if (AChoice.Features != nullptr) {
-    if (!Kept.HasFeatures || Kept.FeaturesRevision != AChoice.Features->Revision()) {
-      Kept.FeatureStretches =
-          FeatureStretches(Locator, AChoice.Features->Chosen(), ASequences.Positions);
-      Kept.FeaturesRevision = AChoice.Features->Revision();
-      Kept.HasFeatures = true;
-    }
-    Picture.Overlays.Stretches = Kept.FeatureStretches;
-  }
-  if (AChoice.Found != nullptr) {
-    AddFound(Kept, Locator, *AChoice.Found, ASequences.Positions, Picture);
-  }
-  // The letter pointed at on the plot under the marked letter, both above everything else.
-  if (AChoice.PointedLetter && AChoice.PointedLetter != AChoice.MarkedLetter) {
-    const auto Pointed =
-        LetterMarks(Locator, *AChoice.PointedLetter, ASequences.Positions, {}, PointedLetterColour);
-    Marks.insert(Marks.end(), Pointed.begin(), Pointed.end());
-  }
-  if (AChoice.MarkedLetter) {
-    const auto Marked = LetterMarks(Locator, *AChoice.MarkedLetter, ASequences.Positions,
-                                    GroupedNumber(static_cast<std::int64_t>(*AChoice.MarkedLetter)),
-                                    MarkedLetterColour);
-    Marks.insert(Marks.end(), Marked.begin(), Marked.end());
-  }
+  const TWalkLocator Locator(*AChart);
+  const TChartMarks Marks = FParts.Marks.ChartMarks();
+  Picture.Overlays = FOverlays.Overlays(Subject(AChart, Locator, Marks));
   return Picture;
 }
 
-void TChartPage::AddFound(TKept& AKept, const TWalkLocator& ALocator, const TFoundOverlay& AFound,
-                          const TLetterPositions& APositions, TChartPicture& APicture) {
-  if (!AKept.HasFound || AKept.FoundRevision != AFound.Revision) {
-    AKept.FoundStretches = MotifHitStretches(ALocator, AFound.Hits, APositions);
-    AKept.FoundMarks = FoundMarks(ALocator, AFound.Letter, AFound.Label);
-    AKept.FoundRevision = AFound.Revision;
-    AKept.HasFound = true;
+QSize TChartPage::BoxSize() const {
+  return View().PaintBox->size();
+}
+
+QImage TChartPage::Image(const TImageExportChoice& AChoice) {
+  const std::shared_ptr<const TWalkChart> Chart = BuiltChart();
+  if (!Chart) {
+    return {};
   }
-  // The hits over the features, the found item's ring over everything.
-  APicture.Overlays.Stretches.insert(APicture.Overlays.Stretches.end(),
-                                     AKept.FoundStretches.begin(), AKept.FoundStretches.end());
-  APicture.Overlays.Marks.insert(APicture.Overlays.Marks.end(), AKept.FoundMarks.begin(),
-                                 AKept.FoundMarks.end());
+  const TChartPicture Picture = this->Picture(Chart);
+  // The view as it stands, kept about its middle when the image has another size; or the whole
+  // page fitted as Whole Walk fits it.
+  TViewTransform Transform = this->Transform();
+  const QSize Size = AChoice.Size;
+  const QSize Box = BoxSize();
+  if (AChoice.WholeWalk) {
+    Transform = WholeWalk(*Chart, Size);
+  } else {
+    Transform.XShift -= (Size.width() - Box.width()) / 2;
+    Transform.YShift -= (Size.height() - Box.height()) / 2;
+    Transform.YShift += Size.height() - Box.height();
+  }
+  return PictureImage(Picture, Transform, Size);
+}
+
+TFigure TChartPage::Figure(const TFigureStyle& AStyle, const std::string& ATitle) {
+  const std::shared_ptr<const TWalkChart> Chart = BuiltChart();
+  return WalkFigure(*Chart, FScale, AStyle, ATitle, Picture(Chart).Overlays.Marks);
+}
+
+void TChartPage::WriteData(const std::string& AName, TFileDialogs& ADialogs) {
+  const std::shared_ptr<const TWalkChart> Chart = BuiltChart();
+  const std::optional<std::uint64_t> Every = ADialogs.WalkDataEvery();
+  if (!Chart || !Every) {
+    return;
+  }
+  const TSequenceStrings& Sequences = *FParts.Store.Sequences();
+  const TWalkedStrings Walked = TWalkLocator(*Chart).WalkedStrings(Sequences);
+  TAtomicFile File(AName);
+  if (FWholeSequence) {
+    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, *Every,
+                         Sequences.Positions);
+  } else {
+    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, *Every,
+                         Sequences.Positions);
+  }
+  File.Commit();
+}
+
+QString TChartPage::SummaryText() {
+  const std::shared_ptr<const TWalkChart> Chart = this->Chart();
+  if (!Chart) {
+    return QString::fromStdString(ExtremesTable({}, {}));
+  }
+  const TSequenceStrings& Sequences = *FParts.Store.Sequences();
+  const TWalkLocator Locator(*Chart);
+  const TChartMarks Marks = FParts.Marks.ChartMarks();
+  const std::vector<TWalkExtremes>& Extremes =
+      FOverlays.Extremes(Subject(Chart, Locator, Marks));
+  return QString::fromStdString(
+             ExtremesTable(Extremes, Sequences.Positions) +
+             (FParts.MoreSummaryRows ? FParts.MoreSummaryRows() : std::string())) +
+         ReplichoreRows(Sequences, FParts.Marks.Features().All());
 }
 
 std::optional<TWalkHit> TChartPage::HitAt(const TWalkChart& AChart, QPointF AAt) const {
@@ -136,18 +238,19 @@ std::optional<TWalkHit> TChartPage::HitAt(const TWalkChart& AChart, QPointF AAt)
                                       PointerReach / View.PixelsPerUnit());
 }
 
-std::optional<std::uint64_t> TChartPage::PositionAt(QPointF AAt,
-                                                    const TSequenceStrings& ASequences) const {
+std::optional<std::uint64_t> TChartPage::PositionAt(QPointF AAt) const {
+  const TSequenceStrings& Sequences = *FParts.Store.Sequences();
   const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
   const std::optional<TWalkHit> Hit = Chart ? HitAt(*Chart, AAt) : std::nullopt;
   if (!Hit || Hit->Letter == 0) {
     return std::nullopt;
   }
-  return ASequences.Positions.PositionOf(Hit->Letter);
+  return Sequences.Positions.PositionOf(Hit->Letter);
 }
 
-QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
-                            const TJoinedRecords& AJoined, const TFeatureIndex* AFeatures) const {
+QString TChartPage::Readout(QPointF AAt) const {
+  const TSequenceStrings& ASequences = *FParts.Store.Sequences();
+  const TJoinedRecords& AJoined = FParts.Marks.Joined();
   const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
   if (!Chart) {
     return {};
@@ -174,11 +277,9 @@ QString TChartPage::Readout(QPointF AAt, const TSequenceStrings& ASequences,
   const std::uint64_t Position = ASequences.Positions.PositionOf(Best->Letter);
   QString Readout = QStringLiteral("%1: %2 %3 %4")
                         .arg(Walk, Grouped(static_cast<std::int64_t>(Position)), Letter, Steps);
-  if (AFeatures != nullptr) {
-    const std::string Named = FeaturesText(AFeatures->At(Position));
-    if (!Named.empty()) {
-      Readout += QStringLiteral(" in ") + QString::fromStdString(Named);
-    }
+  if (const std::string Named = FeaturesText(FParts.Marks.Features().Index().At(Position));
+      !Named.empty()) {
+    Readout += QStringLiteral(" in ") + QString::fromStdString(Named);
   }
   if (AJoined.Names.empty()) {
     return Readout;

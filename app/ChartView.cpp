@@ -8,9 +8,7 @@
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +23,11 @@ int SaturatedRound(double AValue, bool AUp) {
                                              std::numeric_limits<int>::max()));
 }
 
-// Pixels one wheel notch scrolls, and the zoom factor of one notch of Ctrl + wheel.
-constexpr double ScrollPerNotch = 40;
-constexpr double NotchDelta = 120;
-// How far the pointer may move between press and release for a click, in pixels.
-constexpr double ClickReach = 3;
-
 } // namespace
 
-TChartView::TChartView(QWidget* AParent) : TPanel(AParent) {
+TChartView::TChartView(QWidget* AParent)
+    : TPanel(AParent), PaintBox(new TPaintBox(this)), FGesture(*PaintBox) {
   setAutoFillBackground(false); // the picture covers the view
-  PaintBox = new TPaintBox(this);
   ScrollBarV = new TScrollBarControl(Qt::Vertical, this);
   BarPanel = new TPanel(this);
   ScrollBarH = new TScrollBarControl(Qt::Horizontal, BarPanel);
@@ -49,69 +41,53 @@ TChartView::TChartView(QWidget* AParent) : TPanel(AParent) {
   Align(BarPanel, alBottom, 16);
   Align(ScrollBarV, alRight, 16);
   Align(PaintBox, alClient);
-  PaintBox->setMouseTracking(true);
   ConnectPointer();
 }
 
 void TChartView::ConnectPointer() {
-  PaintBox->OnWheel = [this](QWheelEvent& AEvent) {
-    const QPoint Delta = AEvent.angleDelta();
-    const double Notches = (Delta.y() != 0 ? Delta.y() : Delta.x()) / NotchDelta;
+  FGesture.OnZoom = [this](double AFactor, QPointF AAt) {
+    MoveView(Transform(FPageScale).ZoomedAbout(FZoom * AFactor, AAt.x(), AAt.y()));
+  };
+  FGesture.OnScroll = [this](double ADx, double ADy) {
     TViewTransform View = Transform(FPageScale);
-    if (AEvent.modifiers() & Qt::ControlModifier) {
-      const QPointF At = AEvent.position();
-      View = View.ZoomedAbout(FZoom * std::pow(2.0, Notches / 2), At.x(), At.y());
-    } else if ((AEvent.modifiers() & Qt::ShiftModifier) || Delta.y() == 0) {
-      View.XShift -= std::llround(Notches * ScrollPerNotch);
-    } else {
-      // Turning the wheel towards the user shows what lies further down the page.
-      View.YShift -= std::llround(Notches * ScrollPerNotch);
-    }
-    SetView(View);
-    if (OnViewChange) {
-      OnViewChange();
+    View.XShift += std::llround(ADx);
+    View.YShift += std::llround(ADy);
+    MoveView(View);
+  };
+  FGesture.OnDragStart = [this] {
+    FDragXShift = ScrollBarH->Position();
+    FDragYShift = ScrollBarV->Position();
+  };
+  FGesture.OnDrag = [this](QPointF AMoved) {
+    TViewTransform View = Transform(FPageScale);
+    View.XShift = FDragXShift - std::llround(AMoved.x());
+    View.YShift = FDragYShift - std::llround(AMoved.y());
+    if (View.XShift != ScrollBarH->Position() || View.YShift != ScrollBarV->Position()) {
+      MoveView(View);
     }
   };
-  PaintBox->OnMouseDown = [this](QMouseEvent& AEvent) {
-    if (AEvent.button() == Qt::LeftButton) {
-      FDragFrom = AEvent.position();
-      FDragXShift = ScrollBarH->Position();
-      FDragYShift = ScrollBarV->Position();
-      PaintBox->setCursor(Qt::ClosedHandCursor);
-    }
-  };
-  PaintBox->OnMouseMove = [this](QMouseEvent& AEvent) {
-    if (FDragFrom && (AEvent.buttons() & Qt::LeftButton)) {
-      const QPointF Moved = AEvent.position() - *FDragFrom;
-      TViewTransform View = Transform(FPageScale);
-      View.XShift = FDragXShift - std::llround(Moved.x());
-      View.YShift = FDragYShift - std::llround(Moved.y());
-      if (View.XShift != ScrollBarH->Position() || View.YShift != ScrollBarV->Position()) {
-        SetView(View);
-        if (OnViewChange) {
-          OnViewChange();
-        }
-      }
-    }
+  FGesture.OnPointerMove = [this](QPointF AAt) {
     if (OnPointerMove) {
-      OnPointerMove(AEvent.position());
+      OnPointerMove(AAt);
     }
   };
-  PaintBox->OnMouseUp = [this](QMouseEvent& AEvent) {
-    if (AEvent.button() == Qt::LeftButton && FDragFrom) {
-      const QPointF Moved = AEvent.position() - *FDragFrom;
-      FDragFrom.reset();
-      PaintBox->unsetCursor();
-      if (std::abs(Moved.x()) + std::abs(Moved.y()) <= ClickReach && OnClick) {
-        OnClick(AEvent.position());
-      }
+  FGesture.OnClick = [this](QPointF AAt) {
+    if (OnClick) {
+      OnClick(AAt);
     }
   };
-  PaintBox->OnMouseLeave = [this] {
+  FGesture.OnPointerLeave = [this] {
     if (OnPointerLeave) {
       OnPointerLeave();
     }
   };
+}
+
+void TChartView::MoveView(const TViewTransform& AView) {
+  SetView(AView);
+  if (OnViewChange) {
+    OnViewChange();
+  }
 }
 
 void TChartView::Clear() {

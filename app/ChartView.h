@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Panel.h"
+#include "app/PointerGesture.h"
 #include "app/surface/ChartPicture.h"
 #include "charts/PicRect.h"
 #include "charts/ViewTransform.h"
@@ -85,6 +86,8 @@ private:
   };
 
   void ConnectPointer();
+  // Takes AView as SetView does and reports the change.
+  void MoveView(const TViewTransform& AView);
   // Shows the ranges and the given positions on the bars, without change handlers.
   void ShowOnBars(std::int64_t AXShift, std::int64_t AYShift);
   void Render(const TChartPicture& APicture, int AXShift, int AYShift);
@@ -93,8 +96,8 @@ private:
   double FPageScale = 1.0; // of the picture painted last
   TRange FRangeX;
   TRange FRangeY;
-  // A left-button drag: where it started and the shifts then.
-  std::optional<QPointF> FDragFrom;
+  TPointerGesture FGesture;
+  // The shifts when the left-button drag began.
   std::int64_t FDragXShift = 0;
   std::int64_t FDragYShift = 0;
 };

@@ -1,6 +1,5 @@
 #include "app/FileCommands.h"
 
-#include "app/ChartView.h"
 #include "app/Command.h"
 #include "app/CommandFailure.h"
 #include "app/EventBoundary.h"
@@ -8,18 +7,18 @@
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/ProgressWait.h"
-#include "app/SDIApp.h"
+#include "app/PageMarks.h"
+#include "app/SourceTextState.h"
+#include "app/ViewCommands.h"
+#include "app/WindowPages.h"
+#include "app/WindowServices.h"
 #include "app/ScreenPlacement.h"
-#include "app/SkewPage.h"
-#include "app/SourceMemoText.h"
-#include "app/SourceView.h"
 #include "app/surface/ChartPicture.h"
 #include "app/surface/FigurePainter.h"
 #include "charts/Figure.h"
 #include "charts/FigureSvg.h"
-#include "charts/WalkData.h"
-#include "charts/WalkLocator.h"
 #include "intake/Extraction.h"
+#include "intake/SourceFilePatterns.h"
 #include "intake/SourceOpener.h"
 #include "intake/SourceRecord.h"
 #include "intake/SourceText.h"
@@ -85,30 +84,29 @@ QString QtFileFilter(const QString& AFilter) {
   return Entries.join(QStringLiteral(";;"));
 }
 
-TFileCommands::TFileCommands(TSDIAppForm& AForm) : FForm(AForm) {}
-
 void TFileCommands::New() {
   const std::string Program =
       QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
   // Each copy started from this window opens a step further below and to the right than the
   // one before, so that copies started quickly do not stack up; wrapping to stay on the screen.
   constexpr QPoint Step(32, 32);
-  const QScreen* Screen = FForm.screen();
+  const QWidget& Window = FParts.Window.Window();
+  const QScreen* Screen = Window.screen();
   ++FCopiesStarted;
-  const QPoint Place = Screen
-                           ? CascadePlace(FForm.pos(), FCopiesStarted, Step,
-                                          FForm.frameGeometry().size(), Screen->availableGeometry())
-                           : FForm.pos() + Step * FCopiesStarted;
+  const QPoint Place = Screen ? CascadePlace(Window.pos(), FCopiesStarted, Step,
+                                             Window.frameGeometry().size(),
+                                             Screen->availableGeometry())
+                              : Window.pos() + Step * FCopiesStarted;
   const std::vector<std::string> Arguments{"--place=" + std::to_string(Place.x()) + "," +
                                            std::to_string(Place.y())};
-  if (const int Error = FForm.FServices.Launcher->StartDetached(Program, Arguments); Error != 0) {
+  if (const int Error = FParts.Services.Launcher->StartDetached(Program, Arguments); Error != 0) {
     throw TLaunchError(Program, Error);
   }
 }
 
 void TFileCommands::Open() {
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->OpenFileName(
-      TSDIAppForm::QtFilter(QString::fromUtf8(TSDIAppForm::OpenDialogFilter)));
+  const std::optional<QString> Chosen = FParts.Services.Dialogs->OpenFileName(
+      QtFileFilter(QString::fromUtf8(SourceOpenDialogFilter)));
   if (Chosen) {
     OpenFile(*Chosen);
   }
@@ -131,52 +129,35 @@ void TFileCommands::OpenFile(const QString& APath) {
   // The bytes become the memo's text in one step; the extraction keeps the bytes themselves,
   // so every ASCII byte reaches the working lines unchanged whatever the decoding shows.
   // Should taking the bytes into the memo fail, the next redraw extracts the taken text again.
-  TSequenceStore& Store = FForm.FSession.Store();
   const std::optional<std::string> NoLetters =
       Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
-  FForm.FJoined = TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()};
+  FParts.Marks.SetJoined(TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()});
   const QString Record = ChosenRecordName(*Source);
-  FForm.FFeatures.Take(ReadFeatureTable(Source->ShownText()));
-  // The view of a long text reads the store's text in place: it lets go of it first.
-  FForm.SourceView->Clear();
-  Store.TakeSourceText(std::move(*Source).TakeShownText(), Made);
+  FParts.Marks.TakeFeatures(ReadFeatureTable(Source->ShownText()));
+  FParts.Source.TakeOpened(std::move(*Source).TakeShownText(), Made,
+                           FParts.Tabs.ActivePage() == &FParts.SourceSheet);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
   // another, and the bars start from their start-up ranges before its walks widen them.
-  FForm.FSession.ZeroPicRect();
-  // Each chart page shows the new file at 1:1, as at start-up, whatever the last file's zoom;
-  // the bars keep their offsets, as opening a file always has.
-  for (TChartView* View : {FForm.PanelImage, FForm.PanelImageM}) {
-    TViewTransform ActualSize = View->Transform(1);
-    ActualSize.Zoom = 1;
-    View->SetView(ActualSize);
-    View->ResetScrollRanges();
+  FParts.Session.ZeroPicRect();
+  for (const std::unique_ptr<TWindowPage>& Page : FParts.Pages.All()) {
+    Page->StartNewFile();
   }
-  if (MemoTakesAtOnce(Store.SourceText()) ||
-      FForm.PageControl->ActivePage() == FForm.TabSheetSource) {
-    FForm.ShowSourceInMemo();
-  } else {
-    // The memo shows nothing of the old text; the new one waits for its page, and meanwhile
-    // the store's copy is the source text.
-    FForm.MemoSource->clear();
-    Store.AcceptSourceEdits();
-    FForm.FMemoPending = true;
-  }
-  FForm.setWindowTitle(Shown + (Record.isEmpty() ? QString() : QStringLiteral(": ") + Record) +
+  FParts.Window.Window().setWindowTitle(Shown + (Record.isEmpty() ? QString() : QStringLiteral(": ") + Record) +
                        QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
   FOpenPath = QFileInfo(APath).absoluteFilePath();
   FFigureTitle = Shown + (Record.isEmpty() ? QString() : QStringLiteral(" (") + Record + u')');
-  FForm.ExtractSequences();
-  ShowInSection(*FForm.StatusNote,
-                NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
-                : Record.isEmpty() ? FForm.FFeatures.Note()
-                                   : QStringLiteral("Record ") + Record +
-                                         (FForm.FFeatures.Note().isEmpty()
-                                              ? QString()
-                                              : QStringLiteral(". ") + FForm.FFeatures.Note()));
-  FForm.DrawBothCharts();
-  if (FForm.ViewFitNewFiles1->isChecked()) {
-    FForm.FViewCommands->FitEveryPage();
+  FParts.Window.ExtractSequences();
+  const QString FeaturesNote = FParts.Marks.Features().Note();
+  FParts.Window.ShowNote(
+      NoLetters          ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
+      : Record.isEmpty() ? FeaturesNote
+                         : QStringLiteral("Record ") + Record +
+                               (FeaturesNote.isEmpty() ? QString()
+                                                       : QStringLiteral(". ") + FeaturesNote));
+  FParts.Window.DrawBothCharts();
+  if (FParts.FitNewFiles.isChecked()) {
+    FParts.View.FitEveryPage();
   }
 }
 
@@ -184,7 +165,7 @@ std::shared_ptr<TSourceOpener> TFileCommands::ReadSource(const std::string& ANam
                                                          const QString& AShown) {
   std::shared_ptr<TSourceOpener> Source;
   try {
-    Source = FForm.FWait->Run(
+    Source = FParts.Wait.Run(
         QStringLiteral("Reading %1").arg(AShown), [AName](TWorkProgress& AProgress) {
           TReadOptions Options;
           Options.Progress = [&AProgress](std::uint64_t ADone, std::uint64_t ATotal) {
@@ -202,7 +183,7 @@ std::shared_ptr<TSourceOpener> TFileCommands::ReadSource(const std::string& ANam
   // A file of several records: the usual reading takes all of a FASTA file's records joined
   // and the first of a GenBank file's; the user may choose another.
   if (Source->OffersChoice()) {
-    const std::optional<int> Choice = FForm.FServices.Dialogs->ChooseRecord(
+    const std::optional<int> Choice = FParts.Services.Dialogs->ChooseRecord(
         AShown, Source->Records(), Source->Joinable(), Source->UsualChoice());
     if (!Choice) {
       return nullptr;
@@ -216,7 +197,7 @@ std::shared_ptr<const TSequenceStrings>
 TFileCommands::ExtractOnWorker(const QString& AShown,
                                const std::shared_ptr<const TSourceOpener>& ASource) {
   try {
-    return FForm.FWait->Run(
+    return FParts.Wait.Run(
         QStringLiteral("Extracting the letters of %1").arg(AShown), [ASource](TWorkProgress&) {
           return std::make_shared<const TSequenceStrings>(ASource->SequenceStrings());
         });
@@ -230,13 +211,12 @@ void TFileCommands::Save() {
   // strings of the latest extraction. The dialog runs an event loop, in which a redraw may
   // build the chart again; the command holds on to the chart it built, which stays as it is
   // until written.
-  const int Scale = FForm.UpDownScale->Position();
-  const TDrawnChart Chart = FForm.BuildRalvane(Scale, Scale, false);
+  const TDrawnChart Chart = FParts.Window.BuildSavedChart();
 
   // The platform dialog asks before it lets an existing file be chosen; the name is used as
   // chosen, no extension added.
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->SaveFileName(
-      TSDIAppForm::QtFilter(QString::fromUtf8(TSDIAppForm::SaveDialogFilter)));
+  const std::optional<QString> Chosen =
+      FParts.Services.Dialogs->SaveFileName(QtFileFilter(QString::fromUtf8(SaveDialogFilter)));
   if (!Chosen) {
     return;
   }
@@ -244,26 +224,23 @@ void TFileCommands::Save() {
 }
 
 void TFileCommands::ExportImage() {
-  const TSkewPage* Skew = FForm.ShownSkewPage();
-  TChartPage* Page = FForm.ShownPage();
-  const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
-  if (Skew == nullptr && !Chart) {
+  TWindowPage* Page = FParts.Pages.Shown();
+  if (Page == nullptr || !Page->HasPicture()) {
     return;
   }
-  const std::optional<TImageExportChoice> Choice = FForm.FServices.Dialogs->ImageExportChoice(
-      (Skew ? Skew->PaintBox : Page->View().PaintBox)->size());
+  TFileDialogs& Dialogs = *FParts.Services.Dialogs;
+  const std::optional<TImageExportChoice> Choice = Dialogs.ImageExportChoice(Page->BoxSize());
   if (!Choice || Choice->Size.isEmpty()) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
-      TSDIAppForm::QtFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")),
+  const std::optional<QString> Chosen = Dialogs.ExportFileName(
+      QtFileFilter(QStringLiteral("PNG image (*.png)|*.png|All Files (*.*)|*.*")),
       SuggestedName(QStringLiteral("png")));
   if (!Chosen) {
     return;
   }
   const QSize Size = Choice->Size;
-  const QImage Image =
-      Skew ? Skew->Image(Size, Choice->WholeWalk) : ChartPageImage(*Page, Chart, *Choice);
+  const QImage Image = Page->Image(*Choice);
   if (Image.isNull()) {
     throw std::runtime_error("Unable to make a PNG image of " + std::to_string(Size.width()) +
                              " x " + std::to_string(Size.height()) + " pixels");
@@ -272,15 +249,13 @@ void TFileCommands::ExportImage() {
 }
 
 void TFileCommands::ExportFigure() {
-  TChartPage* Page = FForm.ShownPage();
-  const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
-  const TSkewPage* Skew = FForm.ShownSkewPage();
-  if (!Chart && (Skew == nullptr || Skew->Table().empty())) {
+  TWindowPage* Page = FParts.Pages.Shown();
+  if (Page == nullptr || !Page->HasFigure()) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
-      TSDIAppForm::QtFilter(QStringLiteral("SVG figure (*.svg)|*.svg|PDF figure (*.pdf)|*.pdf|"
-                                           "PNG figure (*.png)|*.png|All Files (*.*)|*.*")),
+  const std::optional<QString> Chosen = FParts.Services.Dialogs->ExportFileName(
+      QtFileFilter(QStringLiteral("SVG figure (*.svg)|*.svg|PDF figure (*.pdf)|*.pdf|"
+                                  "PNG figure (*.png)|*.png|All Files (*.*)|*.*")),
       SuggestedName(QStringLiteral("svg")));
   if (!Chosen) {
     return;
@@ -292,10 +267,7 @@ void TFileCommands::ExportFigure() {
                                  : FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
   const std::string Title =
       (FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle).toStdString();
-  const TFigure Figure =
-      Chart ? WalkFigure(*Chart, FForm.UpDownScale->Position(), Style, Title,
-                         FForm.PictureOf(*Page, Chart).Overlays.Marks)
-            : SkewPlotFigure(Skew->Table(), Skew->Counts().Positions(), Style, Title);
+  const TFigure Figure = Page->Figure(Style, Title);
   if (Png) {
     const QImage Image = FigureImage(Figure, QSize(FigureImageWidth, FigureImageHeight));
     if (Image.isNull()) {
@@ -313,65 +285,21 @@ void TFileCommands::ExportFigure() {
   }
 }
 
-QImage TFileCommands::ChartPageImage(TChartPage& APage,
-                                     const std::shared_ptr<const TWalkChart>& AChart,
-                                     const TImageExportChoice& AChoice) {
-  const TChartView& View = APage.View();
-  const TChartPicture Picture = FForm.PictureOf(APage, AChart);
-  // The view as it stands, kept about its middle when the image has another size; or the whole
-  // page fitted as Whole Walk fits it.
-  TViewTransform Transform = APage.Transform();
-  const QSize Size = AChoice.Size;
-  if (AChoice.WholeWalk) {
-    Transform = APage.WholeWalk(*AChart, Size);
-  } else {
-    Transform.XShift -= (Size.width() - View.PaintBox->width()) / 2;
-    Transform.YShift -= (Size.height() - View.PaintBox->height()) / 2;
-    Transform.YShift += Size.height() - View.PaintBox->height();
-  }
-  return PictureImage(Picture, Transform, Size);
-}
-
 void TFileCommands::ExportData() {
-  const TSkewPage* Skew = FForm.ShownSkewPage();
-  TChartPage* Page = FForm.ShownPage();
-  const std::shared_ptr<const TWalkChart> Chart = Page ? FForm.ChartOf(*Page) : nullptr;
-  if (Skew == nullptr && !Chart) {
+  TWindowPage* Page = FParts.Pages.Shown();
+  if (Page == nullptr || !Page->HasPicture()) {
     return;
   }
-  const std::optional<QString> Chosen = FForm.FServices.Dialogs->ExportFileName(
-      TSDIAppForm::QtFilter(
-          QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")),
+  const std::optional<QString> Chosen = FParts.Services.Dialogs->ExportFileName(
+      QtFileFilter(QStringLiteral("Tab-separated values (*.tsv)|*.tsv|All Files (*.*)|*.*")),
       SuggestedName(QStringLiteral("tsv")));
-  if (!Chosen) {
-    return;
+  if (Chosen) {
+    Page->WriteData(QFile::encodeName(*Chosen).toStdString(), *FParts.Services.Dialogs);
   }
-  if (Skew != nullptr) {
-    // The skew table at the page's Window and Step, as ralvane-export --skew writes it.
-    TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
-    WriteSkewTable(File.Stream(), Skew->Counts(), Skew->Windows());
-    File.Commit();
-    return;
-  }
-  const std::optional<std::uint64_t> Every = FForm.FServices.Dialogs->WalkDataEvery();
-  if (!Every) {
-    return;
-  }
-  const TSequenceStrings& Sequences = *FForm.FSession.Store().Sequences();
-  const TWalkedStrings Walked = TWalkLocator(*Chart).WalkedStrings(Sequences);
-  TAtomicFile File(QFile::encodeName(*Chosen).toStdString());
-  if (Page->WholeSequence()) {
-    WriteSelvaneWalkData(File.Stream(), Walked.Strings[0], Walked.Settings, *Every,
-                         Sequences.Positions);
-  } else {
-    WriteRalvaneWalkData(File.Stream(), Walked.Strings, Walked.Settings, *Every,
-                         Sequences.Positions);
-  }
-  File.Commit();
 }
 
 void TFileCommands::OpenRecent(const QString& APath) {
-  TFileDialogs& Dialogs = *FForm.FServices.Dialogs;
+  TFileDialogs& Dialogs = *FParts.Services.Dialogs;
   RunWarningOfFailure(Dialogs, [&] {
     try {
       OpenFile(APath);
@@ -397,11 +325,8 @@ QString TFileCommands::SuggestedName(const QString& AEnding) const {
     Base.chop(3);
   }
   Base = Base.isEmpty() ? QStringLiteral("walk") : QFileInfo(Base).completeBaseName();
-  const TChartPage* Page = FForm.ShownPage();
-  const QString Kind = Page == nullptr         ? QStringLiteral("_skew.")
-                       : Page->WholeSequence() ? QStringLiteral("_whole.")
-                                               : QStringLiteral("_frames.");
-  const QString Name = Base + Kind + AEnding;
+  const TWindowPage* Page = FParts.Pages.Shown();
+  const QString Name = Base + (Page ? Page->FileSuffix() : QString()) + u'.' + AEnding;
   return FOpenPath.isEmpty() ? Name : QFileInfo(FOpenPath).dir().filePath(Name);
 }
 
@@ -424,14 +349,14 @@ void TFileCommands::RememberRecentFile(const QString& APath) {
 }
 
 void TFileCommands::StoreAndShowRecentFiles() {
-  if (FForm.FServices.Memory) {
-    FForm.FServices.Memory->SetRecentFiles(FRecentFiles);
+  if (FParts.Services.Memory) {
+    FParts.Services.Memory->SetRecentFiles(FRecentFiles);
   }
   ShowRecentFiles();
 }
 
 void TFileCommands::ShowRecentFiles() {
-  QMenu& Menu = *FForm.File1;
+  QMenu& Menu = FParts.FileMenu;
   for (QAction* Entry : FRecentEntries) {
     Menu.removeAction(Entry);
     delete Entry;
@@ -441,7 +366,7 @@ void TFileCommands::ShowRecentFiles() {
     return;
   }
   // Before the separator that precedes Exit.
-  QAction* Before = Menu.actions().at(Menu.actions().indexOf(FForm.FileExit1) - 1);
+  QAction* Before = Menu.actions().at(Menu.actions().indexOf(&FParts.Exit) - 1);
   // A long name keeps its start and its ending; the status tip has the whole path.
   const QFontMetrics Metrics(Menu.font());
   const int LongestName = Metrics.averageCharWidth() * RecentNameCharacters;
@@ -451,7 +376,7 @@ void TFileCommands::ShowRecentFiles() {
     Name.replace(u'&', QStringLiteral("&&"));
     auto* Entry = new QAction(QStringLiteral("&%1 %2").arg(I + 1).arg(Name), &Menu);
     Entry->setStatusTip(VisibleText(Path));
-    QObject::connect(Entry, &QAction::triggered, &FForm,
+    QObject::connect(Entry, &QAction::triggered, &Menu,
                      [this, Path] { TEventBoundary::Run([this, Path] { OpenRecent(Path); }); });
     Menu.insertAction(Before, Entry);
     FRecentEntries.push_back(Entry);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ChartPage.h"
 #include "intake/Nucleotides.h"
+#include "session/ChartSession.h"
 
 #include <QImage>
 #include <QString>
@@ -13,16 +13,25 @@
 #include <vector>
 
 class QAction;
-struct TImageExportChoice;
+class QMenu;
+class QWidget;
+class TChartSession;
+class TPageControl;
+class TPageMarks;
+class TProgressWait;
 class TSourceOpener;
-class TSDIAppForm;
-class TSkewPage;
-struct TFigure;
-struct TFigureStyle;
+class TSourceTextState;
+class TTabSheet;
+class TViewCommands;
+class TWindowPages;
+struct TWindowServices;
 
 // A "Description|pattern; pattern|..." filter string in the form Qt's file dialogs take.
 // The pattern "*.*" becomes "*", so that every file shows, also names without a dot.
 QString QtFileFilter(const QString& AFilter);
+
+// The filters of File, Save's dialog.
+inline constexpr const char* SaveDialogFilter = "SVG (*.svg)|*.svg|All Files (*.*)|*.*";
 
 // AText with each control character (a line break, a tab, ...) shown as its visible symbol.
 QString VisibleText(QString AText);
@@ -32,14 +41,48 @@ QString ChosenRecordName(const TSourceOpener& ASource);
 // The name of the file APath, as the window shows it (VisibleText).
 QString ShownFileName(const QString& APath);
 
+// What the file commands ask of the window they work in: the window itself (its place for the
+// copies File, New starts, its title), its intake and drawing, and the status bar's note.
+class TFileWindow {
+public:
+  virtual ~TFileWindow() = default;
+  virtual QWidget& Window() = 0;
+  // The sequence strings made again from the source text, the size report shown.
+  virtual void ExtractSequences() = 0;
+  // Both charts drawn afresh (the full redraw).
+  virtual void DrawBothCharts() = 0;
+  virtual void ShowNote(const QString& ANote) = 0;
+  // The three-frame chart as File, Save writes it, built with every effect of a build.
+  virtual TDrawnChart BuildSavedChart() = 0;
+};
+
+// The parts of the window the file commands work on.
+struct TFileCommandsParts {
+  TFileWindow& Window;
+  TWindowServices& Services;
+  TChartSession& Session;
+  TProgressWait& Wait;
+  TSourceTextState& Source;
+  TWindowPages& Pages;
+  TPageMarks& Marks;
+  TViewCommands& View;
+  // The File menu (the recent files go before the separator that precedes Exit), and whether a
+  // new file is fitted into the view (View, Fit New Files).
+  QMenu& FileMenu;
+  QAction& Exit;
+  const QAction& FitNewFiles;
+  // The tab that shows the Source page.
+  const TPageControl& Tabs;
+  const TTabSheet& SourceSheet;
+};
+
 // The window's file commands: File, New, Open, Save, Export Image, Export Figure and Export Walk
-// Data, the
-// recent files in the File menu, and opening a dropped file. Each reads what it needs of the
-// window and hands the window what came of it; errors reach the caller (an event's error
-// report). The window owns the commands and outlives them.
+// Data, the recent files in the File menu, and opening a dropped file. Each reads what it needs
+// of the window's parts and hands them what came of it; errors reach the caller (an event's error
+// report). The window owns the commands and the parts, and outlives them.
 class TFileCommands {
 public:
-  explicit TFileCommands(TSDIAppForm& AForm);
+  explicit TFileCommands(TFileCommandsParts AParts) : FParts(AParts) {}
 
   void New();
   // Asks for a file and opens it.
@@ -79,10 +122,6 @@ private:
   void Forget(const QString& APath);
   // Keeps the list of recent files for the next start and shows it in the File menu.
   void StoreAndShowRecentFiles();
-  // The image Export Image writes of a chart page: as the view shows it, kept about its middle,
-  // or the whole walk fitted, as AChoice says.
-  QImage ChartPageImage(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart,
-                        const TImageExportChoice& AChoice);
   // The name offered for an export of the page shown: the open file's name without its endings,
   // "_frames", "_whole" or "_skew" and AEnding ("ecoli_frames.png"), in that file's folder;
   // "walk_..." without one.
@@ -90,7 +129,7 @@ private:
   // How long a recent file's name may be in the File menu, in average characters.
   static constexpr int RecentNameCharacters = 48;
 
-  TSDIAppForm& FForm;
+  TFileCommandsParts FParts;
   std::vector<QString> FRecentFiles;
   std::vector<QAction*> FRecentEntries; // the menu entries and their separator
   QString FOpenPath;                    // the file shown, as an absolute path

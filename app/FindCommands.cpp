@@ -5,7 +5,10 @@
 #include "app/PageControl.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
-#include "app/SDIApp.h"
+#include "app/PageMarks.h"
+#include "app/ViewCommands.h"
+#include "app/WindowPages.h"
+#include "session/SequenceStore.h"
 #include "charts/FindQuery.h"
 #include "charts/Motif.h"
 #include "charts/MotifSearch.h"
@@ -50,14 +53,14 @@ TFindCommands::~TFindCommands() {
 }
 
 void TFindCommands::Make() {
-  FDialog = new TFindDialog(&FForm);
+  FDialog = new TFindDialog(&FParts.Window);
   FDialog->OnTextChange = [this] { Filter(); };
   FDialog->OnEnter = [this] { Enter(); };
   FDialog->OnSeekMotif = [this] { SeekMotif(); };
   FDialog->OnChoose = [this](int ARow) { Choose(static_cast<std::size_t>(ARow)); };
   // F3 and Shift+F3 step through the results from the dialog too.
-  FDialog->addAction(FForm.EditFindNext1);
-  FDialog->addAction(FForm.EditFindPrevious1);
+  FDialog->addAction(&FParts.FindNext);
+  FDialog->addAction(&FParts.FindPrevious);
 }
 
 void TFindCommands::Find() {
@@ -93,12 +96,12 @@ void TFindCommands::Step(int ADirection) {
 }
 
 const TFoundOverlay* TFindCommands::Overlay() const {
-  const bool Current = FRevision == FForm.FSession.Store().Revision();
+  const bool Current = FRevision == FParts.Store.Revision();
   return Current && (FOverlay.Letter != 0 || !FOverlay.Hits.empty()) ? &FOverlay : nullptr;
 }
 
 void TFindCommands::ForgetStale() {
-  const std::uint64_t Revision = FForm.FSession.Store().Revision();
+  const std::uint64_t Revision = FParts.Store.Revision();
   if (FRevision != Revision) {
     FRevision = Revision;
     FResults.clear();
@@ -121,13 +124,13 @@ void TFindCommands::ShowResults(std::vector<TResult> AResults,
 void TFindCommands::Filter() {
   // Anything found belongs to the sequence shown now.
   ForgetStale();
-  const TSequenceStrings& Strings = *FForm.FSession.Store().Sequences();
+  const TSequenceStrings& Strings = *FParts.Store.Sequences();
   FMotifWord.reset();
   FDialog->MotifButton()->setEnabled(false);
   TFindQuery Query;
   try {
     Query = ParseFindQuery(FDialog->Field()->text().toStdString(),
-                           TFindRecords{FForm.FJoined.Starts, FForm.FJoined.Names},
+                           TFindRecords{FParts.Marks.Joined().Starts, FParts.Marks.Joined().Names},
                            Strings.Positions.Positions());
   } catch (const TFindError& AError) {
     ShowResults({}, {}, QString::fromUtf8(AError.what()));
@@ -141,8 +144,8 @@ void TFindCommands::Filter() {
                 {{QStringLiteral("Position"), Where, {}, {}}},
                 QStringLiteral("Enter centres position %1").arg(Where));
   } else {
-    const std::vector<TFeature>& All = FForm.FFeatures.All();
-    const std::vector<std::size_t> Found = FForm.FFeatures.Search().Find(Query.Word);
+    const std::vector<TFeature>& All = FParts.Marks.Features().All();
+    const std::vector<std::size_t> Found = FParts.Marks.Features().Search().Find(Query.Word);
     std::vector<TResult> Results;
     std::vector<TFindDialog::TRow> Rows;
     Results.reserve(Found.size());
@@ -197,7 +200,7 @@ void TFindCommands::SeekMotif() {
   std::vector<TFindDialog::TRow> Rows;
   std::size_t Plus = 0;
   ForEachMotifHit(
-      Motif, FForm.FSession.Store().SourceText(),
+      Motif, FParts.Store.SourceText(),
       [&](const TMotifHit& AHit, std::string_view AMatch) {
         Hits.push_back(AHit);
         Plus += AHit.Strand == msPlus;
@@ -245,15 +248,15 @@ void TFindCommands::Choose(std::size_t AResult) {
 }
 
 TChartPage& TFindCommands::PageToCentre() {
-  if (TChartPage* Page = FForm.ShownPage()) {
+  if (auto* Page = dynamic_cast<TChartPage*>(FParts.Pages.Shown())) {
     return *Page;
   }
-  FForm.PageControl->SetActivePage(FForm.TabSheetRalvane);
-  return FForm.RalvanePage();
+  FParts.Tabs.SetActivePage(&FParts.FramesPage.Sheet());
+  return FParts.FramesPage;
 }
 
 void TFindCommands::CentreOn(std::uint64_t APosition, const std::string& ALabel) {
-  const TLetterPositions& Positions = FForm.FSession.Store().Sequences()->Positions;
+  const TLetterPositions& Positions = FParts.Store.Sequences()->Positions;
   const std::uint64_t Letter = Positions.LetterAt(APosition);
   const QString Where = Grouped(static_cast<std::int64_t>(APosition));
   if (Letter == 0 || Letter > Positions.Letters()) {
@@ -261,14 +264,14 @@ void TFindCommands::CentreOn(std::uint64_t APosition, const std::string& ALabel)
     return;
   }
   TChartPage& Page = PageToCentre();
-  std::shared_ptr<const TWalkChart> Chart = FForm.ChartOf(Page);
+  std::shared_ptr<const TWalkChart> Chart = Page.BuiltChart();
   std::optional<TWalkPoint> At =
       Chart ? WalkSteppingOn(TWalkLocator(*Chart), Letter) : std::nullopt;
-  if (!At && (FForm.UpDownPosition->Position() != 1 || FForm.UpDownLength->Position() != 0)) {
+  if (!At && (FParts.Position.Position() != 1 || FParts.Length.Position() != 0)) {
     // The walks begin or end short of the letter: from now on they run over the whole sequence.
-    FForm.UpDownLength->SetPosition(0);
-    FForm.UpDownPosition->SetPosition(1);
-    Chart = FForm.ChartOf(Page);
+    FParts.Length.SetPosition(0);
+    FParts.Position.SetPosition(1);
+    Chart = Page.BuiltChart();
     At = Chart ? WalkSteppingOn(TWalkLocator(*Chart), Letter) : std::nullopt;
   }
   if (!At) {
@@ -280,7 +283,7 @@ void TFindCommands::CentreOn(std::uint64_t APosition, const std::string& ALabel)
   ++FOverlay.Revision;
   const TPagePoint Point = TWalkLocator(*Chart).PointsAt(At->Walk, {At->Point}).front();
   Page.View().SetView(CentredOn(Page, Point));
-  FForm.FViewCommands->ShowZoom();
+  FParts.View.ShowZoom();
   Changed();
 }
 
@@ -291,6 +294,5 @@ void TFindCommands::Note(const QString& ANote) {
 }
 
 void TFindCommands::Changed() {
-  FForm.RepaintPage(FForm.RalvanePage());
-  FForm.RepaintPage(FForm.SelvanePage());
+  FParts.Marks.SetFound(Overlay());
 }

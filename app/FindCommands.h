@@ -9,8 +9,32 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QWidget;
 class TChartPage;
-class TSDIAppForm;
+class TPageControl;
+class TPageMarks;
+class TPairedSpinner;
+class TSequenceStore;
+class TViewCommands;
+class TWindowPages;
+
+// The parts of the window Edit, Find works on: the window (the dialog's owner) and its Find Next
+// and Find Previous commands, the store's sequence, the marks, the pages (the three-frame page
+// shown when the page shown has no walks), the walks' Position and Length, the View commands.
+struct TFindCommandsParts {
+  QWidget& Window;
+  QAction& FindNext;
+  QAction& FindPrevious;
+  const TSequenceStore& Store;
+  TPageMarks& Marks;
+  const TWindowPages& Pages;
+  TPageControl& Tabs;
+  TChartPage& FramesPage;
+  TPairedSpinner& Position;
+  TPairedSpinner& Length;
+  TViewCommands& View;
+};
 
 // Edit, Find, Find Next and Find Previous: the Find dialog's text read as a position, a name or
 // a motif (ParseFindQuery), the features and motif hits it finds listed, and the item chosen
@@ -19,7 +43,7 @@ class TSDIAppForm;
 // window owns the commands and outlives them.
 class TFindCommands {
 public:
-  explicit TFindCommands(TSDIAppForm& AForm) : FForm(AForm) {}
+  explicit TFindCommands(TFindCommandsParts AParts) : FParts(AParts) {}
   // The dialog, which the window owns, reports to no one from now on.
   ~TFindCommands();
   TFindCommands(const TFindCommands&) = delete;
@@ -67,10 +91,10 @@ private:
   void ShowResults(std::vector<TResult> AResults, const std::vector<TFindDialog::TRow>& ARows,
                    const QString& ANote);
   void Note(const QString& ANote);
-  // Both pages painted again with the overlay as it now is.
+  // The marks take the overlay as it now is.
   void Changed();
 
-  TSDIAppForm& FForm;
+  TFindCommandsParts FParts;
   TFindDialog* FDialog = nullptr;
   std::vector<TResult> FResults;
   std::optional<std::size_t> FCurrent;

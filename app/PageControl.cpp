@@ -24,6 +24,12 @@ void TPageControl::AddPage(TTabSheet* APage, const QString& ACaption) {
   FWriting = false;
 }
 
+TTabSheet& TPageControl::NewSheet(const QString& ACaption) {
+  auto* Sheet = new TTabSheet(this);
+  AddPage(Sheet, ACaption);
+  return *Sheet;
+}
+
 TTabSheet* TPageControl::ActivePage() const {
   return static_cast<TTabSheet*>(currentWidget());
 }

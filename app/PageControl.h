@@ -23,6 +23,8 @@ public:
 
   // The page becomes owned by the control.
   void AddPage(TTabSheet* APage, const QString& ACaption);
+  // A new page after the others, owned by the control.
+  TTabSheet& NewSheet(const QString& ACaption);
   TTabSheet* ActivePage() const;
   // Makes Page current without running any handler.
   void SetActivePage(TTabSheet* APage);

@@ -19,6 +19,8 @@
 #include "app/ScreenPlacement.h"
 #include "app/ScrollBarControl.h"
 #include "app/SkewPage.h"
+#include "app/SkewPlotPage.h"
+#include "app/SourceTextState.h"
 #include "app/SourceMemoText.h"
 #include "app/SourceView.h"
 #include "app/TextField.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,11 +74,9 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
 
   CreateControls(*this);
   FWait = std::make_unique<TProgressWait>(*this, *StatusWork, *StatusProgress, *StatusCancel);
-  FPages = {std::make_unique<TChartPage>(*PanelImage, false),
-            std::make_unique<TChartPage>(*PanelImageM, true)};
-  FFileCommands = std::make_unique<TFileCommands>(*this);
-  FViewCommands = std::make_unique<TViewCommands>(*this);
-  FFindCommands = std::make_unique<TFindCommands>(*this);
+  FSource = std::make_unique<TSourceTextState>(*MemoSource, *SourceView, FSession.Store());
+  MakePages();
+  MakeCommands();
   ConnectEvents();
 
   // The client area (everything below the menu bar) is 584 x 527; the window's top-left is
@@ -101,6 +102,64 @@ TSDIAppForm::TSDIAppForm(TWindowServices AServices, QWidget* AParent)
 
 TSDIAppForm::~TSDIAppForm() {
   SilenceEvents();
+}
+
+void TSDIAppForm::MakePages() {
+  FPages = std::make_unique<TWindowPages>(*PageControl);
+  const TSequenceStore& Store = FSession.Store();
+  FFramesPage = &FPages->Add(std::make_unique<TChartPage>(
+      TChartPageParts{*PageControl, *TabSheetRalvane, *PanelImage, Store, FMarks,
+                      [this] { DrawRalvaneAtBars(); }, nullptr},
+      false));
+  FWholePage = &FPages->Add(std::make_unique<TChartPage>(
+      TChartPageParts{*PageControl, *TabSheetSelvane, *PanelImageM, Store, FMarks,
+                      [this] {
+                        DrawSelvane(ScrollBarHM->Position(), ScrollBarVM->Position(),
+                                    UpDownScale->Position(), UpDownScale->Position());
+                      },
+                      [this] { return FSkewPlot->TurnsRows(); }},
+      true));
+  FSkewPlot = &FPages->Add(
+      std::make_unique<TSkewPlotPage>(*PageControl, *TabSheetSkew, *SkewPage, Store, FMarks));
+
+  // The legend first: the frames are repainted in the colours it shows.
+  FMarks.Follow([this](TMarkChange AChange) {
+    if (AChange == TMarkChange::FrameColours) {
+      ShowLegendOfFrames();
+    }
+  });
+  for (const std::unique_ptr<TWindowPage>& Owned : FPages->All()) {
+    TWindowPage* Page = Owned.get();
+    FMarks.Follow([Page](TMarkChange AChange) { Page->MarksChanged(AChange); });
+    Page->OnViewChange = [this] { FViewCommands->ShowZoom(); };
+    Page->OnPointerMove = [this, Page](QPointF AAt) {
+      const QString Readout = Page->Readout(AAt);
+      ShowInSection(*StatusPointer, Readout);
+      StatusPointer->setToolTip(Readout);
+      FMarks.PointAt(Page->PositionAt(AAt), Page->ShowsWalks());
+    };
+    Page->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
+    Page->OnClick = [this, Page](QPointF AAt) {
+      if (const auto Position = Page->PositionAt(AAt)) {
+        FMarks.SetMarkedLetter(Position);
+      }
+    };
+  }
+}
+
+void TSDIAppForm::MakeCommands() {
+  FViewCommands = std::make_unique<TViewCommands>(
+      *FPages, *StatusZoom,
+      std::vector<TCommand*>{ViewZoomIn1, ViewZoomOut1, ViewActualSize1, ViewWholeWalk1,
+                             ViewExtremes1, ViewSummary1},
+      FSummary);
+  FFileCommands = std::make_unique<TFileCommands>(
+      TFileCommandsParts{*this, FServices, FSession, *FWait, *FSource, *FPages, FMarks,
+                         *FViewCommands, *File1, *FileExit1, *ViewFitNewFiles1, *PageControl,
+                         *TabSheetSource});
+  FFindCommands = std::make_unique<TFindCommands>(TFindCommandsParts{
+      *this, *EditFindNext1, *EditFindPrevious1, FSession.Store(), FMarks, *FPages, *PageControl,
+      *FFramesPage, *UpDownPosition, *UpDownLength, *FViewCommands});
 }
 
 void TSDIAppForm::ConnectEvents() {
@@ -140,41 +199,11 @@ void TSDIAppForm::ConnectEvents() {
   };
 
   ConnectCommands();
-  for (TChartView* View : {PanelImage, PanelImageM}) {
-    View->OnViewChange = [this, View] {
-      RepaintPage(PageOf(*View));
-      FViewCommands->ShowZoom();
-    };
-    View->OnPointerMove = [this, View](QPointF AAt) {
-      const QString Readout = PointerReadout(*View, AAt);
-      ShowInSection(*StatusPointer, Readout);
-      StatusPointer->setToolTip(Readout);
-      PointAtLetter(PageOf(*View).PositionAt(AAt, *FSession.Store().Sequences()), false);
-    };
-    View->OnClick = [this, View](QPointF AAt) {
-      if (const auto Position = PageOf(*View).PositionAt(AAt, *FSession.Store().Sequences())) {
-        SetMarkedLetter(Position);
-      }
-    };
-    View->OnPointerLeave = [this] { ShowInSection(*StatusPointer, QString()); };
-  }
-
-  // Every change of the source text counts, so the text is read back only after one. A change
-  // also settles what the memo shows: a text still waiting for the page is then not put in.
-  FSourceWatch = connect(MemoSource->document(), &QTextDocument::contentsChanged, this, [this] {
-    FSession.Store().NoteSourceEdit();
-    FMemoPending = false;
-  });
   // A menu's hint goes with the menu: it does not stay once the menu is closed.
-  ConnectSkewPage();
   for (QMenu* Menu : {File1, Edit1, View1, Help1}) {
     connect(Menu, &QMenu::aboutToHide, this, [this] { ShowInSection(*StatusHint, QString()); });
   }
-  TabSheetSource->OnShow = [this] {
-    if (FMemoPending) {
-      ShowSourceInMemo();
-    }
-  };
+  TabSheetSource->OnShow = [this] { FSource->SourcePageShown(); };
 }
 
 void TSDIAppForm::SilenceEvents() {
@@ -182,18 +211,10 @@ void TSDIAppForm::SilenceEvents() {
   // or the application send on the way must no longer reach our handlers.
   FEditCommands.reset();
   FFindCommands.reset();
-  disconnect(FSourceWatch);
+  FSource.reset();
+  FMarks.Silence();
   SilenceControls(*this);
-  for (TChartView* View : {PanelImage, PanelImageM}) {
-    View->OnViewChange = nullptr;
-    View->OnPointerMove = nullptr;
-    View->OnPointerLeave = nullptr;
-    View->OnClick = nullptr;
-  }
-  SkewPage->OnPointerMove = nullptr;
-  SkewPage->OnPointerLeave = nullptr;
-  SkewPage->OnClick = nullptr;
-  SkewPage->OnViewChange = nullptr;
+  FPages.reset(); // the pages let go of their views' events
 }
 
 QString TSDIAppForm::QtFilter(const QString& AFilter) {
@@ -303,50 +324,6 @@ bool TSDIAppForm::event(QEvent* AEvent) {
   return QMainWindow::event(AEvent);
 }
 
-// --- The view of the chart pages
-
-TChartPage* TSDIAppForm::ShownPage() const {
-  const TTabSheet* Page = PageControl->ActivePage();
-  if (Page == TabSheetRalvane) {
-    return &RalvanePage();
-  }
-  return Page == TabSheetSelvane ? &SelvanePage() : nullptr;
-}
-
-TChartPage& TSDIAppForm::PageOf(const TChartView& AView) const {
-  return &AView == PanelImageM ? SelvanePage() : RalvanePage();
-}
-
-TChartPicture TSDIAppForm::PictureOf(TChartPage& APage,
-                                     const std::shared_ptr<const TWalkChart>& AChart) {
-  return APage.Picture(AChart,
-                       {ViewExtremes1->isChecked(), ViewFrameColours1->isChecked(),
-                        ViewFeatures1->isChecked() ? &FFeatures : nullptr, FFindCommands->Overlay(),
-                        FMarkedLetter, FPointedOnPlot ? FPointedLetter : std::nullopt},
-                       *FSession.Store().Sequences(), FJoined);
-}
-
-std::shared_ptr<const TWalkChart> TSDIAppForm::ChartOf(TChartPage& APage) {
-  std::shared_ptr<const TWalkChart> Chart = APage.Chart();
-  if (!Chart) {
-    RepaintPage(APage); // builds it
-    Chart = APage.Chart();
-  }
-  return Chart;
-}
-
-void TSDIAppForm::RepaintPage(TChartPage& APage) {
-  const std::shared_ptr<const TWalkChart> Chart = APage.Chart();
-  if (Chart) {
-    APage.View().Repaint(PictureOf(APage, Chart));
-  } else if (APage.WholeSequence()) {
-    DrawSelvane(ScrollBarHM->Position(), ScrollBarVM->Position(), UpDownScale->Position(),
-                UpDownScale->Position());
-  } else {
-    DrawRalvaneAtBars();
-  }
-}
-
 void TSDIAppForm::ViewZoomIn1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "ViewZoomIn1Execute");
   FViewCommands->ZoomIn();
@@ -369,23 +346,22 @@ void TSDIAppForm::ViewWholeWalk1Execute(QObject*) {
 
 void TSDIAppForm::ViewExtremes1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "ViewExtremes1Execute");
-  FViewCommands->Extremes();
+  FMarks.ShowExtremes(ViewExtremes1->isChecked());
 }
 
 void TSDIAppForm::ViewFrameColours1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "ViewFrameColours1Execute");
-  FViewCommands->FrameColours();
+  FMarks.ShowFrameColours(ViewFrameColours1->isChecked());
 }
 
 void TSDIAppForm::ViewFeatures1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "ViewFeatures1Execute");
-  RepaintPage(RalvanePage());
-  RepaintPage(SelvanePage());
+  FMarks.ShowFeatures(ViewFeatures1->isChecked());
 }
 
 void TSDIAppForm::ViewFeatureTypes1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "ViewFeatureTypes1Execute");
-  if (ChooseFeatureTypes(this, FFeatures)) {
+  if (ChooseFeatureTypes(this, FMarks.ChosenFeatures())) {
     ViewFeatures1->setChecked(true);
     ViewFeatures1Execute(ViewFeatureTypes1);
   }
@@ -407,19 +383,8 @@ void TSDIAppForm::EditFindPrevious1Execute(QObject*) {
 }
 
 QString TSDIAppForm::SummaryText() {
-  TChartPage* Page = ShownPage();
-  if (Page == nullptr) {
-    return ShownSkewPage() ? QString::fromStdString(SkewSummaryRows()) : QString();
-  }
-  const std::shared_ptr<const TWalkChart> Chart = Page->Chart();
-  if (!Chart) {
-    return QString::fromStdString(ExtremesTable({}, {}));
-  }
-  const TSequenceStrings& Sequences = *FSession.Store().Sequences();
-  return QString::fromStdString(
-             ExtremesTable(Page->Extremes(Chart, Sequences), Sequences.Positions) +
-             (Page->WholeSequence() ? SkewSummaryRows() : std::string())) +
-         ReplichoreRows(Sequences, FFeatures.All());
+  TWindowPage* Page = FPages->Shown();
+  return Page ? Page->SummaryText() : QString();
 }
 
 void TSDIAppForm::ViewSummary1Execute(QObject*) {
@@ -428,7 +393,7 @@ void TSDIAppForm::ViewSummary1Execute(QObject*) {
 }
 
 QString TSDIAppForm::PointerReadout(const TChartView& AView, QPointF AAt) const {
-  return PageOf(AView).Readout(AAt, *FSession.Store().Sequences(), FJoined, &FFeatures.Index());
+  return (&AView == PanelImageM ? FWholePage : FFramesPage)->Readout(AAt);
 }
 
 // --- Files and the window's place
@@ -486,4 +451,13 @@ void TSDIAppForm::FileExportData1Execute(QObject*) {
 void TSDIAppForm::HelpGuide1Execute(QObject*) {
   const TTraceScope Trace(FServices.Trace.get(), "HelpGuide1Execute");
   ShowHelpGuide(this);
+}
+
+void TSDIAppForm::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier &&
+      FMarks.MarkedLetter()) {
+    FMarks.SetMarkedLetter(std::nullopt);
+    return;
+  }
+  QMainWindow::keyPressEvent(AEvent);
 }

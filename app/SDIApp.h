@@ -3,9 +3,11 @@
 #include "app/ChartPage.h"
 #include "app/ChartView.h"
 #include "app/FileCommands.h"
+#include "app/PageMarks.h"
 #include "app/SDIAppControls.h"
 #include "app/ViewCommands.h"
 #include "app/WalkSummary.h"
+#include "app/WindowPages.h"
 #include "app/WindowServices.h"
 #include "charts/ChartSettings.h"
 #include "charts/WalkExtremes.h"
@@ -27,7 +29,8 @@ class QPlainTextEdit;
 class TEditCommands;
 class TFindCommands;
 class TProgressWait;
-class TSkewPage;
+class TSkewPlotPage;
+class TSourceTextState;
 class TvVectorialDocument;
 
 // The main window: the controls of TSDIAppControls, wired to the event handlers below. Each
@@ -35,13 +38,14 @@ class TvVectorialDocument;
 // the data store, the kept charts, the whole-sequence worker) and writes what comes back into
 // the controls: walked letters, scroll ranges, the status bar, the painted charts. Handlers run
 // synchronously through the control layer, so a handler that rewrites a field or moves a
-// scroll bar runs that control's handler inside itself.
-class TSDIAppForm : public QMainWindow, public TSDIAppControls {
+// scroll bar runs that control's handler inside itself. The pages of the sequence (TWindowPages)
+// share one model of marks (TPageMarks); the commands work on the parts they are given.
+class TSDIAppForm : public QMainWindow, public TSDIAppControls, private TFileWindow {
 public:
   // The open dialog's filters, in the form of one string per dialog.
   // The open dialog's filters name the compressed forms of each kind too.
   static constexpr const char* OpenDialogFilter = SourceOpenDialogFilter;
-  static constexpr const char* SaveDialogFilter = "SVG (*.svg)|*.svg|All Files (*.*)|*.*";
+  static constexpr const char* SaveDialogFilter = ::SaveDialogFilter;
 
   // Builds every control with its initial values, places the window, then runs FormCreate.
   explicit TSDIAppForm(TWindowServices AServices, QWidget* AParent = nullptr);
@@ -128,11 +132,13 @@ public:
 
   // The marked letter: a position marked on every page (a ring on the walks, a line on the skew
   // plot) until cleared; set by a click on a walk or the plot, cleared by Esc.
-  const std::optional<std::uint64_t>& MarkedLetter() const noexcept { return FMarkedLetter; }
-  void SetMarkedLetter(std::optional<std::uint64_t> APosition);
+  const std::optional<std::uint64_t>& MarkedLetter() const { return FMarks.MarkedLetter(); }
+  void SetMarkedLetter(std::optional<std::uint64_t> APosition) {
+    FMarks.SetMarkedLetter(APosition);
+  }
   // The letter the pointer is over on a walk (shown on the plot) or on the plot (shown on the
   // walks), as the last pointer move left it.
-  const std::optional<std::uint64_t>& PointedLetter() const noexcept { return FPointedLetter; }
+  const std::optional<std::uint64_t>& PointedLetter() const { return FMarks.PointedLetter(); }
 
 protected:
   void showEvent(QShowEvent* AEvent) override;
@@ -147,25 +153,27 @@ protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
-  // The commands work on the window's controls, pages and store.
-  friend class TFileCommands;
-  friend class TViewCommands;
-  friend class TFindCommands;
-
+  // Makes the pages of the sequence and has them follow the marks and report the pointer.
+  void MakePages();
+  void MakeCommands();
   // Connects the controls' events to their handlers; ConnectCommands (in SDIAppCommands.cpp)
   // the commands of the menus and the tool bar.
   void ConnectEvents();
   void ConnectCommands();
   void SilenceEvents();
 
-  // Puts the store's source text into MemoSource, as the editor's present text.
-  void ShowSourceInMemo();
+  // --- TFileWindow
+  QWidget& Window() override { return *this; }
   // The intake chain: the source text (read back from MemoSource only when it changed since
   // the last extraction) to the working lines to the sequence strings; writes the size report
   // to the status bar every time.
-  void ExtractSequences();
-  // The full redraw after the intake: both charts at their pages' scroll positions.
-  void DrawBothCharts();
+  void ExtractSequences() override;
+  // The full redraw after the intake: both charts at their pages' scroll positions, and the
+  // page shown when it is another.
+  void DrawBothCharts() override;
+  void ShowNote(const QString& ANote) override;
+  TDrawnChart BuildSavedChart() override;
+
   // DrawRalvane at the Ralvane bars' positions and the scale setting.
   void DrawRalvaneAtBars(bool ATraceSelvaneAhead = false);
 
@@ -184,58 +192,24 @@ private:
   // Colours says.
   void ShowLegend(const std::array<bool, 3>& AShown);
 
-  // --- The chart pages.
-  TChartPage& RalvanePage() const noexcept { return *FPages[0]; }
-  TChartPage& SelvanePage() const noexcept { return *FPages[1]; }
-  // The page shown, or null on the Source page.
-  TChartPage* ShownPage() const;
-  // The page whose view AView is.
-  TChartPage& PageOf(const TChartView& AView) const;
-  // What APage's view paints for AChart, as the View menu says.
-  TChartPicture PictureOf(TChartPage& APage, const std::shared_ptr<const TWalkChart>& AChart);
-  // The latest chart of APage, built when there is none.
-  std::shared_ptr<const TWalkChart> ChartOf(TChartPage& APage);
-  // Paints the latest chart of APage again at the view's present place; builds it when there
-  // is none.
-  void RepaintPage(TChartPage& APage);
-  // --- The skew page (SDIAppSkew.cpp).
-  // The skew page when it is the page shown, else null.
-  TSkewPage* ShownSkewPage() const;
-  void ConnectSkewPage();
-  // The skew page with the store's present sequence, painted.
-  void DrawSkew();
-  // The skew page holding the store's present sequence (its counts made once per revision).
-  TSkewPage& SkewPageOfStore();
-  // The pointer is over the letter at APosition (none: over no letter) on the plot, or a walk.
-  void PointAtLetter(std::optional<std::uint64_t> APosition, bool AOnPlot);
-  // The marked letter and the letter pointed at are forgotten once the sequence changes.
-  void ForgetMarksOfOldSequence();
-  // The origin and terminus rows Walk Summary adds to the extremes.
-  std::string SkewSummaryRows();
+  // ShowLegend of the frames the boxes show, once View, Frame Colours changed.
+  void ShowLegendOfFrames();
 
   TWindowServices FServices;
   TChartSession FSession;
+  TPageMarks FMarks{FSession.Store()};
+  std::unique_ptr<TWindowPages> FPages;
+  // The pages, in FPages: the three frames, the whole sequence, the skew plot.
+  TChartPage* FFramesPage = nullptr;
+  TChartPage* FWholePage = nullptr;
+  TSkewPlotPage* FSkewPlot = nullptr;
+  std::unique_ptr<TProgressWait> FWait;
+  std::unique_ptr<TSourceTextState> FSource;
+  TWalkSummary FSummary{*this};
   std::unique_ptr<TEditCommands> FEditCommands;
-  std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TViewCommands> FViewCommands;
+  std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TFindCommands> FFindCommands;
-  QMetaObject::Connection FSourceWatch;
   TAboutBox* FAboutBox = nullptr;
   bool FShown = false;
-  // The source text is in the store but not yet in MemoSource, which shows nothing until the
-  // Source page is shown.
-  bool FMemoPending = false;
-  // The three-frame page, then the whole-sequence page.
-  std::array<std::unique_ptr<TChartPage>, 2> FPages;
-  TWalkSummary FSummary{*this};
-  std::unique_ptr<TProgressWait> FWait;
-  // The records shown joined, when several FASTA records are.
-  TJoinedRecords FJoined;
-  // The open file's feature table (none for a file without one).
-  TShownFeatures FFeatures;
-  // The marked letter and the letter pointed at, as positions; whether the pointer is on the plot.
-  std::optional<std::uint64_t> FMarkedLetter;
-  std::optional<std::uint64_t> FPointedLetter;
-  bool FPointedOnPlot = false;
-  std::uint64_t FMarksRevision = 0; // the store's revision they belong to
 };

@@ -7,45 +7,19 @@
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/RadioButton.h"
+#include "app/SourceTextState.h"
 #include "app/ScrollBarControl.h"
-#include "app/SourceMemoText.h"
-#include "app/SourceView.h"
 #include "app/WalkLabel.h"
 #include "vector/VectorialDocument.h"
 
-#include <QPlainTextEdit>
-
-void TSDIAppForm::ShowSourceInMemo() {
-  // A text of very many lines goes to the read-only view, which lays out only what is in sight.
-  // The view indexes the text in the one pass that counts its lines.
-  const std::string& Text = FSession.Store().SourceText();
-  SourceView->SetText(Text);
-  const bool Long = SourceView->LineCount() > SourceViewLines;
-  if (!Long) {
-    SourceView->Clear();
-  }
-  SourceView->setVisible(Long);
-  MemoSource->setVisible(!Long);
-  if (Long) {
-    MemoSource->clear();
-  } else {
-    ShowInMemo(*MemoSource, Text);
-  }
-  FSession.Store().AcceptSourceEdits();
-  FMemoPending = false;
-}
 
 void TSDIAppForm::ExtractSequences() {
   // Reading 12 MB back out of the memo is too slow for every scroll step: the text is read
   // only after an edit; the store makes the strings again only from a new text.
   TSequenceStore& Store = FSession.Store();
-  if (Store.SourceEditedSinceTaken()) {
-    const QByteArray Text = MemoSource->toPlainText().toUtf8();
-    SourceView->Clear();
-    Store.TakeSourceText(std::string(Text.constData(), static_cast<std::size_t>(Text.size())));
-    Store.AcceptSourceEdits();
+  if (FSource->ReadBackEdits()) {
     // The features are those of the text shown, as edited.
-    FFeatures.Take(ReadFeatureTable(Store.SourceText()));
+    FMarks.TakeFeatures(ReadFeatureTable(Store.SourceText()));
   }
   Store.MakeSequences();
   StatusSize->setText(QString::fromStdString(Store.Sequences()->SizeReport));
@@ -55,16 +29,26 @@ void TSDIAppForm::ExtractSequences() {
 }
 
 void TSDIAppForm::DrawBothCharts() {
-  ForgetMarksOfOldSequence();
   // Settings are read in this order; each read may rewrite its field and nest a handler.
   DrawRalvaneAtBars(true);
   const int XShiftM = ScrollBarHM->Position();
   const int YShiftM = ScrollBarVM->Position();
   const int ScaleM = UpDownScale->Position();
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
-  if (ShownSkewPage() != nullptr) {
-    DrawSkew();
+  // Another page shown follows the new sequence too.
+  if (TWindowPage* Shown = FPages->Shown(); Shown != nullptr && Shown != FFramesPage &&
+                                           Shown != FWholePage) {
+    Shown->Repaint();
   }
+}
+
+void TSDIAppForm::ShowNote(const QString& ANote) {
+  ShowInSection(*StatusNote, ANote);
+}
+
+TDrawnChart TSDIAppForm::BuildSavedChart() {
+  const int Scale = UpDownScale->Position();
+  return BuildRalvane(Scale, Scale, false);
 }
 
 void TSDIAppForm::DrawRalvaneAtBars(bool ATraceSelvaneAhead) {
@@ -79,7 +63,7 @@ void TSDIAppForm::DrawRalvane(int XShift, int YShift, int XScale, int YScale,
   const TTraceScope Trace(FServices.Trace.get(), "DrawRalvane", XScale);
   PanelImage->Clear();
   const TDrawnChart Chart = BuildRalvane(XScale, YScale, ATraceSelvaneAhead);
-  PanelImage->Paint(PictureOf(RalvanePage(), Chart.Chart), XShift, YShift);
+  PanelImage->Paint(FFramesPage->Picture(Chart.Chart), XShift, YShift);
 }
 
 void TSDIAppForm::DrawSelvane(int XShift, int YShift, int XScale, int YScale) {
@@ -87,8 +71,8 @@ void TSDIAppForm::DrawSelvane(int XShift, int YShift, int XScale, int YScale) {
   PanelImageM->Clear();
   const TDrawnChart Chart = BuildSelvane(XScale, YScale);
   // Reading the zoom may rewrite its field, which redraws only the three-frame chart.
-  SelvanePage().SetPageScale(UpDownZoom->Position());
-  PanelImageM->Paint(PictureOf(SelvanePage(), Chart.Chart), XShift, YShift);
+  FWholePage->SetPageScale(UpDownZoom->Position());
+  PanelImageM->Paint(FWholePage->Picture(Chart.Chart), XShift, YShift);
 }
 
 TChartSettings TSDIAppForm::ReadWalkSettings(bool AThreeFrames) const {
@@ -118,7 +102,7 @@ TDrawnChart TSDIAppForm::BuildRalvane(int AXScale, int AYScale, bool ATraceSelva
   const TSequences& Strings = *FSession.Store().Sequences();
   ShowWalks(Chart, {Strings.Frames[0], Strings.Frames[1], Strings.Frames[2]},
             {LabelSeq1, LabelSeq2, LabelSeq3}, *PanelImage);
-  RalvanePage().TakeChart(Chart.Chart, AXScale);
+  FFramesPage->TakeChart(Chart.Chart, AXScale);
   return Chart;
 }
 
@@ -128,7 +112,7 @@ TDrawnChart TSDIAppForm::BuildSelvane(int AXScale, int AYScale) {
   // The whole-sequence walk widens the bars of its own chart.
   ShowWalks(Chart, {FSession.Store().Sequences()->WholeSequence, {}, {}},
             {LabelSeqMono, nullptr, nullptr}, *PanelImageM);
-  SelvanePage().TakeChart(Chart.Chart, AXScale);
+  FWholePage->TakeChart(Chart.Chart, AXScale);
   return Chart;
 }
 
@@ -151,17 +135,21 @@ void TSDIAppForm::ShowLegend(const std::array<bool, 3>& AShown) {
   for (std::size_t Frame = 0; Frame < Legends.size(); ++Frame) {
     if (AShown[Frame]) {
       LegendALine(*Legends[Frame], static_cast<int>(Frame) + 1,
-                  ViewFrameColours1->isChecked() ? FrameColours[Frame] : colBlack);
+                  FMarks.FrameColours() ? FrameColours[Frame] : colBlack);
     }
   }
 }
 
 const TvVectorialDocument* TSDIAppForm::VecRalvane() const {
-  const std::shared_ptr<const TWalkChart> Chart = RalvanePage().Chart();
+  const std::shared_ptr<const TWalkChart> Chart = FFramesPage->Chart();
   return Chart ? &Chart->Document() : nullptr;
 }
 
 const TvVectorialDocument* TSDIAppForm::VecSelvane() const {
-  const std::shared_ptr<const TWalkChart> Chart = SelvanePage().Chart();
+  const std::shared_ptr<const TWalkChart> Chart = FWholePage->Chart();
   return Chart ? &Chart->Document() : nullptr;
+}
+
+void TSDIAppForm::ShowLegendOfFrames() {
+  ShowLegend({CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked()});
 }

@@ -3,8 +3,6 @@
 #include "app/EventBoundary.h"
 #include "app/PaintBox.h"
 #include "app/surface/QImageSurface.h"
-#include "charts/ChartOverlay.h"
-#include "charts/LetterMarks.h"
 #include "intake/Nucleotides.h"
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
@@ -12,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -23,16 +20,7 @@
 
 namespace {
 
-// Pixels one wheel notch scrolls, and the angle of a notch.
-constexpr double ScrollPerNotch = 40;
-constexpr double NotchDelta = 120;
-// How far the pointer may move between press and release for a click, in pixels.
-constexpr double ClickReach = 3;
 constexpr int SpinMost = std::numeric_limits<int>::max();
-
-QColor QtColour(const TvColor& AColour) {
-  return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8);
-}
 
 int SpinValue(std::uint64_t AValue) {
   return static_cast<int>(std::min<std::uint64_t>(AValue, SpinMost));
@@ -40,7 +28,8 @@ int SpinValue(std::uint64_t AValue) {
 
 } // namespace
 
-TSkewPage::TSkewPage(QWidget* AParent) : TPanel(AParent) {
+TSkewPage::TSkewPage(QWidget* AParent)
+    : TPanel(AParent), PaintBox(new TPaintBox(this)), FGesture(*PaintBox) {
   CreateControls();
   ConnectPointer();
 }
@@ -72,64 +61,51 @@ void TSkewPage::CreateControls() {
   Row->addStretch(1);
   SpinWindow->setStatusTip(QStringLiteral("The positions each window of the skew counts"));
   SpinStep->setStatusTip(QStringLiteral("The positions from one window's start to the next"));
-  PaintBox = new TPaintBox(this);
-  PaintBox->setMouseTracking(true);
   Align(Bar, alTop, 26);
   Align(PaintBox, alClient);
 }
 
 void TSkewPage::ConnectPointer() {
-  PaintBox->OnWheel = [this](QWheelEvent& AEvent) {
-    const QPoint Delta = AEvent.angleDelta();
-    const double Notches = (Delta.y() != 0 ? Delta.y() : Delta.x()) / NotchDelta;
-    if (AEvent.modifiers() & Qt::ControlModifier) {
-      ZoomAbout(Zoom() * std::pow(2.0, Notches / 2), AEvent.position().x());
-    } else {
-      ScrollBy(-Notches * ScrollPerNotch);
-    }
-    if (OnViewChange) {
-      OnViewChange();
+  FGesture.OnZoom = [this](double AFactor, QPointF AAt) {
+    ZoomAbout(Zoom() * AFactor, AAt.x());
+    ReportViewChange();
+  };
+  // Either wheel moves the view along the positions.
+  FGesture.OnScroll = [this](double ADx, double ADy) {
+    ScrollBy(ADx + ADy);
+    ReportViewChange();
+  };
+  FGesture.OnDragStart = [this] { FPressedFirst = FFirst; };
+  FGesture.OnDrag = [this](QPointF AMoved) {
+    const double Shown = FLast - FFirst;
+    const double First = FPressedFirst - AMoved.x() / std::max(FFrame.Width, 1.0) * Shown;
+    if (First != FFirst) {
+      SetSpan(First, Shown);
+      Repaint();
+      ReportViewChange();
     }
   };
-  PaintBox->OnMouseDown = [this](QMouseEvent& AEvent) {
-    if (AEvent.button() == Qt::LeftButton) {
-      FPressedAt = AEvent.position();
-      FPressedFirst = FFirst;
-      FDragged = false;
-    }
-  };
-  PaintBox->OnMouseMove = [this](QMouseEvent& AEvent) {
-    if (FPressedAt && (AEvent.buttons() & Qt::LeftButton)) {
-      const QPointF Moved = AEvent.position() - *FPressedAt;
-      FDragged = FDragged || std::abs(Moved.x()) + std::abs(Moved.y()) > ClickReach;
-      if (FDragged) {
-        PaintBox->setCursor(Qt::ClosedHandCursor);
-        SetSpan(FPressedFirst - Moved.x() / FFrame.Width * (FLast - FFirst), FLast - FFirst);
-        Repaint();
-        if (OnViewChange) {
-          OnViewChange();
-        }
-      }
-    }
+  FGesture.OnPointerMove = [this](QPointF AAt) {
     if (OnPointerMove) {
-      OnPointerMove(AEvent.position());
+      OnPointerMove(AAt);
     }
   };
-  PaintBox->OnMouseUp = [this](QMouseEvent& AEvent) {
-    if (AEvent.button() != Qt::LeftButton || !FPressedAt) {
-      return;
-    }
-    FPressedAt.reset();
-    PaintBox->unsetCursor();
-    if (!FDragged && OnClick) {
-      OnClick(AEvent.position());
+  FGesture.OnClick = [this](QPointF AAt) {
+    if (OnClick) {
+      OnClick(AAt);
     }
   };
-  PaintBox->OnMouseLeave = [this] {
+  FGesture.OnPointerLeave = [this] {
     if (OnPointerLeave) {
       OnPointerLeave();
     }
   };
+}
+
+void TSkewPage::ReportViewChange() {
+  if (OnViewChange) {
+    OnViewChange();
+  }
 }
 
 void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t ARevision) {
@@ -200,8 +176,8 @@ void TSkewPage::ScrollBy(double APixels) {
 
 void TSkewPage::SetMarks(std::optional<std::uint64_t> AMarked,
                          std::optional<std::uint64_t> APointed) {
-  FMarked = AMarked;
-  FPointed = APointed;
+  FMarks.Marked = AMarked;
+  FMarks.Pointed = APointed;
 }
 
 void TSkewPage::Repaint() {
@@ -226,57 +202,11 @@ TSkewPlotFrame TSkewPage::PaintPlot(QImage& AImage, double AFirst, double ALast)
   const int Height = AImage.height();
   const TSkewPlot Plot =
       SkewPlot(FTable, FSummary, FCounts.Positions(), ImageSkewPlotLayout(AImage.width(), Height),
-               {AFirst, ALast, true});
-  {
-    TQImageSurface Surface(AImage);
-    // Page y runs upwards from the image's foot.
-    Plot.Document->GetPageAsVectorial(0)->Render(Surface, 0, Height, 1.0, -1.0);
-  }
-  const TSkewPlotFrame& Frame = Plot.Frame;
-  QPainter Painter(&AImage);
-  const auto Mark = [&](std::uint64_t APosition, const TvColor& AColour, Qt::PenStyle AStyle,
-                        bool ALabelled) {
-    const double X = std::round(Frame.XOf(static_cast<double>(APosition)));
-    if (X < Frame.Left - 0.5 || X > Frame.Left + Frame.Width + 0.5) {
-      return;
-    }
-    Painter.setPen(QPen(QtColour(AColour), 1, AStyle));
-    Painter.drawLine(QPointF(X, Height - Frame.UpperTop), QPointF(X, Height - Frame.LowerBottom));
-    if (ALabelled) {
-      const QString Text = QString::fromStdString(GroupedNumber(APosition));
-      const QFontMetrics Metrics(Painter.font());
-      const double Wide = Metrics.horizontalAdvance(Text);
-      const bool Right = X + 3 + Wide <= Frame.Left + Frame.Width;
-      Painter.drawText(
-          QPointF(Right ? X + 3 : X - 3 - Wide, Height - Frame.UpperTop + Metrics.ascent() + 2),
-          Text);
-    }
-  };
-  PaintAxisSpans(Painter, Frame, Height);
-  if (FPointed) {
-    Mark(*FPointed, PointedLetterColour, Qt::DashLine, false);
-  }
-  if (FMarked) {
-    Mark(*FMarked, MarkedLetterColour, Qt::SolidLine, true);
-  }
-  return Frame;
-}
-
-void TSkewPage::PaintAxisSpans(QPainter& APainter, const TSkewPlotFrame& AFrame,
-                               int AHeight) const {
-  // Position p lies between p - 1 and p on the axis; each span is at least a pixel wide.
-  constexpr int RowHeight = 4;
-  const double Foot = AHeight - AFrame.LowerBottom;
-  const double Right = AFrame.Left + AFrame.Width;
-  for (const TAxisSpan& Span : FAxisSpans) {
-    const double X1 = std::max(AFrame.XOf(static_cast<double>(Span.First) - 1), AFrame.Left);
-    const double X2 = std::min(AFrame.XOf(static_cast<double>(Span.Last)), Right);
-    if (X2 < AFrame.Left || X1 > Right) {
-      continue;
-    }
-    const double Top = Foot - (Span.Row + 1) * (RowHeight + 1);
-    APainter.fillRect(QRectF(X1, Top, std::max(X2 - X1, 1.0), RowHeight), QtColour(Span.Colour));
-  }
+               {AFirst, ALast, true}, FMarks);
+  TQImageSurface Surface(AImage);
+  // Page y runs upwards from the image's foot.
+  Plot.Document->GetPageAsVectorial(0)->Render(Surface, 0, Height, 1.0, -1.0);
+  return Plot.Frame;
 }
 
 std::optional<std::uint64_t> TSkewPage::PositionAt(QPointF AAt) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Panel.h"
+#include "app/PointerGesture.h"
 #include "charts/AxisSpans.h"
 #include "charts/SkewCounts.h"
 #include "charts/SkewPlot.h"
@@ -19,7 +20,6 @@
 #include <vector>
 
 class QLabel;
-class QPainter;
 class QSpinBox;
 class TPaintBox;
 struct TSequenceStrings;
@@ -74,7 +74,9 @@ public:
   void SetMarks(std::optional<std::uint64_t> AMarked, std::optional<std::uint64_t> APointed);
   // The features and motif hits marked in rows along the foot of the cumulative panel, from the
   // next Repaint on.
-  void SetAxisSpans(std::vector<TAxisSpan> ASpans) { FAxisSpans = std::move(ASpans); }
+  void SetAxisSpans(std::vector<TAxisSpan> ASpans) { FMarks.Spans = std::move(ASpans); }
+  // The marks drawn over the plot.
+  const TSkewPlotMarks& Marks() const noexcept { return FMarks; }
 
   // Paints the plot at the view into the box.
   void Repaint();
@@ -98,14 +100,13 @@ public:
 private:
   void CreateControls();
   void ConnectPointer();
+  void ReportViewChange();
   // Fills the table at the spinners' Window and Step.
   void FillTable();
   void SetSpan(double AFirst, double ASpan);
   double Positions() const noexcept;
-  // Paints the plot over AFirst..ALast onto AImage, with the marks' lines; where its panels lie.
+  // Paints the plot over AFirst..ALast onto AImage, with the marks; where its panels lie.
   TSkewPlotFrame PaintPlot(QImage& AImage, double AFirst, double ALast) const;
-  // Paints the axis spans in sight onto the foot of AFrame's cumulative panel.
-  void PaintAxisSpans(QPainter& APainter, const TSkewPlotFrame& AFrame, int AHeight) const;
 
   TSkewCounts FCounts;
   std::uint64_t FRevision = 0;
@@ -116,11 +117,8 @@ private:
   double FFirst = 0;
   double FLast = 0;
   TSkewPlotFrame FFrame; // of the picture painted last
-  std::optional<std::uint64_t> FMarked;
-  std::optional<std::uint64_t> FPointed;
-  std::vector<TAxisSpan> FAxisSpans;
-  // A left-button press: where, and the first position shown then; whether it became a drag.
-  std::optional<QPointF> FPressedAt;
+  TSkewPlotMarks FMarks;
+  TPointerGesture FGesture;
+  // The first position shown when the left-button drag began.
   double FPressedFirst = 0;
-  bool FDragged = false;
 };

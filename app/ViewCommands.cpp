@@ -1,30 +1,19 @@
 #include "app/ViewCommands.h"
 
-#include "app/ChartPage.h"
-#include "app/CheckBox.h"
 #include "app/Command.h"
-#include "app/PageControl.h"
-#include "app/PaintBox.h"
-#include "app/SDIApp.h"
-#include "app/SkewPage.h"
 #include "app/WalkSummary.h"
+#include "app/WindowPages.h"
+#include "charts/ViewTransform.h"
 
 #include <QLabel>
 
-void TViewCommands::Zoom(double AFactor) {
-  // The skew plot's zoom 1 shows the whole sequence, its Actual Size as Whole Walk.
-  if (TSkewPage* Skew = FForm.ShownSkewPage()) {
-    Skew->ZoomAboutMiddle(AFactor == 0 ? 1.0 : Skew->Zoom() * AFactor);
-    ShowZoom();
-  } else if (TChartPage* Page = FForm.ShownPage()) {
-    SetView(*Page, Page->ZoomedAboutMiddle(AFactor == 0 ? 1.0 : Page->View().Zoom() * AFactor));
-  }
-}
+#include <algorithm>
 
-void TViewCommands::SetView(TChartPage& APage, const TViewTransform& AView) {
-  APage.View().SetView(AView);
-  FForm.RepaintPage(APage);
-  ShowZoom();
+void TViewCommands::Zoom(double AFactor) {
+  if (TWindowPage* Page = FPages.Shown()) {
+    Page->ZoomAboutMiddle(Page->Zoom() * AFactor);
+    ShowZoom();
+  }
 }
 
 void TViewCommands::ZoomIn() {
@@ -36,68 +25,52 @@ void TViewCommands::ZoomOut() {
 }
 
 void TViewCommands::ActualSize() {
-  Zoom(0);
+  if (TWindowPage* Page = FPages.Shown()) {
+    Page->ActualSize();
+    ShowZoom();
+  }
 }
 
 void TViewCommands::WholeWalk() {
-  if (FForm.ShownSkewPage() != nullptr) {
-    Zoom(0);
-  } else if (TChartPage* Page = FForm.ShownPage()) {
-    Fit(*Page);
+  if (TWindowPage* Page = FPages.Shown()) {
+    Page->WholeWalk();
+    ShowZoom();
   }
 }
 
 void TViewCommands::FitEveryPage() {
   // A page not shown has no size of its own yet: it is fitted once it shows.
-  FFitWhenShown = {&FForm.RalvanePage(), &FForm.SelvanePage()};
+  FFitWhenShown.clear();
+  for (const std::unique_ptr<TWindowPage>& Page : FPages.All()) {
+    if (Page->ShowsWalks()) {
+      FFitWhenShown.push_back(Page.get());
+    }
+  }
   FitIfPending();
 }
 
 void TViewCommands::FitIfPending() {
-  TChartPage* Page = FForm.ShownPage();
+  TWindowPage* Page = FPages.Shown();
   if (Page != nullptr && std::erase(FFitWhenShown, Page) > 0) {
-    Fit(*Page);
+    WholeWalk();
   }
-}
-
-void TViewCommands::Fit(TChartPage& APage) {
-  if (const std::shared_ptr<const TWalkChart> Chart = APage.Chart()) {
-    SetView(APage, APage.WholeWalk(*Chart, APage.View().PaintBox->size()));
-  }
-}
-
-void TViewCommands::Extremes() {
-  FForm.RepaintPage(FForm.RalvanePage());
-  FForm.RepaintPage(FForm.SelvanePage());
-}
-
-void TViewCommands::FrameColours() {
-  FForm.ShowLegend(
-      {FForm.CheckBox1->isChecked(), FForm.CheckBox2->isChecked(), FForm.CheckBox3->isChecked()});
-  FForm.RepaintPage(FForm.RalvanePage());
 }
 
 void TViewCommands::Summary() {
-  const TTabSheet* Shown = FForm.PageControl->ActivePage();
-  FForm.FSummary.Show(Shown == FForm.TabSheetSelvane ? QStringLiteral("Walk Summary: Selvane")
-                      : Shown == FForm.TabSheetSkew  ? QStringLiteral("Walk Summary: Skew")
-                                                     : QStringLiteral("Walk Summary: Ralvane"),
-                      FForm.SummaryText());
+  TWindowPage* Page = FPages.Shown();
+  FSummary.Show(QStringLiteral("Walk Summary: ") + (Page ? Page->Title() : QStringLiteral("Ralvane")),
+                Page ? Page->SummaryText() : QString());
 }
 
 void TViewCommands::Update() {
-  const bool OnChart = FForm.ShownPage() != nullptr || FForm.ShownSkewPage() != nullptr;
-  for (TCommand* Command : {FForm.ViewZoomIn1, FForm.ViewZoomOut1, FForm.ViewActualSize1,
-                            FForm.ViewWholeWalk1, FForm.ViewExtremes1, FForm.ViewSummary1}) {
-    Command->setEnabled(OnChart);
+  const bool OnPage = FPages.Shown() != nullptr;
+  for (TCommand* Command : FOnPage) {
+    Command->setEnabled(OnPage);
   }
   ShowZoom();
 }
 
 void TViewCommands::ShowZoom() {
-  const TChartPage* Page = FForm.ShownPage();
-  const TSkewPage* Skew = FForm.ShownSkewPage();
-  FForm.StatusZoom->setText(Page   ? QString::fromStdString(ZoomRatioText(Page->View().Zoom()))
-                            : Skew ? QString::fromStdString(ZoomRatioText(Skew->Zoom()))
-                                   : QString());
+  const TWindowPage* Page = FPages.Shown();
+  FZoomShown.setText(Page ? QString::fromStdString(ZoomRatioText(Page->Zoom())) : QString());
 }

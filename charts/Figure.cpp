@@ -380,7 +380,8 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
     TFigureShape Shape;
     Shape.Colour = Path->Pen.Color;
     Shape.Width = std::max(Path->Pen.Width, 1) * AStyle.PenUnit;
-    Shape.Dashed = Path->Pen.Style != psSolid;
+    Shape.Filled = Path->Brush.Style == bsSolid;
+    Shape.Dashed = !Shape.Filled && Path->Pen.Style != psSolid;
     TPathReader Reader(*Path);
     for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
       if (const auto* Point = dynamic_cast<const T2DSegment*>(Segment)) {
@@ -393,8 +394,9 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
 }
 
 TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
-                       const TFigureStyle& AStyle, const std::string& ATitle) {
+                       const TFigureStyle& AStyle, const std::string& ATitle,
+                       const TSkewPlotMarks& AMarks) {
   const TSkewPlotLayout Layout{AStyle.Width, std::max(AStyle.Height - FigureTitleBand(AStyle), 1.0),
                                AStyle.TextHeight, 1};
-  return PlotFigure(*SkewPlotDocument(ATable, APositions, Layout), AStyle, ATitle);
+  return PlotFigure(*SkewPlotDocument(ATable, APositions, Layout, AMarks), AStyle, ATitle);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartOverlay.h"
+#include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
 #include "charts/StrokeFont.h"
 #include "vector/VectorialDocument.h"
@@ -97,7 +98,8 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
                    const std::string& ATitle);
 
 // The figure of the skew plot of ATable (a sequence of APositions positions) over the whole
-// sequence under ATitle: the plot fills the page below the title band, its labels AStyle's text
-// height. Throws only std::bad_alloc.
+// sequence under ATitle, with AMarks: the plot fills the page below the title band, its labels
+// AStyle's text height. Throws only std::bad_alloc.
 TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
-                       const TFigureStyle& AStyle, const std::string& ATitle);
+                       const TFigureStyle& AStyle, const std::string& ATitle,
+                       const TSkewPlotMarks& AMarks = {});

@@ -1,6 +1,7 @@
 #include "charts/SkewPlot.h"
 
 #include "charts/AxisTicks.h"
+#include "charts/LetterMarks.h"
 #include "charts/SecondThread.h"
 #include "charts/StrokeFont.h"
 #include "vector/SVGVectorialWriter.h"
@@ -99,16 +100,30 @@ public:
     Line(Points, AColour, 1, AStyle);
   }
 
+  // A box from (AX1, AY1) to (AX2, AY2) filled with AColour, without an outline.
+  void Box(double AX1, double AY1, double AX2, double AY2, const TvColor& AColour) {
+    FPage.StartPath(AX1, AY1);
+    FPage.AddLineToPath(AX2, AY1);
+    FPage.AddLineToPath(AX2, AY2);
+    FPage.AddLineToPath(AX1, AY2);
+    FPage.AddLineToPath(AX1, AY1);
+    if (TPath* Path = FPage.EndPath()) {
+      Path->Pen.Color = AColour;
+      Path->Pen.Style = psClear;
+      Path->Brush = MakeBrush(AColour, bsSolid);
+    }
+  }
+
   // AText with its baseline at AY, starting at, centred on or ending at AX (along AY for upward
-  // text).
+  // text), in AColour.
   void Text(std::string_view AText, double AX, double AY, TAlign AAlign,
-            TTextDirection ADirection = tdRight) {
+            TTextDirection ADirection = tdRight, const TvColor& AColour = colBlack) {
     const double Length = StrokeTextLength(AText, FTextHeight);
     const double Shift = AAlign == alStart ? 0 : AAlign == alMiddle ? Length / 2 : Length;
     const double X = ADirection == tdRight ? AX - Shift : AX;
     const double Y = ADirection == tdRight ? AY : AY - Shift;
     for (const TStroke& Stroke : TextStrokes(AText, X, Y, FTextHeight, ADirection)) {
-      Line(Stroke, colBlack, 1, psSolid, AText);
+      Line(Stroke, AColour, 1, psSolid, AText);
     }
   }
 
@@ -118,6 +133,46 @@ private:
   TvVectorialPage& FPage;
   double FTextHeight;
 };
+
+// The marks of AMarks over the panels of AFrame, labels no further right than ARight. A span's
+// position p lies between p - 1 and p on the axis; each span is at least a twelfth of the text
+// height wide (a pixel on the screen).
+void DrawMarks(TPlotPainter& APainter, const TSkewPlotMarks& AMarks, const TSkewPlotFrame& AFrame,
+               double ATextHeight, double ARight) {
+  const double Right = AFrame.Left + AFrame.Width;
+  const double Thin = ATextHeight / 12;
+  const double RowHeight = ATextHeight / 3;
+  for (const TAxisSpan& Span : AMarks.Spans) {
+    const double X1 = std::max(AFrame.XOf(static_cast<double>(Span.First) - 1), AFrame.Left);
+    const double X2 = std::min(AFrame.XOf(static_cast<double>(Span.Last)), Right);
+    if (X2 < AFrame.Left || X1 > Right) {
+      continue;
+    }
+    const double Bottom = AFrame.LowerBottom + Span.Row * (RowHeight + Thin) + Thin;
+    APainter.Box(X1, Bottom, std::max(X2, X1 + Thin), Bottom + RowHeight, Span.Colour);
+  }
+  const auto Line = [&](std::uint64_t APosition, const TvColor& AColour, TvPenStyle AStyle,
+                        bool ALabelled) {
+    const double X = AFrame.XOf(static_cast<double>(APosition));
+    if (X < AFrame.Left - Thin || X > Right + Thin) {
+      return;
+    }
+    APainter.Segment(X, AFrame.LowerBottom, X, AFrame.UpperTop, AColour, AStyle);
+    if (ALabelled) {
+      const std::string Label = GroupedNumber(APosition);
+      const double Gap = ATextHeight / 4;
+      const bool RightOfLine = X + Gap + APainter.TextLength(Label) <= ARight;
+      APainter.Text(Label, RightOfLine ? X + Gap : X - Gap, AFrame.UpperTop - 1.3 * ATextHeight,
+                    RightOfLine ? alStart : alEnd, tdRight, AColour);
+    }
+  };
+  if (AMarks.Pointed) {
+    Line(*AMarks.Pointed, PointedLetterColour, psDash, false);
+  }
+  if (AMarks.Marked) {
+    Line(*AMarks.Marked, MarkedLetterColour, psSolid, true);
+  }
+}
 
 // The panel's frame, the line of 0, and its value ticks labelled at the left.
 void DrawValueAxis(TPlotPainter& APainter, const TPanel& APanel, double ATextHeight) {
@@ -263,8 +318,9 @@ std::string GroupedNumber(std::uint64_t ANumber) {
 
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,
-                                                      const TSkewPlotLayout& ALayout) {
-  return SkewPlot(ATable, APositions, ALayout).Document;
+                                                      const TSkewPlotLayout& ALayout,
+                                                      const TSkewPlotMarks& AMarks) {
+  return SkewPlot(ATable, SkewSummaryOf(ATable), APositions, ALayout, {}, AMarks).Document;
 }
 
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
@@ -274,7 +330,7 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
 
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
                    std::uint64_t APositions, const TSkewPlotLayout& ALayout,
-                   const TSkewPlotSpan& ASpan) {
+                   const TSkewPlotSpan& ASpan, const TSkewPlotMarks& AMarks) {
   auto Document = std::make_unique<TvVectorialDocument>();
   Document->Width = ALayout.Width;
   Document->Height = ALayout.Height;
@@ -413,5 +469,6 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
       LabelY -= Line;
     }
   }
+  DrawMarks(Painter, AMarks, Frame, T, ALayout.Width - Pad);
   return {std::move(Document), Frame};
 }

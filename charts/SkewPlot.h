@@ -1,10 +1,12 @@
 #pragma once
 
+#include "charts/AxisSpans.h"
 #include "charts/SkewTable.h"
 #include "vector/VectorialDocument.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -67,6 +69,15 @@ struct TSkewPlotFrame {
   }
 };
 
+// What a plot marks over its panels besides the turns: stretches of positions (features, motif
+// hits) in rows along the foot of the lower panel, the letter pointed at on a walk as a dashed
+// line through both panels, and the marked letter as a solid line labelled with its position.
+struct TSkewPlotMarks {
+  std::vector<TAxisSpan> Spans;
+  std::optional<std::uint64_t> Pointed;
+  std::optional<std::uint64_t> Marked;
+};
+
 struct TSkewPlot {
   std::unique_ptr<TvVectorialDocument> Document;
   TSkewPlotFrame Frame;
@@ -80,14 +91,15 @@ struct TSkewPlot {
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                    const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan = {});
 // The same with ATable's summary (SkewSummaryOf) given, so that a plot of a few rows' span reads
-// only those rows.
+// only those rows, and with AMarks drawn over it.
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
                    std::uint64_t APositions, const TSkewPlotLayout& ALayout,
-                   const TSkewPlotSpan& ASpan = {});
-// The document of the plot over the whole sequence.
+                   const TSkewPlotSpan& ASpan = {}, const TSkewPlotMarks& AMarks = {});
+// The document of the plot over the whole sequence, with AMarks.
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,
-                                                      const TSkewPlotLayout& ALayout);
+                                                      const TSkewPlotLayout& ALayout,
+                                                      const TSkewPlotMarks& AMarks = {});
 
 // A whole number with commas between thousands: 3920800 as 3,920,800.
 std::string GroupedNumber(std::uint64_t ANumber);

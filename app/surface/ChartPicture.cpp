@@ -2,6 +2,7 @@
 
 #include "app/surface/ChartImage.h"
 #include "app/surface/QImageSurface.h"
+#include "app/surface/QtColour.h"
 #include "charts/ChartAssembly.h"
 #include "vector/AtomicFile.h"
 #include "vector/Path.h"
@@ -21,10 +22,6 @@
 #include <stdexcept>
 
 namespace {
-
-QColor QtColour(const TvColor& AColour) {
-  return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8, AColour.Alpha >> 8);
-}
 
 // Each stretch drawn over its walk from its first point to its last as one polyline of the
 // pixels its points land on, a pixel repeated in a row once. The points come through the path's

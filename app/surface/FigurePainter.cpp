@@ -1,5 +1,6 @@
 #include "app/surface/FigurePainter.h"
 
+#include "app/surface/QtColour.h"
 #include "vector/AtomicFile.h"
 #include "vector/Path.h"
 
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-QColor QtColour(const TvColor& AColour) {
-  return QColor(AColour.Red >> 8, AColour.Green >> 8, AColour.Blue >> 8);
-}
 
 // The points of a polyline are handed over in pieces of this many, each starting where the one
 // before ends: a genome's walk is millions of points.

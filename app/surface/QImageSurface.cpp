@@ -1,5 +1,7 @@
 #include "app/surface/QImageSurface.h"
 
+#include "app/surface/QtColour.h"
+
 #include <QPolygon>
 
 #include <algorithm>
@@ -14,10 +16,6 @@ constexpr std::size_t BatchSize = 4096;
 // Coordinates within this distance of the image go to Qt unchanged; a line reaching further is
 // clipped to a box this far around the image first.
 constexpr double SafeReach = 1 << 20;
-
-QColor ToQColor(const TvColor& AColor) {
-  return QColor::fromRgba64(AColor.Red, AColor.Green, AColor.Blue, 0xFFFF);
-}
 
 Qt::PenStyle ToQtPenStyle(TvPenStyle AStyle) {
   switch (AStyle) {
@@ -135,7 +133,7 @@ void TQImageSurface::ApplyBrush() {
 }
 
 void TQImageSurface::SetPenColor(const TvColor& AColor) {
-  const QColor Color = ToQColor(AColor);
+  const QColor Color = QtColour(Opaque(AColor));
   if (Color != FPenColor) {
     Flush();
     FPenColor = Color;
@@ -162,7 +160,7 @@ void TQImageSurface::SetPenStyle(TvPenStyle AStyle) {
 }
 
 void TQImageSurface::SetBrushColor(const TvColor& AColor) {
-  const QColor Color = ToQColor(AColor);
+  const QColor Color = QtColour(Opaque(AColor));
   if (Color != FBrushColor) {
     Flush();
     FBrushColor = Color;

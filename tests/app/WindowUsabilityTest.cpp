@@ -265,8 +265,11 @@ TEST_F(WindowUsabilityTest, ATextOfVeryManyLinesShowsInTheSourceView) {
   EXPECT_EQ(Strings().WholeSequence.size(), 2'400'004u);
   View.verticalScrollBar()->setValue(500'000);
   EXPECT_EQ(View.FirstLineShown(), 500'000u);
-  const QImage Shown = View.viewport()->grab().toImage();
-  EXPECT_LT(Shown.pixelColor(6, 8).lightness(), 200) << "the text is drawn";
+  // Ink in the first row's box, wherever the font puts its strokes.
+  const QImage FirstRow = View.viewport()->grab().toImage().copy(0, 0, 40, 14);
+  EXPECT_GT(CountPixels(FirstRow, [](const QColor& APixel) { return APixel.lightness() < 200; }),
+            10)
+      << "the text is drawn";
 
   Open(Write(QStringLiteral("small.fasta"), ">small\nACGT\n"));
   QApplication::processEvents();

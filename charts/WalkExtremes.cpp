@@ -30,6 +30,19 @@ struct TRange {
   std::int64_t Max = 0;
   TWalkPoint MinBlock;
   TWalkPoint MaxBlock;
+
+  // Takes the least and greatest values of the block that starts at ABlock, remembering the
+  // block for each extreme it goes beyond.
+  void TakeBlock(std::int64_t ABlockMin, std::int64_t ABlockMax, const TWalkPoint& ABlock) {
+    if (ABlockMin < Min) {
+      Min = ABlockMin;
+      MinBlock = ABlock;
+    }
+    if (ABlockMax > Max) {
+      Max = ABlockMax;
+      MaxBlock = ABlock;
+    }
+  }
 };
 
 // The first letter from AFrom on after which coordinate AAxis (0 for X, 1 for Y) is AValue.
@@ -69,22 +82,8 @@ void WalkWindow(std::string_view St, const TWalkWindow& AWindow, const TWalkStep
       MinY = std::min(MinY, Y);
       MaxY = std::max(MaxY, Y);
     }
-    if (MinX < XRange.Min) {
-      XRange.Min = MinX;
-      XRange.MinBlock = At;
-    }
-    if (MaxX > XRange.Max) {
-      XRange.Max = MaxX;
-      XRange.MaxBlock = At;
-    }
-    if (MinY < YRange.Min) {
-      YRange.Min = MinY;
-      YRange.MinBlock = At;
-    }
-    if (MaxY > YRange.Max) {
-      YRange.Max = MaxY;
-      YRange.MaxBlock = At;
-    }
+    XRange.TakeBlock(MinX, MaxX, At);
+    YRange.TakeBlock(MinY, MaxY, At);
     At = TWalkPoint{BlockEnd, X, Y};
   }
   // An extreme still at 0 is the start point's; any other was reached inside its block.

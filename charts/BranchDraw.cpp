@@ -1,5 +1,6 @@
 #include "charts/BranchDraw.h"
 
+#include "charts/WalkStep.h"
 #include "vector/VectorialPage.h"
 
 #include <algorithm>
@@ -7,26 +8,13 @@
 
 namespace {
 
-// One entry per byte value, so the walk looks each letter up once and never branches on it.
-// Bytes other than the ten nucleotide letters stay at (0, 0).
+// The walk's steps in drawing units: each byte's step (WalkStepOf) times the scale.
 TvSymbolSteps MakeStepTable(TMagnitude AMagnitude, std::int32_t AXScale, std::int32_t AYScale) {
-  const bool Natural = AMagnitude == mgNatural;
-  const std::int64_t Xs = AXScale;
-  const std::int64_t Ys = AYScale;
-  struct TStep {
-    std::int64_t DX;
-    std::int64_t DY;
-  };
-  const TStep A{-Xs, 0};
-  const TStep T{Natural ? 2 * Xs : Xs, 0};
-  const TStep C{0, Natural ? 4 * Ys : Ys};
-  const TStep G{0, Natural ? -3 * Ys : -Ys};
+  const TWalkStepTable Unit = WalkStepTable(AMagnitude);
   TvSymbolSteps Table;
-  for (const auto& [letters, step] : {std::pair{"Aa", A}, {"TtUu", T}, {"Cc", C}, {"Gg", G}}) {
-    for (const char* Letter = letters; *Letter != '\0'; ++Letter) {
-      Table.DX[static_cast<unsigned char>(*Letter)] = step.DX;
-      Table.DY[static_cast<unsigned char>(*Letter)] = step.DY;
-    }
+  for (std::size_t Byte = 0; Byte < Unit.size(); ++Byte) {
+    Table.DX[Byte] = Unit[Byte].DX * AXScale;
+    Table.DY[Byte] = Unit[Byte].DY * AYScale;
   }
   return Table;
 }

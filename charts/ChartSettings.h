@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Step lengths of the walks. Natural: A 1, T and U 2, C 4, G 3 scale units; Equal: every
-// step one scale unit.
+// step one scale unit (WalkStepOf, charts/WalkStep.h).
 enum TMagnitude : std::uint8_t { mgNatural, mgEqual };
 
 // The settings the charts are built with, as the window's controls hold them. The scale is

@@ -2,6 +2,7 @@
 
 #include "charts/BranchDraw.h"
 #include "charts/WalkExtremes.h"
+#include "charts/WalkStep.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,29 +11,6 @@
 #include <ostream>
 
 namespace {
-
-struct TStep {
-  std::int64_t DX = 0;
-  std::int64_t DY = 0;
-};
-
-using TStepTable = std::array<TStep, 256>;
-
-// One entry per byte value, as BranchDraw's table at scale 1; other bytes stay at (0, 0).
-TStepTable MakeStepTable(TMagnitude AMagnitude) {
-  const bool Natural = AMagnitude == mgNatural;
-  const TStep A{-1, 0};
-  const TStep T{Natural ? 2 : 1, 0};
-  const TStep C{0, Natural ? 4 : 1};
-  const TStep G{0, Natural ? -3 : -1};
-  TStepTable Table{};
-  for (const auto& [letters, step] : {std::pair{"Aa", A}, {"TtUu", T}, {"Cc", C}, {"Gg", G}}) {
-    for (const char* Letter = letters; *Letter != '\0'; ++Letter) {
-      Table[static_cast<unsigned char>(*Letter)] = step;
-    }
-  }
-  return Table;
-}
 
 // Collects rows in a block of about a megabyte and hands each full block to the stream in one
 // write; a genome's table runs to a hundred megabytes.
@@ -100,7 +78,7 @@ void WriteWalk(TRowWriter& AWriter, std::string_view AName, std::string_view St,
                const TChartSettings& Settings, std::uint64_t AEvery,
                const TLetterPositions& APositions) {
   const TWalkWindow Window = GetWalkWindow(St, Settings);
-  const TStepTable Steps = MakeStepTable(Settings.Magnitude);
+  const TWalkStepTable Steps = WalkStepTable(Settings.Magnitude);
   const auto Every = static_cast<std::size_t>(std::max<std::uint64_t>(AEvery, 1));
   AWriter.Row(AName, 0, 0, 0);
   const auto* Letter = reinterpret_cast<const unsigned char*>(St.data()) + Window.Offset;
@@ -112,7 +90,7 @@ void WriteWalk(TRowWriter& AWriter, std::string_view AName, std::string_view St,
   while (Letter != End && AWriter.Good()) {
     const std::size_t Run = std::min(Every, static_cast<std::size_t>(End - Letter));
     for (const auto* const RunEnd = Letter + Run; Letter != RunEnd; ++Letter) {
-      const TStep& Step = Steps[*Letter];
+      const TWalkStep& Step = Steps[*Letter];
       X += Step.DX;
       Y += Step.DY;
     }

@@ -1,34 +1,12 @@
 #include "charts/WalkExtremes.h"
 
 #include "charts/BranchDraw.h"
+#include "charts/WalkStep.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace {
-
-struct TStep {
-  std::int64_t DX = 0;
-  std::int64_t DY = 0;
-};
-
-using TStepTable = std::array<TStep, 256>;
-
-// One entry per byte value, as BranchDraw's table at scale 1; other bytes stay at (0, 0).
-TStepTable MakeStepTable(TMagnitude AMagnitude) {
-  const bool Natural = AMagnitude == mgNatural;
-  const TStep A{-1, 0};
-  const TStep T{Natural ? 2 : 1, 0};
-  const TStep C{0, Natural ? 4 : 1};
-  const TStep G{0, Natural ? -3 : -1};
-  TStepTable Table{};
-  for (const auto& [letters, step] : {std::pair{"Aa", A}, {"TtUu", T}, {"Cc", C}, {"Gg", G}}) {
-    for (const char* Letter = letters; *Letter != '\0'; ++Letter) {
-      Table[static_cast<unsigned char>(*Letter)] = step;
-    }
-  }
-  return Table;
-}
 
 // Where a walk stands before a letter: the letter and the point.
 struct TWalkPoint {
@@ -52,15 +30,28 @@ struct TRange {
   std::int64_t Max = 0;
   TWalkPoint MinBlock;
   TWalkPoint MaxBlock;
+
+  // Takes the least and greatest values of the block that starts at ABlock, remembering the
+  // block for each extreme it goes beyond.
+  void TakeBlock(std::int64_t ABlockMin, std::int64_t ABlockMax, const TWalkPoint& ABlock) {
+    if (ABlockMin < Min) {
+      Min = ABlockMin;
+      MinBlock = ABlock;
+    }
+    if (ABlockMax > Max) {
+      Max = ABlockMax;
+      MaxBlock = ABlock;
+    }
+  }
 };
 
 // The first letter from AFrom on after which coordinate AAxis (0 for X, 1 for Y) is AValue.
 const unsigned char* FirstReaching(const TWalkPoint& AFrom, int AAxis, std::int64_t AValue,
-                                   const TStepTable& ASteps) {
+                                   const TWalkStepTable& ASteps) {
   std::int64_t Value = AAxis == 0 ? AFrom.X : AFrom.Y;
   const unsigned char* Letter = AFrom.Letter;
   for (;; ++Letter) {
-    const TStep& Step = ASteps[*Letter];
+    const TWalkStep& Step = ASteps[*Letter];
     Value += AAxis == 0 ? Step.DX : Step.DY;
     if (Value == AValue) {
       return Letter;
@@ -70,7 +61,7 @@ const unsigned char* FirstReaching(const TWalkPoint& AFrom, int AAxis, std::int6
 
 // Walks the window of St and fills ARow, the At fields holding the 1-based number of the letter
 // within the window (0 for the start point) for the caller to turn into whole-sequence numbers.
-void WalkWindow(std::string_view St, const TWalkWindow& AWindow, const TStepTable& ASteps,
+void WalkWindow(std::string_view St, const TWalkWindow& AWindow, const TWalkStepTable& ASteps,
                 TWalkExtremes& ARow) {
   const auto* const First = reinterpret_cast<const unsigned char*>(St.data()) + AWindow.Offset;
   const auto* const End = First + AWindow.Count;
@@ -83,7 +74,7 @@ void WalkWindow(std::string_view St, const TWalkWindow& AWindow, const TStepTabl
     std::int64_t Y = At.Y;
     std::int64_t MinX = X, MaxX = X, MinY = Y, MaxY = Y;
     for (const unsigned char* Letter = At.Letter; Letter != BlockEnd; ++Letter) {
-      const TStep& Step = ASteps[*Letter];
+      const TWalkStep& Step = ASteps[*Letter];
       X += Step.DX;
       Y += Step.DY;
       MinX = std::min(MinX, X);
@@ -91,22 +82,8 @@ void WalkWindow(std::string_view St, const TWalkWindow& AWindow, const TStepTabl
       MinY = std::min(MinY, Y);
       MaxY = std::max(MaxY, Y);
     }
-    if (MinX < XRange.Min) {
-      XRange.Min = MinX;
-      XRange.MinBlock = At;
-    }
-    if (MaxX > XRange.Max) {
-      XRange.Max = MaxX;
-      XRange.MaxBlock = At;
-    }
-    if (MinY < YRange.Min) {
-      YRange.Min = MinY;
-      YRange.MinBlock = At;
-    }
-    if (MaxY > YRange.Max) {
-      YRange.Max = MaxY;
-      YRange.MaxBlock = At;
-    }
+    XRange.TakeBlock(MinX, MaxX, At);
+    YRange.TakeBlock(MinY, MaxY, At);
     At = TWalkPoint{BlockEnd, X, Y};
   }
   // An extreme still at 0 is the start point's; any other was reached inside its block.
@@ -130,7 +107,7 @@ TWalkExtremes WalkRow(std::string AWalk, std::string_view St, int AFrame,
   TWalkExtremes Row;
   Row.Walk = std::move(AWalk);
   const TWalkWindow Window = GetWalkWindow(St, Settings);
-  WalkWindow(St, Window, MakeStepTable(Settings.Magnitude), Row);
+  WalkWindow(St, Window, WalkStepTable(Settings.Magnitude), Row);
   const auto Offset = static_cast<std::int64_t>(Window.Offset);
   for (TWalkExtreme* Extreme : {&Row.MinX, &Row.MaxX, &Row.MinY, &Row.MaxY}) {
     if (Extreme->At != 0) {

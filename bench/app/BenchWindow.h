@@ -9,6 +9,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -57,6 +58,31 @@ bool ResetPeakRss();
 
 // Milliseconds since AStart on the steady clock.
 double MillisecondsSince(std::chrono::steady_clock::time_point AStart);
+
+// The times of one benchmark's actions: the first of the process, kept across the runs Google
+// Benchmark makes of the function while it settles the iteration count (in a fresh process run
+// with a filter of this benchmark alone, the first the user waits for after the open), and the
+// slowest of the reported run.
+class TActionTimes {
+public:
+  explicit TActionTimes(double& AFirstOfProcess) : FFirst(AFirstOfProcess) {}
+
+  void Add(double AMilliseconds) {
+    FFirst = FFirst < 0 ? AMilliseconds : FFirst;
+    FSlowest = std::max(FSlowest, AMilliseconds);
+  }
+  // The counters AFirstName and AMaxName, and PeakRSS_MB.
+  void Report(benchmark::State& AState, const char* AFirstName = "FirstStep_ms",
+              const char* AMaxName = "MaxStep_ms") const {
+    AState.counters[AFirstName] = FFirst;
+    AState.counters[AMaxName] = FSlowest;
+    AState.counters["PeakRSS_MB"] = PeakRssMb();
+  }
+
+private:
+  double& FFirst;
+  double FSlowest = 0;
+};
 
 // The main of a window benchmark program: the offscreen platform unless another is set, the
 // SVG writer, the locale and application name the window expects, then Google Benchmark.

@@ -166,28 +166,6 @@ TScene OpenScene(benchmark::State& AState, TGenome AGenome, TPage APage, TStartV
   return {&Form, &View};
 }
 
-// The times of one benchmark's actions: the first of the process, kept across the runs Google
-// Benchmark makes of the function while it settles the iteration count, and the slowest of the
-// reported run.
-class TActionTimes {
-public:
-  explicit TActionTimes(double& AFirstOfProcess) : FFirst(AFirstOfProcess) {}
-
-  void Add(double AMilliseconds) {
-    FFirst = FFirst < 0 ? AMilliseconds : FFirst;
-    FSlowest = std::max(FSlowest, AMilliseconds);
-  }
-  void Report(benchmark::State& AState) const {
-    AState.counters["FirstStep_ms"] = FFirst;
-    AState.counters["MaxStep_ms"] = FSlowest;
-    AState.counters["PeakRSS_MB"] = PeakRssMb();
-  }
-
-private:
-  double& FFirst;
-  double FSlowest = 0;
-};
-
 // Runs AAction(iteration) once per iteration, timed with the paint events it causes.
 template <typename TAction>
 void TimeActions(benchmark::State& AState, double& AFirstOfProcess, TAction AAction) {

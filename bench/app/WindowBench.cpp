@@ -78,30 +78,6 @@ BENCHMARK(BM_FileOpenUntilBothPainted)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The times of one benchmark's actions: the first of the process, kept across the runs Google
-// Benchmark makes of the function while it settles the iteration count (in a fresh process run
-// with a filter of this benchmark alone, the first redraw the user waits for after the open),
-// and the slowest of the reported run.
-class TActionTimes {
-public:
-  explicit TActionTimes(double& AFirstOfProcess) : FFirst(AFirstOfProcess) {}
-
-  void Add(double AMilliseconds) {
-    FFirst = FFirst < 0 ? AMilliseconds : FFirst;
-    FSlowest = std::max(FSlowest, AMilliseconds);
-  }
-  // The counters AFirstName and AMaxName, and PeakRSS_MB.
-  void Report(benchmark::State& AState, const char* AFirstName, const char* AMaxName) const {
-    AState.counters[AFirstName] = FFirst;
-    AState.counters[AMaxName] = FSlowest;
-    AState.counters["PeakRSS_MB"] = PeakRssMb();
-  }
-
-private:
-  double& FFirst;
-  double FSlowest = 0;
-};
-
 // A step of a scroll bar, as an arrow click makes it: one full redraw. FirstStep_ms is the
 // first step of the process, MaxStep_ms the slowest of the run.
 void ScrollSteps(benchmark::State& AState, bool ASelvane, double& AFirstOfProcess) {

@@ -1,115 +1,30 @@
 // Walk tracing at genome scale: the E. coli K-12 MG1655 chromosome (4,639,675 letters),
-// unpacked once with zcat at start-up. One iteration is what a full redraw builds: the three
+// unpacked once with zcat and taken through the intake before the clock starts. One iteration is what a full redraw builds: the three
 // frame walks and the whole-sequence walk, each into its own document, and their release.
 // BM_FirstDrawBothCharts builds them once, as the first thing the process does after reading
 // the letters (run it alone, with --benchmark_filter, to see what a user waits for on the first
 // File, Open), also for human chromosome 20 (59,505,520 letters).
 
+#include "bench/support/Chromosome20.h"
+#include "bench/support/EColiGenome.h"
+#include "bench/support/MagnitudeArg.h"
 #include "charts/ChartAssembly.h"
-#include "tests/support/EColiGenome.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-struct TGenome {
-  std::string Whole;
-  std::array<std::string, 3> Frames;
-};
-
-bool IsNucleotide(char AC) {
-  return AC == 'A' || AC == 'C' || AC == 'G' || AC == 'T' || AC == 'U' || AC == 'a' || AC == 'c' ||
-         AC == 'g' || AC == 't' || AC == 'u';
-}
-
-void DealFrames(TGenome& AGenome) {
-  for (auto& Frame : AGenome.Frames) {
-    Frame.reserve(AGenome.Whole.size() / 3 + 1);
+// The letters of E. coli (0) or human chromosome 20 (1) as the charts receive them, read once;
+// empty strings when the file cannot be read.
+const TSequenceStrings& Letters(std::int64_t AGenome) {
+  if (AGenome == 0) {
+    return EColiGenome().Strings;
   }
-  for (std::size_t I = 0; I < AGenome.Whole.size(); ++I) {
-    AGenome.Frames[I % 3].push_back(AGenome.Whole[I]);
-  }
-}
-
-// The letters of human chromosome 20 (the FASTA's one record), unpacked with zcat; empty when
-// the file is absent.
-const TGenome& Chromosome20() {
-  static const TGenome Loaded = [] {
-    TGenome Made;
-    const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
-    if (!std::filesystem::exists(Packed)) {
-      return Made;
-    }
-    FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
-    if (Pipe == nullptr) {
-      return Made;
-    }
-    Made.Whole.reserve(60'000'000);
-    bool Header = false;
-    bool LineStart = true;
-    char Chunk[1 << 16];
-    for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
-      for (std::size_t I = 0; I < Got; ++I) {
-        const char C = Chunk[I];
-        if (LineStart) {
-          Header = C == '>';
-        }
-        LineStart = C == '\n';
-        if (!Header && IsNucleotide(C)) {
-          Made.Whole.push_back(C);
-        }
-      }
-    }
-    if (pclose(Pipe) != 0) {
-      Made.Whole.clear();
-    }
-    DealFrames(Made);
-    return Made;
-  }();
-  return Loaded;
-}
-
-// The letters of the first record's ORIGIN section, kept as the charts receive them. A small
-// stand-in for the intake chain, so that this benchmark measures the charts alone.
-const TGenome& Genome() {
-  static const TGenome Loaded = [] {
-    TGenome Made;
-    const std::string Text = UnpackedEColiGenome();
-    const std::size_t Origin = Text.find("\nORIGIN");
-    const std::size_t End = Text.find("\n//", Origin);
-    if (Origin == std::string::npos) {
-      return Made;
-    }
-    Made.Whole.reserve(Text.size() / 2);
-    for (std::size_t I = Origin + 7; I < std::min(End, Text.size()); ++I) {
-      if (IsNucleotide(Text[I])) {
-        Made.Whole.push_back(Text[I]);
-      }
-    }
-    DealFrames(Made);
-    return Made;
-  }();
-  return Loaded;
-}
-
-bool HaveGenome(benchmark::State& AState) {
-  if (Genome().Whole.empty()) {
-    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz not found or not readable");
-    return false;
-  }
-  return true;
-}
-
-TChartSettings SettingsOf(const benchmark::State& AState) {
-  TChartSettings Settings;
-  Settings.Magnitude = AState.range(0) == 0 ? mgNatural : mgEqual;
-  return Settings;
+  static const TSequenceStrings Chromosome = SequenceStringsOf(Chromosome20Letters());
+  return Chromosome;
 }
 
 // Bytes of the process's resident memory now.
@@ -137,13 +52,13 @@ void AddWalkBytes(const TWalkChart& AChart, double& ABytes, double& ASegments) {
 // Counters: the walks' bytes per segment, their megabytes, and how much the resident memory
 // grew while building (the charts still held).
 void BM_FirstDrawBothCharts(benchmark::State& AState) {
-  const TGenome& Letters = AState.range(0) == 0 ? Genome() : Chromosome20();
-  if (Letters.Whole.empty()) {
+  const TSequenceStrings& Genome = Letters(AState.range(0));
+  if (Genome.WholeSequence.empty()) {
     AState.SkipWithError("genome file not found or not readable");
     return;
   }
-  const std::array<std::string_view, 3> Frames{Letters.Frames[0], Letters.Frames[1],
-                                               Letters.Frames[2]};
+  const std::array<std::string_view, 3> Frames{Genome.Frames[0], Genome.Frames[1],
+                                               Genome.Frames[2]};
   const TChartSettings Settings;
   double Bytes = 0;
   double Segments = 0;
@@ -152,7 +67,7 @@ void BM_FirstDrawBothCharts(benchmark::State& AState) {
     const double Before = ResidentBytes();
     TPicRect PicRect;
     TWalkChart Ralvane = DrawMetaRalvane(Frames, Settings, 4, 4, PicRect);
-    TWalkChart Selvane = DrawMetaSelvane(Letters.Whole, Settings, 4, 4, Ralvane.AxesSpan());
+    TWalkChart Selvane = DrawMetaSelvane(Genome.WholeSequence, Settings, 4, 4, Ralvane.AxesSpan());
     AState.PauseTiming();
     Grown = ResidentBytes() - Before;
     Bytes = 0;
@@ -175,37 +90,36 @@ BENCHMARK(BM_FirstDrawBothCharts)
 
 // Both charts of a full redraw at the start-up scale 4.
 void BM_DrawBothCharts(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
-  const TGenome& Letters = Genome();
-  const std::array<std::string_view, 3> Frames{Letters.Frames[0], Letters.Frames[1],
-                                               Letters.Frames[2]};
-  const TChartSettings Settings = SettingsOf(AState);
+  const std::string& Whole = EColiGenome().Strings.WholeSequence;
+  const std::array<std::string_view, 3> Frames = EColiGenome().FrameViews();
+  const TChartSettings Settings = MagnitudeArgSettings(AState);
   for (auto _ : AState) {
     TPicRect PicRect;
     TWalkChart Ralvane = DrawMetaRalvane(Frames, Settings, 4, 4, PicRect);
-    TWalkChart Selvane = DrawMetaSelvane(Letters.Whole, Settings, 4, 4, Ralvane.AxesSpan());
+    TWalkChart Selvane = DrawMetaSelvane(Whole, Settings, 4, 4, Ralvane.AxesSpan());
     benchmark::DoNotOptimize(&Ralvane.Document());
     benchmark::DoNotOptimize(&Selvane.Document());
   }
-  AState.SetItemsProcessed(AState.iterations() * 2 *
-                           static_cast<std::int64_t>(Letters.Whole.size()));
+  AState.SetItemsProcessed(AState.iterations() * 2 * static_cast<std::int64_t>(Whole.size()));
 }
 BENCHMARK(BM_DrawBothCharts)->Arg(0)->Arg(1)->ArgName("equal")->Unit(benchmark::kMillisecond);
 
 // The walk alone, without a page: what the per-letter loop costs by itself.
 void BM_TraceBoundsWhole(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
-  const TChartSettings Settings = SettingsOf(AState);
+  const std::string& Whole = EColiGenome().Strings.WholeSequence;
+  const TChartSettings Settings = MagnitudeArgSettings(AState);
   for (auto _ : AState) {
     TPicRect PicRect;
-    TraceBounds(Genome().Whole, Settings, 0, 0, 4, 4, PicRect);
+    TraceBounds(Whole, Settings, 0, 0, 4, 4, PicRect);
     benchmark::DoNotOptimize(PicRect);
   }
-  AState.SetItemsProcessed(AState.iterations() * static_cast<std::int64_t>(Genome().Whole.size()));
+  AState.SetItemsProcessed(AState.iterations() * static_cast<std::int64_t>(Whole.size()));
 }
 BENCHMARK(BM_TraceBoundsWhole)->Arg(0)->ArgName("equal")->Unit(benchmark::kMillisecond);
 

@@ -3,48 +3,29 @@
 // as ralvane-export --figure makes them once the chart is built. Skipped when the genome is
 // absent.
 
+#include "bench/support/CountingBuffer.h"
+#include "bench/support/EColiGenome.h"
 #include "charts/ChartAssembly.h"
 #include "charts/FigureSvg.h"
-#include "intake/Extraction.h"
-#include "tests/support/EColiGenome.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <ostream>
-#include <streambuf>
 
 namespace {
 
 // The E. coli three-frame chart at scale 4, as the exporter builds it; null without the genome.
 const TWalkChart* EColiChart() {
   static const std::unique_ptr<TWalkChart> Chart = []() -> std::unique_ptr<TWalkChart> {
-    const std::string Whole = SourceToWholeSequence(UnpackedEColiGenome());
-    if (Whole.empty()) {
+    if (EColiGenome().Strings.WholeSequence.empty()) {
       return nullptr;
     }
-    const TFrameStrings Frames = DealFrames(Whole);
     return std::make_unique<TWalkChart>(
-        DrawMetaRalvane({Frames[0], Frames[1], Frames[2]}, TChartSettings{}, 4, 4, TPicRect{}));
+        DrawMetaRalvane(EColiGenome().FrameViews(), TChartSettings{}, 4, 4, TPicRect{}));
   }();
   return Chart.get();
 }
-
-// Counts what is written, keeping nothing.
-class TCountingBuffer : public std::streambuf {
-public:
-  std::size_t Written = 0;
-
-protected:
-  int_type overflow(int_type AChar) override {
-    ++Written;
-    return traits_type::not_eof(AChar);
-  }
-  std::streamsize xsputn(const char*, std::streamsize ACount) override {
-    Written += static_cast<std::size_t>(ACount);
-    return ACount;
-  }
-};
 
 void BM_FigureSvgOfEColi(benchmark::State& AState) {
   const TWalkChart* Chart = EColiChart();
@@ -53,12 +34,12 @@ void BM_FigureSvgOfEColi(benchmark::State& AState) {
     return;
   }
   const TFigureStyle Style = FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
-  std::size_t Bytes = 0;
+  std::int64_t Bytes = 0;
   for (auto _ : AState) {
     TCountingBuffer Buffer;
     std::ostream Out(&Buffer);
     WriteFigureSvg(Out, WalkFigure(*Chart, 4, Style, "E. coli"), "mm");
-    Bytes = Buffer.Written;
+    Bytes = Buffer.Bytes;
   }
   AState.counters["MB"] = static_cast<double>(Bytes) / 1e6;
 }

@@ -5,10 +5,10 @@
 // file: the letters, the frames dealt from them, the three frame rows and their text.
 // The whole program is timed by bench/scripts/export_extremes.sh.
 
+#include "bench/support/EColiGenome.h"
+#include "bench/support/MagnitudeArg.h"
 #include "charts/WalkExtremes.h"
-#include "intake/Extraction.h"
 #include "intake/Nucleotides.h"
-#include "tests/support/EColiGenome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,56 +16,26 @@
 
 namespace {
 
-struct TGenome {
-  std::string Source;
-  TSequenceStrings Strings;
-};
-
-const TGenome& Genome() {
-  static const TGenome Loaded = [] {
-    TGenome Made;
-    Made.Source = UnpackedEColiGenome();
-    Made.Strings = SequenceStringsOf(SourceToWholeSequence(Made.Source));
-    return Made;
-  }();
-  return Loaded;
-}
-
-bool HaveGenome(benchmark::State& AState) {
-  if (Genome().Strings.WholeSequence.empty()) {
-    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz not found or not readable");
-    return false;
-  }
-  return true;
-}
-
-TChartSettings SettingsOf(const benchmark::State& AState) {
-  TChartSettings Settings;
-  Settings.Magnitude = AState.range(0) == 0 ? mgNatural : mgEqual;
-  return Settings;
-}
-
 void BM_RalvaneExtremes(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
-  const TFrameStrings& Frames = Genome().Strings.Frames;
-  const std::array<std::string_view, 3> Views{Frames[0], Frames[1], Frames[2]};
-  const TChartSettings Settings = SettingsOf(AState);
+  const std::array<std::string_view, 3> Views = EColiGenome().FrameViews();
+  const TChartSettings Settings = MagnitudeArgSettings(AState);
   for (auto _ : AState) {
     benchmark::DoNotOptimize(RalvaneExtremes(Views, Settings));
   }
   AState.SetItemsProcessed(AState.iterations() *
-                           static_cast<std::int64_t>(Genome().Strings.WholeSequence.size()));
+                           static_cast<std::int64_t>(EColiGenome().Strings.WholeSequence.size()));
 }
 BENCHMARK(BM_RalvaneExtremes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SelvaneExtremes(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
-  const std::string& Whole = Genome().Strings.WholeSequence;
-  const TChartSettings Settings = SettingsOf(AState);
+  const std::string& Whole = EColiGenome().Strings.WholeSequence;
+  const TChartSettings Settings = MagnitudeArgSettings(AState);
   for (auto _ : AState) {
     benchmark::DoNotOptimize(SelvaneExtremes(Whole, Settings));
   }
@@ -74,12 +44,12 @@ void BM_SelvaneExtremes(benchmark::State& AState) {
 BENCHMARK(BM_SelvaneExtremes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ExtremesTable(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
   const TChartSettings Settings;
   for (auto _ : AState) {
-    const std::string Whole = SourceToWholeSequence(Genome().Source);
+    const std::string Whole = SourceToWholeSequence(EColiGenome().Source);
     const TFrameStrings Frames = DealFrames(Whole);
     const std::array<std::string_view, 3> Views{Frames[0], Frames[1], Frames[2]};
     benchmark::DoNotOptimize(ExtremesTable(RalvaneExtremes(Views, Settings), {}));

@@ -2,9 +2,8 @@
 
 #include "charts/ChartAssembly.h"
 #include "intake/Extraction.h"
+#include "tests/support/LargeData.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,23 +13,7 @@
 // The text of human chromosome 20's FASTA file (64 MB), read through zcat; empty when the packed
 // file is absent or zcat fails.
 inline std::string Chromosome20Text() {
-  const std::string Packed = RALVANE_DATA_DIR "/human_chr20.fa.gz";
-  if (!std::filesystem::exists(Packed)) {
-    return std::string();
-  }
-  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
-  if (Pipe == nullptr) {
-    return std::string();
-  }
-  std::string Text;
-  char Chunk[1 << 16];
-  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
-    Text.append(Chunk, Got);
-  }
-  if (pclose(Pipe) != 0) {
-    return std::string();
-  }
-  return Text;
+  return UnpackedLargeFile(Chromosome20File);
 }
 
 // The letters of human chromosome 20 (59.5 M of A, C, G, T; its N dropped as the intake drops

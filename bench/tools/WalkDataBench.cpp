@@ -6,68 +6,26 @@
 // frames to a file (page cache). The whole process is timed by
 // bench/scripts/export_walk_data.sh.
 
+#include "bench/support/CountingBuffer.h"
+#include "bench/support/EColiGenome.h"
 #include "charts/WalkData.h"
-#include "intake/Extraction.h"
-#include "intake/Nucleotides.h"
-#include "tests/support/EColiGenome.h"
 #include "tools/ChartExport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-struct TGenome {
-  std::string Source;
-  TSequenceStrings Strings;
-};
-
-const TGenome& Genome() {
-  static const TGenome Loaded = [] {
-    TGenome Made;
-    Made.Source = UnpackedEColiGenome();
-    Made.Strings = SequenceStringsOf(SourceToWholeSequence(Made.Source));
-    return Made;
-  }();
-  return Loaded;
-}
-
-bool HaveGenome(benchmark::State& AState) {
-  if (Genome().Strings.WholeSequence.empty()) {
-    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz not found or not readable");
-    return false;
-  }
-  return true;
-}
-
-// Counts the bytes written and keeps none.
-class TDiscard : public std::streambuf {
-public:
-  std::int64_t Bytes = 0;
-
-protected:
-  std::streamsize xsputn(const char*, std::streamsize ACount) override {
-    Bytes += ACount;
-    return ACount;
-  }
-  int_type overflow(int_type ACh) override {
-    ++Bytes;
-    return ACh;
-  }
-};
-
 void BM_RalvaneWalkData(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
-  const TFrameStrings& Frames = Genome().Strings.Frames;
-  const std::array<std::string_view, 3> Views{Frames[0], Frames[1], Frames[2]};
-  TDiscard Discard;
+  const std::array<std::string_view, 3> Views = EColiGenome().FrameViews();
+  TCountingBuffer Discard;
   std::ostream Out(&Discard);
   for (auto _ : AState) {
     WriteRalvaneWalkData(Out, Views, TChartSettings{}, 1, {});
@@ -79,20 +37,20 @@ void BM_RalvaneWalkData(benchmark::State& AState) {
 BENCHMARK(BM_RalvaneWalkData)->Unit(benchmark::kMillisecond);
 
 void BM_SelvaneWalkData(benchmark::State& AState) {
-  if (!HaveGenome(AState)) {
+  if (!HaveEColiGenome(AState)) {
     return;
   }
-  TDiscard Discard;
+  TCountingBuffer Discard;
   std::ostream Out(&Discard);
   for (auto _ : AState) {
-    WriteSelvaneWalkData(Out, Genome().Strings.WholeSequence, TChartSettings{}, 1, {});
+    WriteSelvaneWalkData(Out, EColiGenome().Strings.WholeSequence, TChartSettings{}, 1, {});
   }
   AState.SetBytesProcessed(Discard.Bytes);
 }
 BENCHMARK(BM_SelvaneWalkData)->Unit(benchmark::kMillisecond);
 
 void BM_ExportWalkData(benchmark::State& AState) {
-  const std::string Packed = RALVANE_DATA_DIR "/E_coli_K12_MG1655.gbk.gz";
+  const std::string Packed = LargeDataFile(EColiGenomeFile);
   if (!std::filesystem::exists(Packed)) {
     AState.SkipWithError("E_coli_K12_MG1655.gbk.gz not found");
     return;

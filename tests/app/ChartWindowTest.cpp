@@ -349,7 +349,7 @@ class SaveAsTheExporter : public ChartWindowTest,
 // whatever file the window showed before.
 TEST_P(SaveAsTheExporter, WritesTheSameFile) {
   const TExportCase& Case = GetParam();
-  const QString Input = RALVANE_TEST_DATA_DIR "/tools/NC_005816.gb";
+  const QString Input = RALVANE_REAL_DATA_DIR "/NC_005816.gb";
   TSDIAppForm& F = *Form;
   F.EditScale->SetText(QString::number(Case.Scale));
   F.EditPosition->SetText(QString::number(Case.Position));

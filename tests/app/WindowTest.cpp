@@ -676,15 +676,15 @@ TEST_F(WindowTest, TitleNamesTheOpenFileAndTheFileMenuListsTheRecentOnes) {
   EXPECT_EQ(Form->windowTitle(), "Ralvane");
   const QStringList Names{"cor6_6.gb", "NC_005816.gb", "rna1.seq"};
   for (const QString& Name : Names) {
-    Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/") + Name);
+    Open(QStringLiteral(RALVANE_REAL_DATA_DIR "/") + Name);
   }
-  Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/cor6_6.gb"));
+  Open(QStringLiteral(RALVANE_REAL_DATA_DIR "/cor6_6.gb"));
   ASSERT_TRUE(Box.Texts.empty()) << Box.Texts.front().toStdString();
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("cor6_6.gb \u2014 Ralvane"));
   // Newest first, each file once, kept in the memory for the next run.
-  const std::vector<QString> Expected{QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/cor6_6.gb"),
-                                      QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/rna1.seq"),
-                                      QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/NC_005816.gb")};
+  const std::vector<QString> Expected{QStringLiteral(RALVANE_REAL_DATA_DIR "/cor6_6.gb"),
+                                      QStringLiteral(RALVANE_REAL_DATA_DIR "/rna1.seq"),
+                                      QStringLiteral(RALVANE_REAL_DATA_DIR "/NC_005816.gb")};
   EXPECT_EQ(Form->RecentFiles(), Expected);
   EXPECT_EQ(Memory->Files, Expected);
   const QList<QAction*> File = Form->File1->actions();
@@ -702,13 +702,13 @@ TEST_F(WindowTest, TitleNamesTheOpenFileAndTheFileMenuListsTheRecentOnes) {
 
   // No more than eight are kept.
   for (int I = 0; I < 10; ++I) {
-    Form->OpenFile(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/../tools/") + Names[I % 3]);
+    Form->OpenFile(QStringLiteral(RALVANE_REAL_DATA_DIR "/../real/") + Names[I % 3]);
   }
   EXPECT_LE(Form->RecentFiles().size(), TSDIAppForm::RecentFileCount);
 }
 
 TEST_F(WindowTest, AFileThatCannotBeOpenedLeavesTitleAndRecentFilesAlone) {
-  Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/cor6_6.gb"));
+  Open(QStringLiteral(RALVANE_REAL_DATA_DIR "/cor6_6.gb"));
   Open(QStringLiteral(RALVANE_TEST_DATA_DIR "/missing.gb"));
   ASSERT_EQ(Box.Texts.size(), 1u);
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("cor6_6.gb \u2014 Ralvane"));
@@ -717,7 +717,7 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedLeavesTitleAndRecentFilesAlone) {
 
 TEST_F(WindowTest, AFileDroppedOntoTheWindowIsOpened) {
   QMimeData Data;
-  Data.setUrls({QUrl::fromLocalFile(QStringLiteral(RALVANE_TEST_DATA_DIR "/tools/rna1.seq"))});
+  Data.setUrls({QUrl::fromLocalFile(QStringLiteral(RALVANE_REAL_DATA_DIR "/rna1.seq"))});
   const QPoint At = Form->PaintBox->mapTo(Form.get(), QPoint(10, 10));
   QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Form.get(), &Enter);

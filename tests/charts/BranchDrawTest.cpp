@@ -2,6 +2,7 @@
 
 #include "../vector/RecordingSurface.h"
 #include "TracedPath.h"
+#include "tests/support/WalkCases.h"
 #include "vector/SVGVectorialWriter.h"
 #include "vector/VectorialDocument.h"
 
@@ -16,15 +17,6 @@
 namespace {
 
 using TPoints = std::vector<std::pair<double, double>>;
-
-TChartSettings Settings(std::int32_t APosition, std::int32_t ALength,
-                        TMagnitude AMagnitude = mgNatural) {
-  TChartSettings Settings;
-  Settings.Position = APosition;
-  Settings.Length = ALength;
-  Settings.Magnitude = AMagnitude;
-  return Settings;
-}
 
 // One walk on a fresh page; returns the page's only path.
 TTracedPath TraceOne(std::string_view ASt, const TChartSettings& ASettings, TPicRect& APicRect,
@@ -63,7 +55,7 @@ TEST_P(WalkWindowTest, WalksTheLettersOfTheWindow) {
   const TWindowCase& C = GetParam();
   TPicRect PicRect;
   TBranchResult Result;
-  const TTracedPath Path = TraceOne(C.St, Settings(C.Position, C.Length), PicRect, &Result);
+  const TTracedPath Path = TraceOne(C.St, WalkSettings(C.Position, C.Length), PicRect, &Result);
   EXPECT_EQ(Result.Walked.Letters(C.St), C.Walked);
   EXPECT_EQ(Result.Walked.Offset, C.Offset);
   EXPECT_LE(Result.Walked.Offset + Result.Walked.Count, C.St.size());
@@ -105,7 +97,7 @@ TEST(BranchDrawTest, StepOfEveryByteValue) {
       TPicRect PicRect;
       TBranchResult Result;
       const TTracedPath Path =
-          TraceOne(St, Settings(1, 0, Magnitude), PicRect, &Result, 0, 0, 3, 5);
+          TraceOne(St, WalkSettings(1, 0, Magnitude), PicRect, &Result, 0, 0, 3, 5);
       SCOPED_TRACE("byte " + std::to_string(Value) +
                    (Magnitude == mgNatural ? " natural" : " equal"));
       EXPECT_EQ(Path.Points, (TPoints{{0, 0}, {3 * Unit.first, 5 * Unit.second}}));
@@ -117,7 +109,7 @@ TEST(BranchDrawTest, StepOfEveryByteValue) {
 TEST(BranchDrawTest, WorkedExampleAndBounds) {
   TPicRect PicRect;
   TBranchResult Result;
-  const TTracedPath Path = TraceOne("ACGTACGT", Settings(3, 2), PicRect, &Result);
+  const TTracedPath Path = TraceOne("ACGTACGT", WalkSettings(3, 2), PicRect, &Result);
   EXPECT_EQ(Path.Points, (TPoints{{0, 0}, {0, -3}, {2, -3}, {1, -3}}));
   EXPECT_EQ(PicRect, (TPicRect{0, 2, -3, 0}));
   EXPECT_EQ(Result.PicRectAfter, PicRect);
@@ -127,9 +119,9 @@ TEST(BranchDrawTest, WorkedExampleAndBounds) {
 // scales. Lower case walks alike, and an unknown byte repeats the vertex.
 TEST(BranchDrawTest, MagnitudesCaseAndRepeatedVertices) {
   TPicRect PicRect;
-  EXPECT_EQ(TraceOne("ACGT", Settings(1, 0, mgEqual), PicRect, nullptr, 0, 0, 2, 7).Points,
+  EXPECT_EQ(TraceOne("ACGT", WalkSettings(1, 0, mgEqual), PicRect, nullptr, 0, 0, 2, 7).Points,
             (TPoints{{0, 0}, {-2, 0}, {-2, 7}, {-2, 0}, {0, 0}}));
-  EXPECT_EQ(TraceOne("aNcgt", Settings(1, 0), PicRect, nullptr, 0, 0, 2, 7).Points,
+  EXPECT_EQ(TraceOne("aNcgt", WalkSettings(1, 0), PicRect, nullptr, 0, 0, 2, 7).Points,
             (TPoints{{0, 0}, {-2, 0}, {-2, 0}, {-2, 28}, {-2, 7}, {2, 7}}));
 }
 
@@ -137,12 +129,13 @@ TEST(BranchDrawTest, MagnitudesCaseAndRepeatedVertices) {
 TEST(BranchDrawTest, StartPointIsNotFoldedIntoTheBounds) {
   TPicRect PicRect;
   TBranchResult Result;
-  const TTracedPath Path = TraceOne("A", Settings(1, 0), PicRect, &Result, 50, 60);
+  const TTracedPath Path = TraceOne("A", WalkSettings(1, 0), PicRect, &Result, 50, 60);
   EXPECT_EQ(Path.Points, (TPoints{{50, 60}, {49, 60}}));
   EXPECT_EQ(PicRect, (TPicRect{0, 49, 0, 60}));
 
   TPicRect Untouched{-1, 1, -1, 1};
-  EXPECT_EQ(TraceOne("", Settings(1, 0), Untouched, &Result, 50, 60).Points, (TPoints{{50, 60}}));
+  EXPECT_EQ(TraceOne("", WalkSettings(1, 0), Untouched, &Result, 50, 60).Points,
+            (TPoints{{50, 60}}));
   EXPECT_EQ(Untouched, (TPicRect{-1, 1, -1, 1}));
 }
 
@@ -150,9 +143,9 @@ TEST(BranchDrawTest, StartPointIsNotFoldedIntoTheBounds) {
 // that leaves them on one side only moves that side.
 TEST(BranchDrawTest, BoundsOnlyGrow) {
   TPicRect PicRect{-100, 100, -100, 100};
-  TraceOne("ACGT", Settings(1, 0), PicRect);
+  TraceOne("ACGT", WalkSettings(1, 0), PicRect);
   EXPECT_EQ(PicRect, (TPicRect{-100, 100, -100, 100}));
-  TraceOne(std::string(30, 'C'), Settings(1, 0), PicRect);
+  TraceOne(std::string(30, 'C'), WalkSettings(1, 0), PicRect);
   EXPECT_EQ(PicRect, (TPicRect{-100, 100, -100, 120}));
 }
 
@@ -164,7 +157,7 @@ TEST(BranchDrawTest, AppendsOnePathLast) {
   Page.AddLineToPath(8, 8);
   Page.EndPath(false);
   TPicRect PicRect;
-  BranchDraw("GC", Settings(1, 0), 0, 0, 1, 1, 2, Page, PicRect);
+  BranchDraw("GC", WalkSettings(1, 0), 0, 0, 1, 1, 2, Page, PicRect);
   const std::vector<TTracedPath> Paths = ReadPaths(Page);
   ASSERT_EQ(Paths.size(), 2u);
   EXPECT_EQ(Paths[0], (TTracedPath{{{9, 9}, {8, 8}}, 1}));
@@ -184,7 +177,7 @@ TEST(BranchDrawTest, LongWalkIsWhatOneLinePerLetterBuilds) {
   TvVectorialDocument Document;
   TvVectorialPage& Page = *Document.AddPage();
   TPicRect PicRect;
-  BranchDraw(St, Settings(1, 0), 0, 0, 100, 100, 2, Page, PicRect);
+  BranchDraw(St, WalkSettings(1, 0), 0, 0, 100, 100, 2, Page, PicRect);
 
   TvVectorialDocument ByHand;
   TvVectorialPage& HandPage = *ByHand.AddPage();
@@ -224,8 +217,8 @@ TEST(BranchDrawTest, LongWalkIsWhatOneLinePerLetterBuilds) {
 // TraceBounds widens exactly as BranchDraw does, for both magnitudes and a clipped window.
 TEST(BranchDrawTest, TraceBoundsMatchesBranchDraw) {
   const std::string St = "GGGGTTaacccNNgtuAAAAAAAAAAAccggggggggggggtttttt";
-  for (const TChartSettings& Settings :
-       {Settings(1, 0), Settings(1, 0, mgEqual), Settings(5, 20), Settings(17, 4, mgEqual)}) {
+  for (const TChartSettings& Settings : {WalkSettings(1, 0), WalkSettings(1, 0, mgEqual),
+                                         WalkSettings(5, 20), WalkSettings(17, 4, mgEqual)}) {
     TPicRect Drawn{-2, 3, -4, 5};
     TPicRect Traced = Drawn;
     TraceOne(St, Settings, Drawn, nullptr, 0, 0, 3, 4);
@@ -238,9 +231,9 @@ TEST(BranchDrawTest, TraceBoundsMatchesBranchDraw) {
 TEST(BranchDrawTest, BoundsBeyondThirtyTwoBits) {
   const std::string St(6'000'000, 'C');
   TPicRect PicRect;
-  TraceBounds(St, Settings(1, 0), 0, 0, 100, 100, PicRect);
+  TraceBounds(St, WalkSettings(1, 0), 0, 0, 100, 100, PicRect);
   EXPECT_EQ(PicRect.YMax, std::int64_t{6'000'000} * 400);
-  TraceBounds("A", Settings(1, 0), -3'000'000'000LL, 0, 100, 100, PicRect);
+  TraceBounds("A", WalkSettings(1, 0), -3'000'000'000LL, 0, 100, 100, PicRect);
   EXPECT_EQ(PicRect.XMin, -3'000'000'100LL);
 }
 

@@ -1,5 +1,7 @@
 #include "charts/WalkData.h"
 
+#include "tests/support/WalkCases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,36 +15,13 @@ namespace {
 
 const std::string Header = "walk\tletter\tx\ty\n";
 
-// The frames dealt from a whole sequence: letters 1, 4, 7, ... to frame 1 and so on.
-std::array<std::string, 3> Dealt(std::string_view AWhole) {
-  std::array<std::string, 3> Frames;
-  for (std::size_t I = 0; I < AWhole.size(); ++I) {
-    Frames[I % 3].push_back(AWhole[I]);
-  }
-  return Frames;
-}
-
-std::array<std::string_view, 3> Views(const std::array<std::string, 3>& AFrames) {
-  return {AFrames[0], AFrames[1], AFrames[2]};
-}
-
-TChartSettings Settings(std::int32_t APosition, std::int32_t ALength, TMagnitude AMagnitude,
-                        std::array<bool, 3> AShown = {true, true, true}) {
-  TChartSettings Made;
-  Made.Position = APosition;
-  Made.Length = ALength;
-  Made.Magnitude = AMagnitude;
-  Made.FramesShown = AShown;
-  return Made;
-}
-
 std::string Table(const std::string& ASequence, bool AWhole, const TChartSettings& ASettings,
                   std::uint64_t AEvery) {
   std::ostringstream Out;
   if (AWhole) {
     WriteSelvaneWalkData(Out, ASequence, ASettings, AEvery, {});
   } else {
-    WriteRalvaneWalkData(Out, Views(Dealt(ASequence)), ASettings, AEvery, {});
+    WriteRalvaneWalkData(Out, FrameViews(DealtFrames(ASequence)), ASettings, AEvery, {});
   }
   return Out.str();
 }
@@ -80,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDataCase{"FramesNaturalEveryLetter",
                   false,
                   "ACGTTGCA",
-                  Settings(1, 0, mgNatural),
+                  WalkSettings(1, 0, mgNatural),
                   1,
                   {"1 0 0 0", "1 1 -1 0", "1 4 1 0", "1 7 1 4", "2 0 0 0", "2 2 0 4", "2 5 2 4",
                    "2 8 1 4", "3 0 0 0", "3 3 0 -3", "3 6 0 -6"}},
@@ -88,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDataCase{"WholeEqualEveryThird",
                   true,
                   "ACGTTGCA",
-                  Settings(1, 0, mgEqual),
+                  WalkSettings(1, 0, mgEqual),
                   3,
                   {"whole 0 0 0", "whole 3 -1 0", "whole 6 1 -1", "whole 8 0 0"}},
         // Letters 2 and 3 of ATC (whole 4 and 7), and of GG only its second (whole 6);
@@ -96,47 +75,47 @@ INSTANTIATE_TEST_SUITE_P(
         TDataCase{"FramesWindowOneAndThree",
                   false,
                   "ACGTTGCA",
-                  Settings(2, 1, mgNatural, {true, false, true}),
+                  WalkSettings(2, 1, mgNatural, {true, false, true}),
                   1,
                   {"1 0 0 0", "1 4 2 0", "1 7 2 4", "3 0 0 0", "3 6 0 -3"}},
         // Lower case and U walk as upper case and T; the last letter always gives a row.
         TDataCase{"EveryBeyondTheLastLetter",
                   true,
                   "acgu",
-                  Settings(1, 0, mgNatural),
+                  WalkSettings(1, 0, mgNatural),
                   100,
                   {"whole 0 0 0", "whole 4 1 1"}},
         // Bytes other than the letters are walked without a move, as the charts walk them.
         TDataCase{"OtherBytesStandStill",
                   true,
                   "AxNT",
-                  Settings(1, 0, mgNatural),
+                  WalkSettings(1, 0, mgNatural),
                   1,
                   {"whole 0 0 0", "whole 1 -1 0", "whole 2 -1 0", "whole 3 -1 0", "whole 4 1 0"}},
         TDataCase{"EveryZeroIsEveryLetter",
                   true,
                   "GC",
-                  Settings(1, 0, mgEqual),
+                  WalkSettings(1, 0, mgEqual),
                   0,
                   {"whole 0 0 0", "whole 1 0 -1", "whole 2 0 0"}},
         TDataCase{"PositionBeyondTheEndGivesTheStartAlone",
                   true,
                   "ACG",
-                  Settings(10, 0, mgNatural),
+                  WalkSettings(10, 0, mgNatural),
                   1,
                   {"whole 0 0 0"}},
         // AC deals into A, C and nothing: frame 3 has no walk.
         TDataCase{"EmptyFrameHasNoRows",
                   false,
                   "AC",
-                  Settings(1, 0, mgNatural),
+                  WalkSettings(1, 0, mgNatural),
                   1,
                   {"1 0 0 0", "1 1 -1 0", "2 0 0 0", "2 2 0 4"}},
-        TDataCase{"NoLettersGiveTheHeaderAlone", true, "", Settings(1, 0, mgNatural), 1, {}},
+        TDataCase{"NoLettersGiveTheHeaderAlone", true, "", WalkSettings(1, 0, mgNatural), 1, {}},
         TDataCase{"NoFramesShown",
                   false,
                   "ACGT",
-                  Settings(1, 0, mgNatural, {false, false, false}),
+                  WalkSettings(1, 0, mgNatural, {false, false, false}),
                   1,
                   {}}),
     [](const testing::TestParamInfo<TDataCase>& AInfo) { return AInfo.param.Name; });
@@ -163,7 +142,7 @@ TEST(WalkDataBlocks, LongWalksAsRowByRow) {
       }
     }
     ASSERT_GT(Expected.size(), std::size_t{1} << 20) << "more than a block";
-    EXPECT_TRUE(Table(Sequence, true, Settings(1, 0, mgNatural), Every) == Expected)
+    EXPECT_TRUE(Table(Sequence, true, WalkSettings(1, 0, mgNatural), Every) == Expected)
         << "every " << Every;
   }
 }
@@ -194,7 +173,7 @@ TEST(WalkDataBlocks, StopsWhenTheStreamFails) {
   const std::string Sequence(2'000'000, 'C');
   TFullDisk Disk(100);
   std::ostream Out(&Disk);
-  WriteSelvaneWalkData(Out, Sequence, Settings(1, 0, mgNatural), 1, {});
+  WriteSelvaneWalkData(Out, Sequence, WalkSettings(1, 0, mgNatural), 1, {});
   EXPECT_FALSE(Out.good());
   EXPECT_EQ(Disk.Calls, 1u);
 }

@@ -1,6 +1,7 @@
 #include "charts/WalkExtremes.h"
 
 #include "charts/BranchDraw.h"
+#include "tests/support/WalkCases.h"
 
 #include <gtest/gtest.h>
 
@@ -13,29 +14,6 @@ namespace {
 
 const std::string Header = "walk\tletters\tend_x\tend_y\tmin_x\tmin_x_at\tmax_x\tmax_x_at\tmin_y\t"
                            "min_y_at\tmax_y\tmax_y_at\n";
-
-// The frames dealt from a whole sequence: letters 1, 4, 7, ... to frame 1 and so on.
-std::array<std::string, 3> Dealt(std::string_view AWhole) {
-  std::array<std::string, 3> Frames;
-  for (std::size_t I = 0; I < AWhole.size(); ++I) {
-    Frames[I % 3].push_back(AWhole[I]);
-  }
-  return Frames;
-}
-
-std::array<std::string_view, 3> Views(const std::array<std::string, 3>& AFrames) {
-  return {AFrames[0], AFrames[1], AFrames[2]};
-}
-
-TChartSettings Settings(std::int32_t APosition, std::int32_t ALength, TMagnitude AMagnitude,
-                        std::array<bool, 3> AShown = {true, true, true}) {
-  TChartSettings Made;
-  Made.Position = APosition;
-  Made.Length = ALength;
-  Made.Magnitude = AMagnitude;
-  Made.FramesShown = AShown;
-  return Made;
-}
 
 std::string Repeated(std::string_view APiece, std::size_t ATimes) {
   std::string Text;
@@ -64,9 +42,9 @@ class ExtremesTableTest : public testing::TestWithParam<TTableCase> {};
 // Every case was worked out by hand, letter by letter.
 TEST_P(ExtremesTableTest, RowsOfTheChartsWalks) {
   const TTableCase& C = GetParam();
-  const std::array<std::string, 3> Frames = Dealt(C.Sequence);
+  const std::array<std::string, 3> Frames = DealtFrames(C.Sequence);
   const std::vector<TWalkExtremes> Rows = C.Whole ? SelvaneExtremes(C.Sequence, C.Settings)
-                                                  : RalvaneExtremes(Views(Frames), C.Settings);
+                                                  : RalvaneExtremes(FrameViews(Frames), C.Settings);
   std::string Expected = Header;
   for (std::string Row : C.Rows) {
     std::replace(Row.begin(), Row.end(), ' ', '\t');
@@ -82,64 +60,64 @@ INSTANTIATE_TEST_SUITE_P(
         TTableCase{"TiesKeepTheFirstLetter",
                    true,
                    "ATATCGCG",
-                   Settings(1, 0, mgEqual),
+                   WalkSettings(1, 0, mgEqual),
                    {"whole 8 0 0 -1 1 0 0 0 0 1 5"}},
         // The same ties thousands of letters later.
         TTableCase{"LateTiesKeepTheFirstLetter",
                    true,
                    "CA" + Repeated("GCTA", 3000),
-                   Settings(1, 0, mgEqual),
+                   WalkSettings(1, 0, mgEqual),
                    {"whole 12002 -1 1 -1 2 0 0 0 0 1 1"}},
         TTableCase{"NaturalEitherCase",
                    true,
                    "gCcAtU",
-                   Settings(1, 0, mgNatural),
+                   WalkSettings(1, 0, mgNatural),
                    {"whole 6 3 5 -1 4 3 6 -3 1 5 3"}},
         TTableCase{"EqualEitherCase",
                    true,
                    "gCcAtU",
-                   Settings(1, 0, mgEqual),
+                   WalkSettings(1, 0, mgEqual),
                    {"whole 6 1 1 -1 4 1 6 -1 1 1 3"}},
         TTableCase{"OtherBytesStayPut",
                    true,
                    "A-NA",
-                   Settings(1, 0, mgEqual),
+                   WalkSettings(1, 0, mgEqual),
                    {"whole 4 -2 0 -2 4 0 0 0 0 0 0"}},
         TTableCase{"WholeWindowNumbersInTheSequence",
                    true,
                    "ACGTACGT",
-                   Settings(3, 2, mgNatural),
+                   WalkSettings(3, 2, mgNatural),
                    {"whole 3 1 -3 0 0 2 4 -3 3 0 0"}},
         TTableCase{"WholeIgnoresTheFrames",
                    true,
                    "ACGT",
-                   Settings(1, 0, mgNatural, {false, false, false}),
+                   WalkSettings(1, 0, mgNatural, {false, false, false}),
                    {"whole 4 1 1 -1 1 1 4 0 0 4 2"}},
         // Frames ATGC, CAT, GCA; letters 2 and 3 of each are whole letters 4 7, 5 8, 6 9.
         TTableCase{
             "FrameWindowsNumberedInTheWholeSequence",
             false,
             "ACGTACGTAC",
-            Settings(2, 1, mgNatural),
+            WalkSettings(2, 1, mgNatural),
             {"1 2 2 -3 0 0 2 4 -3 7 0 0", "2 2 1 0 -1 5 1 8 0 0 0 0", "3 2 -1 4 -1 9 0 0 0 0 4 6"}},
         TTableCase{"HiddenFrameGivesNoRow",
                    false,
                    "ACGTACGTAC",
-                   Settings(2, 1, mgNatural, {true, false, true}),
+                   WalkSettings(2, 1, mgNatural, {true, false, true}),
                    {"1 2 2 -3 0 0 2 4 -3 7 0 0", "3 2 -1 4 -1 9 0 0 0 0 4 6"}},
         TTableCase{
             "PositionPastAFramesEnd",
             false,
             "ACGTACGTAC",
-            Settings(4, 0, mgNatural),
+            WalkSettings(4, 0, mgNatural),
             {"1 1 0 4 0 0 0 0 0 0 4 10", "2 0 0 0 0 0 0 0 0 0 0 0", "3 0 0 0 0 0 0 0 0 0 0 0"}},
         TTableCase{"EmptyFramesGiveNoRow",
                    false,
                    "g",
-                   Settings(1, 0, mgEqual),
+                   WalkSettings(1, 0, mgEqual),
                    {"1 1 0 -1 0 0 0 0 -1 1 0 0"}},
-        TTableCase{"EmptySequenceFrames", false, "", Settings(1, 0, mgNatural), {}},
-        TTableCase{"EmptySequenceWhole", true, "", Settings(1, 0, mgNatural), {}}),
+        TTableCase{"EmptySequenceFrames", false, "", WalkSettings(1, 0, mgNatural), {}},
+        TTableCase{"EmptySequenceWhole", true, "", WalkSettings(1, 0, mgNatural), {}}),
     [](const testing::TestParamInfo<TTableCase>& AInfo) { return AInfo.param.Name; });
 
 // TraceBounds of the walk up to an extreme's letter must reach the extreme and, one letter
@@ -152,12 +130,13 @@ TEST(WalkExtremesTest, AgreesWithTheTracedBounds) {
   for (char& Letter : Whole) {
     Letter = Alphabet[Random() % Alphabet.size()];
   }
-  const std::array<std::string, 3> Frames = Dealt(Whole);
+  const std::array<std::string, 3> Frames = DealtFrames(Whole);
   constexpr std::int32_t XScale = 3;
   constexpr std::int32_t YScale = 5;
   for (const TChartSettings& Walked :
-       {Settings(1, 0, mgNatural), Settings(57, 1200, mgEqual), Settings(700, 0, mgEqual)}) {
-    std::vector<TWalkExtremes> Rows = RalvaneExtremes(Views(Frames), Walked);
+       {WalkSettings(1, 0, mgNatural), WalkSettings(57, 1200, mgEqual),
+        WalkSettings(700, 0, mgEqual)}) {
+    std::vector<TWalkExtremes> Rows = RalvaneExtremes(FrameViews(Frames), Walked);
     const std::vector<TWalkExtremes> WholeRows = SelvaneExtremes(Whole, Walked);
     Rows.insert(Rows.end(), WholeRows.begin(), WholeRows.end());
     ASSERT_EQ(Rows.size(), 4u);

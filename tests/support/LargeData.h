@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 // The two large real files the repository does not hold: the E. coli K-12 MG1655 genome
@@ -20,4 +22,26 @@ inline std::string LargeDataFile(const std::string& AName) {
 inline std::string LargeDataAbsent(const std::string& AName) {
   return AName + " is not in " + RALVANE_DATA_DIR +
          " (a large file the repository does not hold: scripts/get-data fetches it)";
+}
+
+// The text of the large file AName, unpacked with zcat; empty when the packed file is absent or
+// zcat fails.
+inline std::string UnpackedLargeFile(const std::string& AName) {
+  const std::string Packed = LargeDataFile(AName);
+  if (!std::filesystem::exists(Packed)) {
+    return std::string();
+  }
+  FILE* Pipe = popen(("zcat '" + Packed + "'").c_str(), "r");
+  if (Pipe == nullptr) {
+    return std::string();
+  }
+  std::string Text;
+  char Chunk[1 << 16];
+  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;) {
+    Text.append(Chunk, Got);
+  }
+  if (pclose(Pipe) != 0) {
+    return std::string();
+  }
+  return Text;
 }

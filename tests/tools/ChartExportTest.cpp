@@ -97,8 +97,7 @@ TEST(ChartExportTest, SameBytesAsOpenThenSave) {
                          {"cor6_6.gb", ckSelvane, SomeFrames, 100},
                          {"rna1.seq", ckRalvane, SomeFrames, 4}};
   for (const TCase& C : Cases) {
-    const std::string Source =
-        ReadSourceFile(std::string(RALVANE_TEST_DATA_DIR "/tools/") + C.File);
+    const std::string Source = ReadSourceFile(std::string(RALVANE_REAL_DATA_DIR "/") + C.File);
     const TExtraction Extraction = ExtractSequence(Source);
     const std::array<std::string_view, 3> Frames{Extraction.Frames[0], Extraction.Frames[1],
                                                  Extraction.Frames[2]};

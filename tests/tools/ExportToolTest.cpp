@@ -38,7 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-const fs::path DataDir = fs::path(RALVANE_TEST_DATA_DIR) / "tools";
+// The test data: the tools' own inputs and goldens, and the real records the other tests share.
+const fs::path TestDataDir = RALVANE_TEST_DATA_DIR;
+const fs::path DataDir = TestDataDir / "tools";
+const fs::path RealDir = RALVANE_REAL_DATA_DIR;
 
 std::string ReadBytes(const fs::path& APath) {
   std::ifstream In(APath, std::ios::binary);
@@ -260,7 +263,7 @@ protected:
 
 struct TGoldenCase {
   const char* Name;
-  const char* Input;
+  const char* Input; // in the tests' data folder
   std::vector<std::string> Options;
   const char* Golden;
 };
@@ -281,7 +284,7 @@ TEST_P(GoldenTest, WritesTheGoldenBytes) {
   const fs::path Output = FDir / "chart.svg";
 
   std::vector<std::string> Args = C.Options;
-  Args.push_back((DataDir / C.Input).string());
+  Args.push_back((TestDataDir / C.Input).string());
   Args.push_back(Output.string());
   const TRun ToFile = Run(Args);
   EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
@@ -320,7 +323,7 @@ TEST_P(GoldenTest, HeaderSizesTheDrawingAndTheRestIsUnchanged) {
   const TGoldenCase& C = GetParam();
   std::vector<std::string> Golden = CrLfLines(ReadBytes(DataDir / C.Golden));
   std::vector<std::string> Args = C.Options;
-  Args.push_back((DataDir / C.Input).string());
+  Args.push_back((TestDataDir / C.Input).string());
   Args.push_back("-");
   std::vector<std::string> Written = CrLfLines(Run(Args).Out);
   ASSERT_GT(Written.size(), 13u);
@@ -378,26 +381,26 @@ TEST_P(GoldenTest, HeaderSizesTheDrawingAndTheRestIsUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoldenTest,
     testing::Values(
-        TGoldenCase{"AcgtRalvane", "acgt.fasta", {}, "acgt.ralvane.svg"},
-        TGoldenCase{"AcgtSelvane", "acgt.fasta", {"--chart", "selvane"}, "acgt.selvane.svg"},
-        TGoldenCase{"PlasmidGenBank", "NC_005816.gb", {"--length=3000"}, "NC_005816.svg"},
+        TGoldenCase{"AcgtRalvane", "tools/acgt.fasta", {}, "acgt.ralvane.svg"},
+        TGoldenCase{"AcgtSelvane", "tools/acgt.fasta", {"--chart", "selvane"}, "acgt.selvane.svg"},
+        TGoldenCase{"PlasmidGenBank", "real/NC_005816.gb", {"--length=3000"}, "NC_005816.svg"},
         TGoldenCase{"CrLfGenBankSelvaneEqual",
-                    "pBAD30.gb",
+                    "real/pBAD30.gb",
                     {"--chart=selvane", "--magnitude", "equal", "--scale", "2", "--frames", "13"},
                     "pBAD30.selvane.svg"},
         TGoldenCase{"RnaWindow",
-                    "rna1.seq",
+                    "real/rna1.seq",
                     {"--position", "3", "--length", "7", "--frames", "13", "--scale", "10"},
                     "rna1.svg"},
         TGoldenCase{"FirstOfSixRecordsNoFrames",
-                    "cor6_6.gb",
+                    "real/cor6_6.gb",
                     {"--frames", "none", "--scale", "1"},
                     "cor6_6.svg"}),
     [](const testing::TestParamInfo<TGoldenCase>& AInfo) { return AInfo.param.Name; });
 
 struct TExtremesCase {
   const char* Name;
-  const char* Input; // in the tools data folder; an empty file when empty
+  const char* Input; // in the tests' data folder; an empty file when empty
   std::vector<std::string> Options;
   // The rows after the header, single spaces between the columns: walk letters end_x end_y
   // min_x min_x_at max_x max_x_at min_y min_y_at max_y max_y_at.
@@ -421,7 +424,7 @@ TEST_P(ExtremesToolTest, WritesTheTable) {
     std::replace(Row.begin(), Row.end(), ' ', '\t');
     Expected += Row + "\n";
   }
-  fs::path Input = DataDir / C.Input;
+  fs::path Input = TestDataDir / C.Input;
   if (std::string_view(C.Input).empty()) {
     Input = FDir / "empty";
     WriteBytes(Input, "");
@@ -441,16 +444,16 @@ INSTANTIATE_TEST_SUITE_P(
         // ACGT: frames AT, C, G (whole letters 1 4, 2, 3).
         TExtremesCase{
             "AcgtFrames",
-            "acgt.fasta",
+            "tools/acgt.fasta",
             {"--extremes"},
             {"1 2 1 0 -1 1 1 4 0 0 0 0", "2 1 0 4 0 0 0 0 0 0 4 2", "3 1 0 -3 0 0 0 0 -3 3 0 0"}},
         TExtremesCase{"AcgtWholeAnyScale",
-                      "acgt.fasta",
+                      "tools/acgt.fasta",
                       {"--chart", "selvane", "--extremes", "--scale=7"},
                       {"whole 4 1 1 -1 1 1 4 0 0 4 2"}},
         // Frame 2 of rna1 is AACAAGUUUGCCU; letters 3 to 5 are C A A, whole letters 8 11 14.
         TExtremesCase{"RnaFrameTwoWindowEqual",
-                      "rna1.seq",
+                      "real/rna1.seq",
                       {"--frames", "2", "--position", "3", "--length", "2", "--magnitude", "equal",
                        "--extremes"},
                       {"2 3 -2 1 -2 14 0 0 0 0 1 8"}},
@@ -556,7 +559,7 @@ TEST_F(ExportToolTest, FindsTheDnaABoxInTheEColiOrigin) {
 
 struct TWalkDataCase {
   const char* Name;
-  const char* Input; // in the tools data folder; an empty file when empty
+  const char* Input; // in the tests' data folder; an empty file when empty
   std::vector<std::string> Options;
   const char* Output;            // a file name in the test folder; "-" for standard output
   std::vector<std::string> Rows; // walk letter x y, single spaces between the columns
@@ -577,7 +580,7 @@ TEST_P(WalkDataToolTest, WritesTheTable) {
     std::replace(Row.begin(), Row.end(), ' ', '\t');
     Expected += Row + "\n";
   }
-  fs::path Input = DataDir / C.Input;
+  fs::path Input = TestDataDir / C.Input;
   if (std::string_view(C.Input).empty()) {
     Input = FDir / "empty";
     WriteBytes(Input, "");
@@ -604,19 +607,19 @@ INSTANTIATE_TEST_SUITE_P(
         // ACGT: frames AT, C, G (whole letters 1 4, 2, 3).
         TWalkDataCase{
             "AcgtFramesToStandardOutput",
-            "acgt.fasta",
+            "tools/acgt.fasta",
             {"--format", "tsv", "--scale", "9"},
             "-",
             {"1 0 0 0", "1 1 -1 0", "1 4 1 0", "2 0 0 0", "2 2 0 4", "3 0 0 0", "3 3 0 -3"}},
         // The name tells the format; a row after letters 3 and 4 (the last).
         TWalkDataCase{"AcgtWholeEveryThirdToAFile",
-                      "acgt.fasta",
+                      "tools/acgt.fasta",
                       {"--chart=selvane", "--every=3"},
                       "walks.TSV",
                       {"whole 0 0 0", "whole 3 -1 1", "whole 4 1 1"}},
         // Frame 2 of rna1 is AACAAGUUUGCCU; letters 3 to 5 are C A A, whole letters 8 11 14.
         TWalkDataCase{"RnaFrameTwoWindowEqual",
-                      "rna1.seq",
+                      "real/rna1.seq",
                       {"--frames", "2", "--position", "3", "--length", "2", "--magnitude", "equal"},
                       "frame2.tsv",
                       {"2 0 0 0", "2 8 0 1", "2 11 -1 1", "2 14 -2 1"}},
@@ -888,7 +891,7 @@ TEST_F(ExportToolTest, StandardOutputThatCannotBeWritten) {
   if (!fs::exists("/dev/full")) {
     GTEST_SKIP() << "no /dev/full";
   }
-  const TRun Result = Run({(DataDir / "NC_005816.gb").string(), "-"}, "/dev/full");
+  const TRun Result = Run({(RealDir / "NC_005816.gb").string(), "-"}, "/dev/full");
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Err, "Unable to write to standard output\n");
 }
@@ -925,7 +928,7 @@ std::string Packed(const std::string& AText, TPacking APacking) {
 // a pipe on standard input ("-").
 TEST_F(ExportToolTest, PackedAndStandardInputGiveTheSameChart) {
   const std::string Golden = ReadBytes(DataDir / "NC_005816.svg");
-  const std::string Text = ReadBytes(DataDir / "NC_005816.gb");
+  const std::string Text = ReadBytes(RealDir / "NC_005816.gb");
   ASSERT_FALSE(Golden.empty());
   for (const TPacking Packing : {pkNone, pkGzip, pkBgzf}) {
     SCOPED_TRACE(Packing);
@@ -967,7 +970,7 @@ TEST_F(ExportToolTest, DamagedPackedInput) {
 }
 
 TEST_F(ExportToolTest, ListsRecords) {
-  const std::string Cor = ReadBytes(DataDir / "cor6_6.gb");
+  const std::string Cor = ReadBytes(RealDir / "cor6_6.gb");
   // Starts are positions: ARU237582 holds two n besides its 204 letters.
   const std::string Expected = "record\tletters\tstart\n"
                                "ATCOR66M\t513\t1\n"
@@ -976,7 +979,7 @@ TEST_F(ExportToolTest, ListsRecords) {
                                "ARU237582\t204\t1835\n"
                                "BRRBIF72\t282\t2041\n"
                                "AF297471\t497\t2323\n";
-  TRun Result = Run({"--list-records", (DataDir / "cor6_6.gb").string()});
+  TRun Result = Run({"--list-records", (RealDir / "cor6_6.gb").string()});
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, Expected);
   Result = Run({"--list-records", "-"}, {}, GzipMember(Cor));
@@ -1094,8 +1097,8 @@ TEST_P(RecordChoiceTest, WritesTheRecordAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordChoiceTest,
-    testing::Values(TRecordCase{"GenBankThirdByNumber", DataDir / "cor6_6.gb", "3", 2},
-                    TRecordCase{"GenBankLastByName", DataDir / "cor6_6.gb", "AF297471", 5},
+    testing::Values(TRecordCase{"GenBankThirdByNumber", RealDir / "cor6_6.gb", "3", 2},
+                    TRecordCase{"GenBankLastByName", RealDir / "cor6_6.gb", "AF297471", 5},
                     TRecordCase{"FastaFortiethByNumber",
                                 fs::path(RALVANE_REAL_DATA_DIR) / "ls_orchid.fasta", "40", 39},
                     TRecordCase{"FastaByName", fs::path(RALVANE_REAL_DATA_DIR) / "ls_orchid.fasta",
@@ -1217,7 +1220,7 @@ class SameFileTest : public ExportToolTest, public testing::WithParamInterface<T
 TEST_P(SameFileTest, RefusesToWriteOverTheInput) {
   const TSameFileCase& C = GetParam();
   const fs::path Input = FDir / "in.fa";
-  const std::string Sequence = ReadBytes(DataDir / "NC_005816.gb");
+  const std::string Sequence = ReadBytes(RealDir / "NC_005816.gb");
   WriteBytes(Input, Sequence);
   fs::create_symlink(Input, FDir / "sym.fa");
   fs::create_hard_link(Input, FDir / "hard.fa");

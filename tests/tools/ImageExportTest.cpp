@@ -141,7 +141,7 @@ TEST_F(ImageExportTest, LegendOfTheShownFrames) {
 // Standard output gets the bytes of the file; a file that cannot be written is reported and an
 // existing one is left as it was.
 TEST_F(ImageExportTest, StandardOutputAndFailures) {
-  const fs::path Input = DataDir / "NC_005816.gb";
+  const fs::path Input = fs::path(RALVANE_REAL_DATA_DIR) / "NC_005816.gb";
   const fs::path Output = FDir / "chart.png";
   std::ofstream(Output, std::ios::binary) << "old";
   ASSERT_EQ(Export({"--size=300x200", Input.string(), Output.string()}), 0) << Err;

@@ -1,3 +1,4 @@
+#include "OnePageTest.h"
 #include "RecordingSurface.h"
 
 #include "vector/CanvasMapping.h"
@@ -33,25 +34,9 @@ Calls Concat(Calls AFirst, const Calls& ASecond) {
   return AFirst;
 }
 
-class RenderTest : public testing::Test {
+class RenderTest : public TOnePageTest {
 protected:
-  TvVectorialDocument Document;
-  TvVectorialPage* Page = Document.AddPage();
   TRecordingSurface Surface;
-
-  void AddPath(std::initializer_list<std::pair<double, double>> APoints, int AWidth = 1) {
-    bool First = true;
-    for (const auto& [x, y] : APoints) {
-      if (First) {
-        Page->StartPath(x, y);
-        Page->SetPenWidth(AWidth);
-        First = false;
-      } else {
-        Page->AddLineToPath(x, y);
-      }
-    }
-    Page->EndPath();
-  }
 };
 
 TEST(CoordinateMapping, RoundsHalfToEvenAndSaturates) {

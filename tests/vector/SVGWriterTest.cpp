@@ -1,3 +1,4 @@
+#include "OnePageTest.h"
 #include "vector/SVGVectorialWriter.h"
 #include "vector/VectorialDocument.h"
 
@@ -65,25 +66,8 @@ std::string ReadFile(const fs::path& APath) {
   return {std::istreambuf_iterator<char>(In), {}};
 }
 
-class SVGWriterTest : public testing::Test {
+class SVGWriterTest : public TOnePageTest {
 protected:
-  TvVectorialDocument Document;
-  TvVectorialPage* Page = Document.AddPage();
-
-  TPath* AddPath(std::initializer_list<std::pair<double, double>> APoints, int AWidth = 1) {
-    bool First = true;
-    for (const auto& [x, y] : APoints) {
-      if (First) {
-        Page->StartPath(x, y);
-        Page->SetPenWidth(AWidth);
-        First = false;
-      } else {
-        Page->AddLineToPath(x, y);
-      }
-    }
-    return Page->EndPath();
-  }
-
   std::string Text() const {
     std::ostringstream Out;
     Document.WriteToStream(Out, vfSVG);

@@ -1,6 +1,7 @@
 #include "tools/BatchExport.h"
 
 #include "intake/SourceText.h"
+#include "tools/actions/ActionSupport.h"
 #include "vector/AtomicFile.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool EndsWithNoCase(std::string_view AText, std::string_view AEnding) {
-  return AText.size() >= AEnding.size() &&
-         std::equal(AEnding.begin(), AEnding.end(),
-                    AText.end() - static_cast<std::ptrdiff_t>(AEnding.size()),
-                    [](char AOne, char AOther) {
-                      return AOne == (AOther >= 'A' && AOther <= 'Z' ? AOther - 'A' + 'a' : AOther);
-                    });
-}
 
 const char* FormatName(TExportFormat AFormat) {
   switch (AFormat) {
@@ -197,26 +189,11 @@ std::string BatchName(std::string_view AInput) {
 }
 
 std::string BatchEnding(const TExportOptions& AOptions) {
-  const std::string Format = FormatName(AOptions.Format);
-  const std::string Figure = AOptions.Figure ? ".figure." : ".";
-  switch (AOptions.Action) {
-  case eaExtremes:
-    return ".extremes.tsv";
-  case eaFeatures:
-    return ".features.tsv";
-  case eaReplichores:
-    return ".replichores.tsv";
-  case eaFind:
-    return ".find.tsv";
-  case eaSkew:
-    return ".skew" + Figure + Format;
-  case eaExport:
-  case eaListRecords:
-  case eaHelp:
-  case eaVersion:
-    break;
+  const TExportActionRow& Row = ActionRow(AOptions.Action);
+  if (Row.FormatOfName == nullptr) {
+    return std::string(Row.Stem) + ".tsv";
   }
-  return Figure + Format;
+  return std::string(Row.Stem) + (AOptions.Figure ? ".figure." : ".") + FormatName(AOptions.Format);
 }
 
 int ExportInputs(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,

@@ -14,7 +14,8 @@
 // "data/E_coli.gbk.gz" gives "E_coli". A name that would be empty stays whole.
 std::string BatchName(std::string_view AInput);
 
-// What follows NAME in the output's name for AOptions' action and format: ".svg", ".tsv",
+// What follows NAME in the output's name for AOptions' action and format, from the action's row
+// (its Stem, then ".figure" for a figure, then the format): ".svg", ".tsv",
 // ".png" for the chart, ".figure.svg" (.png, .pdf) for a figure, ".extremes.tsv",
 // ".features.tsv", ".replichores.tsv", ".find.tsv", ".skew.tsv" (.svg, .png), ".skew.figure.svg".
 std::string BatchEnding(const TExportOptions& AOptions);

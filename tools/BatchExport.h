@@ -25,7 +25,10 @@ std::string BatchEnding(const TExportOptions& AOptions);
 // input's output is DIR/NAME followed by BatchEnding; before anything is read, a DIR that is
 // missing or no folder is refused (exit 1: Output folder "DIR" does not exist, ... is not a
 // folder), and so are standard input and two inputs giving one name (exit 2:
-// --output-dir: INPUT "a" and INPUT "b" would both write "DIR/NAME.svg"). With --output, the
+// --output-dir: INPUT "a" and INPUT "b" would both write "DIR/NAME.svg"); then, still before
+// anything is written, an output that is another input of the run (RefuseOutputsOverOtherInputs)
+// or a symbolic link not to follow (RefuseUntrustedOutputLinks) refuses the run (exit 1). With
+// --output, the
 // tables of all inputs go to OUTPUT one after the other, each line but the first (the header,
 // written once, led by "file") led by its input's name as given and a tab; a file is replaced
 // only when every input gave its table.

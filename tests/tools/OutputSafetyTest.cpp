@@ -93,8 +93,8 @@ protected:
         Err << "uncaught exception\n";
       }
       const std::string Message = Err.str();
-      const bool Told = ::write(Pipe[1], Message.data(), Message.size()) ==
-                        static_cast<ssize_t>(Message.size());
+      const bool Told =
+          ::write(Pipe[1], Message.data(), Message.size()) == static_cast<ssize_t>(Message.size());
       ::_exit(Told ? Status : 126);
     }
     ::close(Pipe[1]);

@@ -1,6 +1,8 @@
 #include "tools/BatchExport.h"
 
 #include "intake/SourceText.h"
+#include "tools/OutputPlan.h"
+#include "tools/actions/ActionSupport.h"
 #include "vector/AtomicFile.h"
 
 #include <algorithm>
@@ -12,15 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool EndsWithNoCase(std::string_view AText, std::string_view AEnding) {
-  return AText.size() >= AEnding.size() &&
-         std::equal(AEnding.begin(), AEnding.end(),
-                    AText.end() - static_cast<std::ptrdiff_t>(AEnding.size()),
-                    [](char AOne, char AOther) {
-                      return AOne == (AOther >= 'A' && AOther <= 'Z' ? AOther - 'A' + 'a' : AOther);
-                    });
-}
 
 const char* FormatName(TExportFormat AFormat) {
   switch (AFormat) {
@@ -119,17 +112,15 @@ int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout, std:
             << (Exists ? " is not a folder" : " does not exist") << '\n';
     return 1;
   }
-  const std::string Folder =
-      AOptions.OutputDir.ends_with('/') ? AOptions.OutputDir : AOptions.OutputDir + '/';
   std::map<std::string, std::string> Taken; // output name to the input that gives it
-  std::vector<std::string> Outputs;
+  std::vector<TPlannedOutput> Plan;
   for (const std::string& Input : AOptions.Inputs) {
     if (Input == "-") {
       AStderr << "--output-dir: standard input has no name to write its output under\n"
                  "Try 'ralvane-export --help' for more information.\n";
       return 2;
     }
-    const std::string Output = Folder + BatchName(Input) + BatchEnding(AOptions);
+    const std::string Output = BatchOutputName(AOptions, Input);
     const auto [Place, New] = Taken.emplace(Output, Input);
     if (!New) {
       AStderr << "--output-dir: INPUT " << Quoted(Place->second) << " and INPUT " << Quoted(Input)
@@ -137,11 +128,20 @@ int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout, std:
               << "\nTry 'ralvane-export --help' for more information.\n";
       return 2;
     }
-    Outputs.push_back(Output);
+    Plan.push_back({Input, Output});
+  }
+  // Nothing is written when one input's output would replace another input, or follow a link
+  // that someone else may have put in DIR.
+  try {
+    RefuseOutputsOverOtherInputs(Plan, AOptions.Inputs, &IdentityOnDisk);
+    RefuseUntrustedOutputLinks(Plan);
+  } catch (const std::exception& Error) {
+    AStderr << Error.what() << '\n';
+    return 1;
   }
   int Worst = 0;
-  for (std::size_t I = 0; I < Outputs.size(); ++I) {
-    Worst = std::max(Worst, ExportInput(OneInput(AOptions, AOptions.Inputs[I], Outputs[I]), AStdout,
+  for (const TPlannedOutput& Planned : Plan) {
+    Worst = std::max(Worst, ExportInput(OneInput(AOptions, Planned.Input, Planned.Output), AStdout,
                                         AStderr, ADrawers));
   }
   return Worst;
@@ -197,26 +197,11 @@ std::string BatchName(std::string_view AInput) {
 }
 
 std::string BatchEnding(const TExportOptions& AOptions) {
-  const std::string Format = FormatName(AOptions.Format);
-  const std::string Figure = AOptions.Figure ? ".figure." : ".";
-  switch (AOptions.Action) {
-  case eaExtremes:
-    return ".extremes.tsv";
-  case eaFeatures:
-    return ".features.tsv";
-  case eaReplichores:
-    return ".replichores.tsv";
-  case eaFind:
-    return ".find.tsv";
-  case eaSkew:
-    return ".skew" + Figure + Format;
-  case eaExport:
-  case eaListRecords:
-  case eaHelp:
-  case eaVersion:
-    break;
+  const TExportActionRow& Row = ActionRow(AOptions.Action);
+  if (Row.FormatOfName == nullptr) {
+    return std::string(Row.Stem) + ".tsv";
   }
-  return Figure + Format;
+  return std::string(Row.Stem) + (AOptions.Figure ? ".figure." : ".") + FormatName(AOptions.Format);
 }
 
 int ExportInputs(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr,

@@ -14,7 +14,8 @@
 // "data/E_coli.gbk.gz" gives "E_coli". A name that would be empty stays whole.
 std::string BatchName(std::string_view AInput);
 
-// What follows NAME in the output's name for AOptions' action and format: ".svg", ".tsv",
+// What follows NAME in the output's name for AOptions' action and format, from the action's row
+// (its Stem, then ".figure" for a figure, then the format): ".svg", ".tsv",
 // ".png" for the chart, ".figure.svg" (.png, .pdf) for a figure, ".extremes.tsv",
 // ".features.tsv", ".replichores.tsv", ".find.tsv", ".skew.tsv" (.svg, .png), ".skew.figure.svg".
 std::string BatchEnding(const TExportOptions& AOptions);
@@ -24,7 +25,10 @@ std::string BatchEnding(const TExportOptions& AOptions);
 // input's output is DIR/NAME followed by BatchEnding; before anything is read, a DIR that is
 // missing or no folder is refused (exit 1: Output folder "DIR" does not exist, ... is not a
 // folder), and so are standard input and two inputs giving one name (exit 2:
-// --output-dir: INPUT "a" and INPUT "b" would both write "DIR/NAME.svg"). With --output, the
+// --output-dir: INPUT "a" and INPUT "b" would both write "DIR/NAME.svg"); then, still before
+// anything is written, an output that is another input of the run (RefuseOutputsOverOtherInputs)
+// or a symbolic link not to follow (RefuseUntrustedOutputLinks) refuses the run (exit 1). With
+// --output, the
 // tables of all inputs go to OUTPUT one after the other, each line but the first (the header,
 // written once, led by "file") led by its input's name as given and a tab; a file is replaced
 // only when every input gave its table.

@@ -3,12 +3,14 @@
 #include "charts/Figure.h"
 #include "charts/Motif.h"
 #include "intake/SourceText.h"
+#include "tools/actions/ActionSupport.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -50,36 +52,6 @@ void ParseSize(std::string_view AValue, TExportOptions& AOptions) {
   }
   AOptions.ImageWidth = ParseNumber("--size width", AValue.substr(0, Times), 1, 10000);
   AOptions.ImageHeight = ParseNumber("--size height", AValue.substr(Times + 1), 1, 10000);
-}
-
-bool EndsWithNoCase(std::string_view AText, std::string_view AEnding) {
-  if (AText.size() < AEnding.size()) {
-    return false;
-  }
-  const std::string_view Tail = AText.substr(AText.size() - AEnding.size());
-  for (std::size_t I = 0; I < Tail.size(); ++I) {
-    const char C =
-        Tail[I] >= 'A' && Tail[I] <= 'Z' ? static_cast<char>(Tail[I] - 'A' + 'a') : Tail[I];
-    if (C != AEnding[I]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-TExportFormat FormatOfName(std::string_view AOutput) {
-  if (EndsWithNoCase(AOutput, ".tsv")) {
-    return efTSV;
-  }
-  return EndsWithNoCase(AOutput, ".png") ? efPNG : efSVG;
-}
-
-// The skew's format told by OUTPUT's ending: its plot for .svg and .png, else the table.
-TExportFormat SkewFormatOfName(std::string_view AOutput) {
-  if (EndsWithNoCase(AOutput, ".svg")) {
-    return efSVG;
-  }
-  return EndsWithNoCase(AOutput, ".png") ? efPNG : efTSV;
 }
 
 // The options a chart's format takes, and which of them the command line gave.
@@ -134,37 +106,11 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
   return Shown;
 }
 
-// The options that ask for a table in place of the chart, and the actions they stand for.
-constexpr std::pair<std::string_view, TExportAction> TableOptions[] = {
-    {"--extremes", eaExtremes},
-    {"--list-records", eaListRecords},
-    {"--features", eaFeatures},
-    {"--replichores", eaReplichores},
-    {"--skew", eaSkew}};
-
-std::optional<TExportAction> TableAction(std::string_view AName) {
-  for (const auto& [name, action] : TableOptions) {
-    if (AName == name) {
-      return action;
-    }
-  }
-  return std::nullopt;
-}
-
-std::string_view TableOption(TExportAction AAction) {
-  for (const auto& [name, action] : TableOptions) {
-    if (AAction == action) {
-      return name;
-    }
-  }
-  return {};
-}
-
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
-        "--format", "--every", "--size", "--window", "--step", "--show-features", "--find",
-        "--mismatches", "--title", "--output-dir", "--output"}) {
+        "--format", "--every", "--size", "--window", "--step", "--show-features", "--mismatches",
+        "--title", "--output-dir", "--output"}) {
     if (AName == Name) {
       return true;
     }
@@ -231,9 +177,9 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
   }
 }
 
-// The option that chooses AAction, for messages: a table's, or --find.
+// The option that chooses AAction, for messages.
 std::string ActionOption(TExportAction AAction) {
-  return AAction == eaFind ? "--find" : std::string(TableOption(AAction));
+  return std::string(ActionRow(AAction).Option);
 }
 
 // Checks --find's motif with --mismatches' value (0 when not given), once the whole line is
@@ -264,7 +210,7 @@ TExportFormat FigureFormatOfName(std::string_view AOutput) {
 
 // Settles a --figure command line: its format, and its page's size when --size is not given.
 void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
-  if (AOptions.Action != eaExport && AOptions.Action != eaSkew) {
+  if (ActionRow(AOptions.Action).FormatOfName == nullptr) {
     throw TUsageError("--figure cannot be given with " + ActionOption(AOptions.Action));
   }
   for (const auto& [given, name] :
@@ -288,7 +234,8 @@ void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
 
 // Settles the chart's format and refuses options that the command line's output does not take.
 void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) {
-  if (!AGiven.SkewWindows.empty() && AOptions.Action != eaSkew) {
+  const TExportActionRow& Row = ActionRow(AOptions.Action);
+  if (!AGiven.SkewWindows.empty() && !Row.TakesSkewWindows) {
     throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
   }
   if (AOptions.Figure) {
@@ -302,28 +249,23 @@ void CheckFormatOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
       throw TUsageError(std::string(name) + " applies to --figure only");
     }
   }
-  const std::pair<bool, const char*> FormatOptions[] = {{AGiven.Format, "--format"},
-                                                        {AGiven.Every, "--every"},
-                                                        {AGiven.Size, "--size"},
-                                                        {AGiven.ShowFeatures, "--show-features"}};
-  if (AOptions.Action != eaExport && AOptions.Action != eaSkew) {
-    for (const auto& [given, name] : FormatOptions) {
-      if (given) {
-        throw TUsageError(std::string(name) + " cannot be given with " +
-                          ActionOption(AOptions.Action));
-      }
+  const bool Formats = Row.FormatOfName != nullptr;
+  const std::tuple<bool, bool, const char*> FormatOptions[] = {
+      {AGiven.Format, Formats, "--format"},
+      {AGiven.Every, Row.TakesWalkOptions, "--every"},
+      {AGiven.Size, Formats, "--size"},
+      {AGiven.ShowFeatures, Row.TakesWalkOptions, "--show-features"}};
+  for (const auto& [given, taken, name] : FormatOptions) {
+    if (given && !taken) {
+      throw TUsageError(std::string(name) + " cannot be given with " +
+                        ActionOption(AOptions.Action));
     }
+  }
+  if (!Formats) {
     return;
   }
-  if (AGiven.Every && AOptions.Action == eaSkew) {
-    throw TUsageError("--every cannot be given with --skew");
-  }
-  if (AGiven.ShowFeatures && AOptions.Action == eaSkew) {
-    throw TUsageError("--show-features cannot be given with --skew");
-  }
   if (!AGiven.Format) {
-    AOptions.Format = AOptions.Action == eaSkew ? SkewFormatOfName(AOptions.Output)
-                                                : FormatOfName(AOptions.Output);
+    AOptions.Format = Row.FormatOfName(AOptions.Output);
   }
   if (AGiven.Every && AOptions.Format != efTSV) {
     throw TUsageError("--every applies to the tsv format only (--format tsv or OUTPUT.tsv)");
@@ -345,16 +287,16 @@ TExportOptions SettleInputs(TExportOptions AOptions,
   if (AOutput && !AOptions.OutputDir.empty()) {
     throw TUsageError("--output and --output-dir cannot be given together");
   }
-  if (AOptions.Action == eaListRecords) {
+  const TExportActionRow& Row = ActionRow(AOptions.Action);
+  if (Row.Output == ouStandard) {
     throw TUsageError(std::string(AOutput ? "--output" : "--output-dir") +
-                      " cannot be given with --list-records");
+                      " cannot be given with " + std::string(Row.Option));
   }
   AOptions.Inputs.assign(AArguments.begin(), AArguments.end());
   AOptions.Input = AOptions.Inputs.front();
   AOptions.Output = AOutput ? std::string(*AOutput) : std::string();
   CheckFormatOptions(AOptions, AGiven);
-  const bool Table =
-      (AOptions.Action != eaExport && AOptions.Action != eaSkew) || AOptions.Format == efTSV;
+  const bool Table = Row.FormatOfName == nullptr || AOptions.Format == efTSV;
   if (AOptions.Inputs.size() > 1 && AOutput && (!Table || AOptions.Figure)) {
     throw TUsageError("several INPUTs make one table only: give --output-dir DIR for charts, "
                       "plots and figures");
@@ -383,7 +325,7 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     }
     const std::size_t Equals = Arg.find('=');
     const std::string_view Name = Arg.substr(0, Equals);
-    const std::optional<TExportAction> Table = TableAction(Name);
+    const TExportActionRow* const Action = ActionOfOption(Name);
     if (Name == "--figure" || Name == "--extremes-marks") {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
@@ -392,18 +334,17 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
       Given.ExtremesMarks = Given.ExtremesMarks || Name == "--extremes-marks";
       continue;
     }
-    if (Name == "--help" || Name == "-h" || Name == "--version" || Table) {
+    if (Action != nullptr && Action->Value == nullptr) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
       }
-      if (Table) {
-        Options.Action = *Table;
-        continue;
+      Options.Action = Action->Action;
+      if (Action->Output == ouNone) {
+        return Options;
       }
-      Options.Action = Name == "--version" ? eaVersion : eaHelp;
-      return Options;
+      continue;
     }
-    if (!IsValueOption(Name)) {
+    if (Action == nullptr && !IsValueOption(Name)) {
       throw TUsageError("unknown option " + Quoted(Arg));
     }
     std::string_view Value;
@@ -414,9 +355,9 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
     } else {
       throw TUsageError(std::string(Name) + ": missing value");
     }
-    if (Name == "--find") {
-      Options.Action = eaFind;
-      Options.Motif = Value;
+    if (Action != nullptr) {
+      Options.Action = Action->Action;
+      Options.*(Action->Value) = Value;
     } else if (Name == "--mismatches") {
       Mismatches = Value;
     } else if (Name == "--output") {
@@ -431,22 +372,21 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   SettleFind(Options, Mismatches);
   // A table is small and often read at once, so its OUTPUT may be left out; the record list
   // always goes to standard output.
-  const bool OutputOptional = Options.Action == eaExtremes || Options.Action == eaFeatures ||
-                              Options.Action == eaReplichores || Options.Action == eaSkew ||
-                              Options.Action == eaFind || Options.Figure;
-  if (Options.Action == eaListRecords && !Options.Record.empty()) {
-    throw TUsageError("--record cannot be given with --list-records");
+  const TExportActionRow& Row = ActionRow(Options.Action);
+  const bool OutputOptional = Row.Output == ouOptional || Options.Figure;
+  if (!Row.TakesRecord && !Options.Record.empty()) {
+    throw TUsageError("--record cannot be given with " + std::string(Row.Option));
   }
   if (Arguments.empty()) {
-    throw TUsageError(OutputOptional || Options.Action == eaListRecords ||
-                              !Options.OutputDir.empty() || OutputOption
+    throw TUsageError(OutputOptional || Row.Output == ouStandard || !Options.OutputDir.empty() ||
+                              OutputOption
                           ? "missing INPUT"
                           : "missing INPUT and OUTPUT");
   }
   if (!Options.OutputDir.empty() || OutputOption) {
     return SettleInputs(std::move(Options), Arguments, OutputOption, Given);
   }
-  const std::size_t MaxArguments = Options.Action == eaListRecords ? 1 : 2;
+  const std::size_t MaxArguments = Row.Output == ouStandard ? 1 : 2;
   if (Arguments.size() < MaxArguments && !OutputOptional) {
     throw TUsageError("missing OUTPUT");
   }
@@ -460,126 +400,132 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
   return Options;
 }
 
+namespace {
+
+// The lines of Row.*APart of every row, each led by ALead(is it the first line).
+template <class TLead>
+std::string RowLines(std::string_view TExportActionRow::*APart, TLead ALead) {
+  std::string Lines;
+  for (const TExportActionRow& Row : ExportActionTable()) {
+    std::string_view Text = Row.*APart;
+    while (!Text.empty()) {
+      const std::size_t End = Text.find('\n') + 1;
+      Lines += ALead(Lines.empty()) + std::string(Text.substr(0, End));
+      Text.remove_prefix(End);
+    }
+  }
+  return Lines;
+}
+
+// The rows that have a text APart, by ARank.
+std::vector<const TExportActionRow*> RowsBy(std::string_view TExportActionRow::*APart,
+                                            int TExportActionRow::*ARank) {
+  std::vector<const TExportActionRow*> Rows;
+  for (const TExportActionRow& Row : ExportActionTable()) {
+    if (!(Row.*APart).empty()) {
+      Rows.push_back(&Row);
+    }
+  }
+  std::stable_sort(Rows.begin(), Rows.end(), [ARank](const auto* AOne, const auto* AOther) {
+    return AOne->*ARank < AOther->*ARank;
+  });
+  return Rows;
+}
+
+// The actions' endings in --output-dir, separated by commas and ending with a full stop, in lines
+// of at most the usage text's width.
+std::string HelpEndings() {
+  constexpr std::size_t Width = 87;
+  std::string Text;
+  std::size_t LineStart = 0;
+  for (const TExportActionRow* Row :
+       RowsBy(&TExportActionRow::HelpEnding, &TExportActionRow::EndingRank)) {
+    if (!Text.empty()) {
+      Text += ',';
+      const bool Fits = Text.size() - LineStart + 1 + Row->HelpEnding.size() + 1 <= Width;
+      Text += Fits ? ' ' : '\n';
+      LineStart = Fits ? LineStart : Text.size();
+    }
+    Text += Row->HelpEnding;
+  }
+  return Text + ".\n";
+}
+
+} // namespace
+
 std::string ExportUsage() {
-  return "Usage: ralvane-export [options] INPUT OUTPUT\n"
-         "       ralvane-export --extremes [options] INPUT [OUTPUT]\n"
-         "       ralvane-export --list-records INPUT\n"
-         "       ralvane-export --features|--replichores [--record N|NAME] INPUT [OUTPUT]\n"
-         "       ralvane-export --skew [--window W] [--step S] [options] INPUT [OUTPUT]\n"
-         "       ralvane-export --find MOTIF [--mismatches K] [--record N|NAME] INPUT [OUTPUT]\n"
-         "       ralvane-export --figure [--skew] [--format svg|png|pdf] [--size WxH]\n"
-         "                      [--title TEXT] [--extremes-marks] [options] INPUT [OUTPUT]\n"
-         "       ralvane-export [options] --output-dir DIR INPUT...\n"
-         "       ralvane-export --extremes|--features|... [options] --output OUTPUT INPUT...\n"
-         "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
-         "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
-         "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
-         "standard input, OUTPUT - writes to standard output. Of a GenBank file the first record\n"
-         "is read, of a FASTA file all records one after the other, unless --record chooses one.\n"
-         "A sequence without letters still gives a chart, with a warning.\n"
-         "\n"
-         "Formats (--format, else told by OUTPUT's ending: .tsv, .png, anything else svg):\n"
-         "  svg  the chart as vector graphics, as File, Save writes it\n"
-         "  tsv  the points of the chart's walks, tab-separated after the header line\n"
-         "       walk, letter, x, y: for each walk (frame 1, 2, 3 or whole) its start (letter 0\n"
-         "       at 0, 0), then its point after every letter (after every N-th with --every N,\n"
-         "       and after the last), the letter given by its position, in steps\n"
-         "  png  the whole walk fitted into an image with a margin of 8 pixels, black on white,\n"
-         "       as View, Whole Walk shows it, with a legend of the frames for the ralvane chart\n"
-         "\n"
-         "With --figure it writes instead a figure for a paper: the chart's walks fitted into a\n"
-         "frame with ticks and axes labelled in steps, a title (--title, by default INPUT's file\n"
-         "name and its record), a legend naming each walk, the frames in blue, vermilion and\n"
-         "orange (told apart with any common colour-vision deficiency), with --extremes-marks the\n"
-         "walks' extremes ringed and labelled with their positions; with --skew the skew plot\n"
-         "under the title. Its format is told by OUTPUT's ending (.png, .pdf, anything else svg)\n"
-         "unless --format gives it: svg and pdf keep every step of the walks as vector graphics\n"
-         "on an A4 page in landscape (--size in millimetres), png is an image of 2400x1700\n"
-         "pixels (--size in pixels). pdf and png need a build with Qt. Without OUTPUT, or with -,\n"
-         "it goes to standard output.\n"
-         "\n"
-         "With --output-dir DIR every argument is an INPUT, and each gets its output in DIR named\n"
-         "after it: NAME (its file name without .gz and its last ending, such as .gb or .fasta)\n"
-         "followed by .svg, .tsv or .png for the chart, .figure.svg (.png, .pdf) for a figure,\n"
-         ".extremes.tsv, .features.tsv, .replichores.tsv, .find.tsv, .skew.tsv (.svg, .png).\n"
-         "Two inputs giving one name, standard input and a missing DIR are refused. With\n"
-         "--output OUTPUT every argument is an INPUT too, and the tables of all of them go to\n"
-         "OUTPUT (- standard output) with a first column, file, naming each line's INPUT.\n"
-         "\n"
-         "With --extremes it writes instead a tab-separated table of the chart's walks, one line\n"
-         "per walk after a header line: the walk (frame 1, 2, 3 or whole), the letters walked,\n"
-         "the end point, and the least and greatest x and y reached, in steps, each with the\n"
-         "position of the letter that first reached it, 0 for the start point. Without OUTPUT,\n"
-         "or with -, the table goes to standard output.\n"
-         "\n"
-         "Positions count every letter of the sequence lines from 1, N and the other codes that\n"
-         "no walk steps on included, the records one after the other when several are read.\n"
-         "\n"
-         "With --skew it writes instead the GC and AT skew of INPUT in windows of W positions\n"
-         "starting at 1, 1 + S, 1 + 2S, ... (the last cut at the sequence's end), tab-separated\n"
-         "after the header line start, end, g, c, a, t, gc_skew, at_skew, cumulative_gc_skew,\n"
-         "cumulative_at_skew: each window's positions, its counts of G, C, A and T (U as T),\n"
-         "(G - C) / (G + C) and (A - T) / (A + T) (0 where that sum is 0) and their running sums,\n"
-         "with six decimals. Without OUTPUT, or with -, the table goes to standard output.\n"
-         "--format svg or png (or OUTPUT ending in .svg or .png) writes instead its plot: the\n"
-         "skews of the windows and, below, their running sums over the positions, the lowest\n"
-         "and highest cumulative GC skew (the replication origin and terminus of a bacterial\n"
-         "chromosome) marked with their positions.\n"
-         "\n"
-         "With --find it writes instead a tab-separated table of the hits of MOTIF (IUPAC codes\n"
-         "A C G T U R Y S W K M B D H V N; other letters of the sequence match N alone) with at\n"
-         "most K mismatches: start, end, strand (+, or - for the reverse complement) and the\n"
-         "letters there, by start. Without OUTPUT, or with -, it goes to standard output.\n"
-         "\n"
-         "With --list-records it prints the records of INPUT to standard output, tab-separated\n"
-         "after the header line record, letters, start: each record's name (FASTA: the first\n"
-         "word of its header; GenBank: its LOCUS name), its letters, and the position where it\n"
-         "begins in all the records joined. A plain-text file is one record.\n"
-         "\n"
-         "With --features it writes the feature table of a GenBank INPUT (the record read), one\n"
-         "tab-separated line per feature but source after the header line type, start, end,\n"
-         "strand, parts, gene, locus_tag, product. With --replichores it writes the two\n"
-         "replichores between the highest (origin) and lowest (terminus) points of the whole\n"
-         "walk with equal magnitudes, with the CDS that start in each and those of them on its\n"
-         "leading strand.\n"
-         "Without OUTPUT, or with -, these tables go to standard output.\n"
-         "\n"
-         "Options (a value may also follow an equals sign, as in --scale=2):\n"
-         "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
-         "  --scale N                  step unit, 1 to 100 (default 4)\n"
-         "  --position N               first letter walked, 1 to 32000 (default 1)\n"
-         "  --length N                 letters walked beyond it, 0 to 10000; 0 walks to the end\n"
-         "                             (default 0)\n"
-         "  --magnitude natural|equal  step lengths (default natural)\n"
-         "  --frames LIST              frames shown, as digits from 1, 2, 3 such as 13, or none\n"
-         "                             (default 123)\n"
-         "  --record N|NAME            read only record N (from 1) or the first record named\n"
-         "                             NAME (a number is taken as N)\n"
-         "  --format svg|tsv|png|pdf   what OUTPUT gets (see Formats; pdf with --figure only)\n"
-         "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
-         "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
-         "                             each (default 800x800; a figure's 2400x1700); a svg or\n"
-         "                             pdf figure: its page in millimetres (default 297x210)\n"
-         "  --figure                   write a figure of the chart (or the skew plot) instead\n"
-         "  --title TEXT               the figure's title\n"
-         "  --extremes-marks           a figure rings the walks' extremes\n"
-         "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
-         "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
-         "  --output-dir DIR           one output for each INPUT, in DIR, named after it\n"
-         "  --output OUTPUT            the tables of every INPUT into OUTPUT, by file\n"
-         "  --extremes                 write the walk extremes table instead of the chart\n"
-         "  --list-records             list the records of INPUT instead\n"
-         "  --features                 write the GenBank feature table instead\n"
-         "  --replichores              write the replichores and their CDS instead\n"
-         "  --skew                     write the GC and AT skew table instead of the chart\n"
-         "  --window W                 skew: window size in positions, 1 to 2147483648\n"
-         "                             (default a thousandth of the positions, at least 1)\n"
-         "  --step S                   skew: positions from one window's start to the next,\n"
-         "                             1 to 2147483648 (default W)\n"
-         "  --find MOTIF               write the table of MOTIF's hits instead\n"
-         "  --mismatches K             mismatches --find allows, 0 (default) to MOTIF's length\n"
-         "  --help                     print this text and exit\n"
-         "  --version                  print the version and exit\n"
+  std::string Usage =
+      RowLines(&TExportActionRow::Synopsis,
+               [](bool AFirst) { return std::string(AFirst ? "Usage: " : "       "); }) +
+      "       ralvane-export --figure [--skew] [--format svg|png|pdf] [--size WxH]\n"
+      "                      [--title TEXT] [--extremes-marks] [options] INPUT [OUTPUT]\n"
+      "       ralvane-export [options] --output-dir DIR INPUT...\n"
+      "       ralvane-export --extremes|--features|... [options] --output OUTPUT INPUT...\n";
+  Usage +=
+      "Writes the walk chart of the sequence file INPUT (plain text, FASTA or GenBank, or any\n"
+      "of them packed with gzip or bgzip) to OUTPUT: the chart that File, Save writes after\n"
+      "File, Open of INPUT in a freshly started window with these settings. INPUT - reads\n"
+      "standard input, OUTPUT - writes to standard output. Of a GenBank file the first record\n"
+      "is read, of a FASTA file all records one after the other, unless --record chooses one.\n"
+      "A sequence without letters still gives a chart, with a warning.\n"
+      "\n"
+      "Formats (--format, else told by OUTPUT's ending: .tsv, .png, anything else svg):\n"
+      "  svg  the chart as vector graphics, as File, Save writes it\n"
+      "  tsv  the points of the chart's walks, tab-separated after the header line\n"
+      "       walk, letter, x, y: for each walk (frame 1, 2, 3 or whole) its start (letter 0\n"
+      "       at 0, 0), then its point after every letter (after every N-th with --every N,\n"
+      "       and after the last), the letter given by its position, in steps\n"
+      "  png  the whole walk fitted into an image with a margin of 8 pixels, black on white,\n"
+      "       as View, Whole Walk shows it, with a legend of the frames for the ralvane chart\n"
+      "\n"
+      "With --figure it writes instead a figure for a paper: the chart's walks fitted into a\n"
+      "frame with ticks and axes labelled in steps, a title (--title, by default INPUT's file\n"
+      "name and its record), a legend naming each walk, the frames in blue, vermilion and\n"
+      "orange (told apart with any common colour-vision deficiency), with --extremes-marks the\n"
+      "walks' extremes ringed and labelled with their positions; with --skew the skew plot\n"
+      "under the title. Its format is told by OUTPUT's ending (.png, .pdf, anything else svg)\n"
+      "unless --format gives it: svg and pdf keep every step of the walks as vector graphics\n"
+      "on an A4 page in landscape (--size in millimetres), png is an image of 2400x1700\n"
+      "pixels (--size in pixels). pdf and png need a build with Qt. Without OUTPUT, or with -,\n"
+      "it goes to standard output.\n"
+      "\n"
+      "With --output-dir DIR every argument is an INPUT, and each gets its output in DIR named\n"
+      "after it: NAME (its file name without .gz and its last ending, such as .gb or .fasta)\n"
+      "followed by .svg, .tsv or .png for the chart, .figure.svg (.png, .pdf) for a figure,\n";
+  Usage += HelpEndings();
+  Usage += "Two inputs giving one name, standard input and a missing DIR are refused. With\n"
+           "--output OUTPUT every argument is an INPUT too, and the tables of all of them go to\n"
+           "OUTPUT (- standard output) with a first column, file, naming each line's INPUT.\n";
+  for (const TExportActionRow* Row :
+       RowsBy(&TExportActionRow::Paragraph, &TExportActionRow::ParagraphRank)) {
+    Usage += "\n" + std::string(Row->Paragraph);
+  }
+  Usage += "\n"
+           "Options (a value may also follow an equals sign, as in --scale=2):\n"
+           "  --chart ralvane|selvane    three-frame or whole-sequence chart (default ralvane)\n"
+           "  --scale N                  step unit, 1 to 100 (default 4)\n"
+           "  --position N               first letter walked, 1 to 32000 (default 1)\n"
+           "  --length N                 letters walked beyond it, 0 to 10000; 0 walks to the end\n"
+           "                             (default 0)\n"
+           "  --magnitude natural|equal  step lengths (default natural)\n"
+           "  --frames LIST              frames shown, as digits from 1, 2, 3 such as 13, or none\n"
+           "                             (default 123)\n"
+           "  --record N|NAME            read only record N (from 1) or the first record named\n"
+           "                             NAME (a number is taken as N)\n"
+           "  --format svg|tsv|png|pdf   what OUTPUT gets (see Formats; pdf with --figure only)\n"
+           "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
+           "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
+           "                             each (default 800x800; a figure's 2400x1700); a svg or\n"
+           "                             pdf figure: its page in millimetres (default 297x210)\n"
+           "  --figure                   write a figure of the chart (or the skew plot) instead\n"
+           "  --title TEXT               the figure's title\n"
+           "  --extremes-marks           a figure rings the walks' extremes\n"
+           "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
+           "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
+           "  --output-dir DIR           one output for each INPUT, in DIR, named after it\n"
+           "  --output OUTPUT            the tables of every INPUT into OUTPUT, by file\n";
+  Usage += RowLines(&TExportActionRow::OptionHelp, [](bool) { return std::string(); });
+  return Usage +
          "  --                         end of options; INPUT and OUTPUT follow\n"
          "\n"
          "Exit status: 0 written, 1 INPUT unreadable, damaged, too large for the memory or\n"

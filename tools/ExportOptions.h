@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartSettings.h"
+#include "tools/ExportActions.h"
 
 #include <cstdint>
 #include <span>
@@ -13,31 +14,6 @@
 enum TChartKind : std::uint8_t {
   ckRalvane, // the three-frame chart, as File, Save writes it
   ckSelvane  // the whole-sequence chart
-};
-
-// What the command line asks for: the chart (as SVG, a walk data table or PNG, see
-// TExportFormat), the walk extremes table (--extremes), the list of the input's records
-// (--list-records), the usage text or the version; or the GenBank feature table (--features)
-// or the replichores and their coding sequences (--replichores); eaSkew the GC and AT skew
-// table (--skew); eaFind the table of a motif's hits (--find).
-enum TExportAction : std::uint8_t {
-  eaExport,
-  eaExtremes,
-  eaListRecords,
-  eaHelp,
-  eaVersion,
-  eaFeatures,
-  eaReplichores,
-  eaSkew,
-  eaFind
-};
-
-// How eaExport writes the chart, and eaSkew its table (efTSV) or plot (efSVG, efPNG).
-enum TExportFormat : std::uint8_t {
-  efSVG, // the vector chart, as File, Save writes it
-  efTSV, // the points of the chart's walks as a table (WriteRalvaneWalkData)
-  efPNG, // the whole walk fitted into an image (WholeWalkImage); needs a build with Qt
-  efPDF  // a figure (--figure) as a PDF page; needs a build with Qt
 };
 
 // A parsed command line of ralvane-export. The defaults are the window's start-up settings.

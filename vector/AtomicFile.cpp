@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +20,36 @@
 
 namespace {
 
+// Why the symbolic link ALink is not to be followed, or nothing when it may be: it and the folder
+// holding it must belong to the user running the program or to root, and the folder must not be
+// writable by group or others, so that no other user can have put it there.
+std::optional<std::string> DistrustOfLink(const std::filesystem::path& ALink) {
+  const uid_t User = ::geteuid();
+  struct stat Link {};
+  if (::lstat(ALink.c_str(), &Link) != 0) {
+    return std::nullopt; // gone meanwhile: nothing is followed
+  }
+  if (Link.st_uid != User && Link.st_uid != 0) {
+    return "it belongs to another user";
+  }
+  const std::filesystem::path Folder = ALink.has_parent_path() ? ALink.parent_path() : ".";
+  struct stat Holder {};
+  if (::stat(Folder.c_str(), &Holder) != 0) {
+    return "its folder cannot be examined";
+  }
+  if ((Holder.st_uid != User && Holder.st_uid != 0) ||
+      (Holder.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return "other users can write its folder \"" + Folder.string() + "\"";
+  }
+  return std::nullopt;
+}
+
 // The path a write of AFileName lands on: the name itself, or, when it is a symbolic link, the
 // file at the end of its chain of links, which need not exist yet (a link to a file still to be
 // made). Relative links are taken from the folder of the link that holds them. A chain that
 // loops or runs longer than the system allows is left to the name itself, whose opening then
-// fails with the system's reason.
+// fails with the system's reason. Throws EvUntrustedLinkError at a link of the chain that is not
+// to be followed (DistrustOfLink).
 std::string ResolveTarget(const std::string& AFileName) {
   constexpr int MostLinks = 40; // as the system follows them
   std::filesystem::path Path(AFileName);
@@ -31,6 +57,11 @@ std::string ResolveTarget(const std::string& AFileName) {
   for (int Hop = 0; Hop < MostLinks; ++Hop) {
     if (!std::filesystem::is_symlink(Path, Error)) {
       return Hop == 0 ? AFileName : Path.string();
+    }
+    if (const std::optional<std::string> Why = DistrustOfLink(Path)) {
+      throw EvUntrustedLinkError(
+          "Refusing to write through the symbolic link \"" + Path.string() + "\"" +
+          (Hop == 0 ? "" : " (which \"" + AFileName + "\" leads to)") + ": " + *Why);
     }
     const std::filesystem::path Next = std::filesystem::read_symlink(Path, Error);
     if (Error) {
@@ -208,6 +239,10 @@ private:
   int FErrno = 0;
 };
 
+void RefuseUntrustedLinks(const std::string& AFileName) {
+  (void)ResolveTarget(AFileName);
+}
+
 EvFileOpenError::EvFileOpenError(const std::string& AFileName, int AErrno)
     : EvVectorialError("Unable to open file \"" + AFileName + "\""), FErrno(AErrno) {}
 
@@ -229,7 +264,9 @@ TAtomicFile::TAtomicFile(std::string AFileName)
     throw EvFileOpenError(FFileName, errno);
   }
   const auto WriteInPlace = [this] {
-    FFd = ::open(FTargetPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // The target was resolved through its trusted links; a link found there now was put there
+    // since, and is not followed.
+    FFd = ::open(FTargetPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     if (FFd < 0) {
       throw EvFileOpenError(FFileName, errno);
     }

@@ -18,12 +18,28 @@ private:
   int FErrno;
 };
 
+// A symbolic link at (or on the way to) a file to be written that another user may have planted:
+// one owned by someone other than the user running the program (or root), or held by a folder
+// that another user can write (owned by another user, or writable by group or others). Writing
+// through it could replace a file the link's maker could not. what() names the link and says why.
+class EvUntrustedLinkError : public EvVectorialError {
+public:
+  using EvVectorialError::EvVectorialError;
+};
+
+// Throws EvUntrustedLinkError when AFileName is a symbolic link, or leads through a chain of
+// links to one, that is not to be followed (see EvUntrustedLinkError); nothing for a name that is
+// no link, or whose links are all the user's own in folders only the user (or root) can write.
+void RefuseUntrustedLinks(const std::string& AFileName);
+
 // Writes a file so that an existing file of that name is replaced only once the new content
 // is complete: the text goes to a temporary file in the same folder, which Commit flushes to
 // disk and renames over the target. Destroying an uncommitted TAtomicFile removes the
 // temporary file and leaves the target as it was. A symbolic link is followed, through a chain
 // of links, so the file it points to is replaced, or made when the link dangles, and the link
-// stays; an existing file keeps its permissions. A target that exists and
+// stays; but only a link the user (or root) made in a folder no other user can write: any other
+// is refused before anything is written (EvUntrustedLinkError). An existing file keeps its
+// permissions. A target that exists and
 // is not a regular file (a device, a pipe) is written directly.
 //
 // The temporary file is named after the target, hidden and recognisable:
@@ -42,7 +58,7 @@ class TAtomicFile {
 public:
   // Throws EvFileOpenError "Unable to open file "<AFileName>"" (with the system's reason) when
   // the target is a folder, is read-only, or its folder does not admit a new file and the target
-  // does not exist or cannot be written in place.
+  // does not exist or cannot be written in place; EvUntrustedLinkError for a link not to follow.
   explicit TAtomicFile(std::string AFileName);
   TAtomicFile(const TAtomicFile&) = delete;
   TAtomicFile& operator=(const TAtomicFile&) = delete;

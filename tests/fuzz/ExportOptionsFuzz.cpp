@@ -1,15 +1,21 @@
 // Fuzz target of ralvane-export's option parser: the bytes split at NUL bytes are the arguments.
 // The parser either returns options within their documented ranges (a --find motif that the
 // search takes), which the canonical command line made of them parses back to, or throws
-// TUsageError (and nothing else) with a reason that is one line of a bounded length.
+// TUsageError (and nothing else) with a reason that is one line of a bounded length. The run the
+// options plan writes one output per input, and none of them over an input of the run unless the
+// run is refused.
 
 #include "FuzzBytes.h"
 
 #include "charts/Motif.h"
 #include "tools/ExportOptions.h"
+#include "tools/OutputPlan.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,18 +75,14 @@ std::string Describe(const std::vector<std::string_view>& AArgs) {
 // "--" so that they may start with "-".
 std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   std::vector<std::string> Line;
-  if (AOptions.Action == eaExtremes) {
-    Line.push_back("--extremes");
-  } else if (AOptions.Action == eaListRecords) {
-    Line.push_back("--list-records");
-  } else if (AOptions.Action == eaFeatures) {
-    Line.push_back("--features");
-  } else if (AOptions.Action == eaReplichores) {
-    Line.push_back("--replichores");
-  } else if (AOptions.Action == eaSkew) {
-    Line.push_back("--skew");
-  } else if (AOptions.Action == eaFind) {
-    Line.push_back("--find=" + AOptions.Motif);
+  // The action's option from its row of the table, with its value.
+  const TExportActionRow& Row = ActionRow(AOptions.Action);
+  if (Row.Value != nullptr) {
+    Line.push_back(std::string(Row.Option) + "=" + AOptions.*(Row.Value));
+  } else if (!Row.Option.empty()) {
+    Line.push_back(std::string(Row.Option));
+  }
+  if (AOptions.Action == eaFind) {
     Line.push_back("--mismatches=" + std::to_string(AOptions.Mismatches));
   }
   Line.push_back("--chart=" + std::string(AOptions.Chart == ckRalvane ? "ralvane" : "selvane"));
@@ -99,10 +101,10 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   if (!AOptions.Record.empty()) {
     Line.push_back("--record=" + AOptions.Record);
   }
-  if (AOptions.Action == eaExport || AOptions.Action == eaSkew) {
+  if (Row.FormatOfName != nullptr) {
     static constexpr const char* Formats[] = {"svg", "tsv", "png", "pdf"};
     Line.push_back(std::string("--format=") + Formats[AOptions.Format]);
-    if (AOptions.Format == efTSV && AOptions.Action == eaExport) {
+    if (AOptions.Format == efTSV && Row.TakesWalkOptions) {
       Line.push_back("--every=" + std::to_string(AOptions.Every));
     }
     if (AOptions.Format == efPNG || AOptions.Figure) {
@@ -124,10 +126,10 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
     }
     Line.push_back("--show-features=" + Types);
   }
-  if (AOptions.Action == eaSkew && AOptions.SkewWindow != 0) {
+  if (Row.TakesSkewWindows && AOptions.SkewWindow != 0) {
     Line.push_back("--window=" + std::to_string(AOptions.SkewWindow));
   }
-  if (AOptions.Action == eaSkew && AOptions.SkewStep != 0) {
+  if (Row.TakesSkewWindows && AOptions.SkewStep != 0) {
     Line.push_back("--step=" + std::to_string(AOptions.SkewStep));
   }
   if (!AOptions.OutputDir.empty()) {
@@ -137,8 +139,7 @@ std::vector<std::string> CanonicalLine(const TExportOptions& AOptions) {
   }
   Line.push_back("--");
   Line.insert(Line.end(), AOptions.Inputs.begin(), AOptions.Inputs.end());
-  if (AOptions.Action != eaListRecords && AOptions.OutputDir.empty() &&
-      AOptions.Inputs.size() == 1) {
+  if (Row.Output != ouStandard && AOptions.OutputDir.empty() && AOptions.Inputs.size() == 1) {
     Line.push_back(AOptions.Output);
   }
   return Line;
@@ -155,6 +156,45 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
          AOne.ShowFeatures == AOther.ShowFeatures && AOne.Figure == AOther.Figure &&
          AOne.Title == AOther.Title && AOne.ExtremesMarks == AOther.ExtremesMarks &&
          AOne.Inputs == AOther.Inputs && AOne.OutputDir == AOther.OutputDir;
+}
+
+// The outputs the run of AOptions plans: one for each input, in DIR with --output-dir; and, taking
+// every name for a file of its own (names that are one path lexically are one file), either the
+// run is refused or no output is another input of it (an output that is its own input is refused
+// for that input alone, by RefuseOutputOverInput).
+void CheckPlannedOutputs(const TExportOptions& AOptions, const std::string& ALine) {
+  const std::vector<TPlannedOutput> Plan = PlannedOutputs(AOptions);
+  FUZZ_CHECK(Plan.size() == AOptions.Inputs.size(), ALine);
+  std::map<std::string, ino_t> Files;
+  const TIdentify Identify = [&Files](const std::string& AName) -> std::optional<TFileIdentity> {
+    if (AName == "-" || AName.empty()) {
+      return std::nullopt;
+    }
+    const std::string Path = std::filesystem::path(AName).lexically_normal().string();
+    return TFileIdentity{0,
+                         Files.emplace(Path, static_cast<ino_t>(Files.size() + 1)).first->second};
+  };
+  for (std::size_t I = 0; I < Plan.size(); ++I) {
+    FUZZ_CHECK(Plan[I].Input == AOptions.Inputs[I], ALine);
+    FUZZ_CHECK(AOptions.OutputDir.empty()
+                   ? Plan[I].Output == AOptions.Output ||
+                         (Plan[I].Output == "-" && AOptions.Action == eaListRecords)
+                   : Plan[I].Output.starts_with(AOptions.OutputDir),
+               ALine + Shown(Plan[I].Output));
+  }
+  try {
+    RefuseOutputsOverOtherInputs(Plan, AOptions.Inputs, Identify);
+  } catch (const std::runtime_error& Refusal) {
+    FUZZ_CHECK(std::string_view(Refusal.what()).ends_with("would destroy the sequence"), ALine);
+    return;
+  }
+  for (const TPlannedOutput& Planned : Plan) {
+    for (const std::string& Input : AOptions.Inputs) {
+      const std::optional<TFileIdentity> Output = Identify(Planned.Output);
+      FUZZ_CHECK(!Output || Output != Identify(Input) || Output == Identify(Planned.Input),
+                 ALine + "\nplanned " + Shown(Planned.Output) + " over " + Shown(Input));
+    }
+  }
 }
 
 void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_view>& AArgs) {
@@ -205,6 +245,7 @@ void CheckOptions(const TExportOptions& AOptions, const std::vector<std::string_
                       [&](std::string_view AArg) { return AArg.ends_with(AOptions.Output); }),
       Line);
   FUZZ_CHECK(!AOptions.Inputs.empty() && AOptions.Inputs.front() == AOptions.Input, Line);
+  CheckPlannedOutputs(AOptions, Line);
 
   const std::vector<std::string> Canonical = CanonicalLine(AOptions);
   const std::vector<std::string_view> CanonicalArgs(Canonical.begin(), Canonical.end());

@@ -1,0 +1,59 @@
+#include "tools/OutputPlan.h"
+
+#include "tools/BatchExport.h"
+#include "vector/AtomicFile.h"
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+std::optional<TFileIdentity> IdentityOnDisk(const std::string& AName) {
+  struct stat Status {};
+  if (AName == "-" || ::stat(AName.c_str(), &Status) != 0 || !S_ISREG(Status.st_mode)) {
+    return std::nullopt;
+  }
+  return TFileIdentity{Status.st_dev, Status.st_ino};
+}
+
+std::string BatchOutputName(const TExportOptions& AOptions, const std::string& AInput) {
+  const std::string& Folder = AOptions.OutputDir;
+  return Folder + (Folder.ends_with('/') ? "" : "/") + BatchName(AInput) + BatchEnding(AOptions);
+}
+
+std::vector<TPlannedOutput> PlannedOutputs(const TExportOptions& AOptions) {
+  const bool Standard = ActionRow(AOptions.Action).Output == ouStandard;
+  std::vector<TPlannedOutput> Plan;
+  for (const std::string& Input : AOptions.Inputs) {
+    Plan.push_back({Input, AOptions.OutputDir.empty()
+                               ? (Standard ? std::string("-") : AOptions.Output)
+                               : BatchOutputName(AOptions, Input)});
+  }
+  return Plan;
+}
+
+void RefuseOutputsOverOtherInputs(std::span<const TPlannedOutput> APlan,
+                                  std::span<const std::string> AInputs,
+                                  const TIdentify& AIdentify) {
+  for (const TPlannedOutput& Planned : APlan) {
+    const std::optional<TFileIdentity> Output = AIdentify(Planned.Output);
+    if (!Output) {
+      continue;
+    }
+    const std::optional<TFileIdentity> Own = AIdentify(Planned.Input);
+    for (const std::string& Input : AInputs) {
+      if (Output != Own && Output == AIdentify(Input)) {
+        throw std::runtime_error("OUTPUT \"" + Planned.Output + "\" of INPUT \"" + Planned.Input +
+                                 "\" is the same file as INPUT \"" + Input +
+                                 "\": writing it would destroy the sequence");
+      }
+    }
+  }
+}
+
+void RefuseUntrustedOutputLinks(std::span<const TPlannedOutput> APlan) {
+  for (const TPlannedOutput& Planned : APlan) {
+    if (Planned.Output != "-") {
+      RefuseUntrustedLinks(Planned.Output);
+    }
+  }
+}

@@ -34,30 +34,12 @@ TChartPage::TChartPage(TChartPageParts AParts, bool AWholeSequence)
       OnViewChange();
     }
   };
-  Box.OnPointerMove = [this](QPointF AAt) {
-    if (OnPointerMove) {
-      OnPointerMove(AAt);
-    }
-  };
-  Box.OnPointerLeave = [this] {
-    if (OnPointerLeave) {
-      OnPointerLeave();
-    }
-  };
-  Box.OnClick = [this](QPointF AAt) {
-    if (OnClick) {
-      OnClick(AAt);
-    }
-  };
+  ReportPointerOf(Box);
 }
 
 TChartPage::~TChartPage() {
   // The view, a child of the window, may outlive the page.
-  TChartView& Box = View();
-  Box.OnViewChange = nullptr;
-  Box.OnPointerMove = nullptr;
-  Box.OnPointerLeave = nullptr;
-  Box.OnClick = nullptr;
+  SilencePointerOf(View());
 }
 
 QString TChartPage::Title() const {
@@ -93,8 +75,8 @@ void TChartPage::SetView(const TViewTransform& AView) {
 
 void TChartPage::ZoomAboutMiddle(double AZoom) {
   const TChartView& Box = View();
-  SetView(Transform().ZoomedAbout(AZoom, Box.PaintBox->width() / 2.0,
-                                  Box.PaintBox->height() / 2.0));
+  SetView(
+      Transform().ZoomedAbout(AZoom, Box.PaintBox->width() / 2.0, Box.PaintBox->height() / 2.0));
 }
 
 TViewTransform TChartPage::WholeWalk(const TWalkChart& AChart, QSize ASize) const {
@@ -145,8 +127,7 @@ void TChartPage::MarksChanged(TMarkChange AChange) {
 }
 
 TOverlaySubject TChartPage::Subject(const std::shared_ptr<const TWalkChart>& AChart,
-                                    const TWalkLocator& ALocator,
-                                    const TChartMarks& AMarks) const {
+                                    const TWalkLocator& ALocator, const TChartMarks& AMarks) const {
   return TOverlaySubject{AChart, ALocator, *FParts.Store.Sequences(), AMarks, FWholeSequence};
 }
 
@@ -224,8 +205,7 @@ QString TChartPage::SummaryText() {
   const TSequenceStrings& Sequences = *FParts.Store.Sequences();
   const TWalkLocator Locator(*Chart);
   const TChartMarks Marks = FParts.Marks.ChartMarks();
-  const std::vector<TWalkExtremes>& Extremes =
-      FOverlays.Extremes(Subject(Chart, Locator, Marks));
+  const std::vector<TWalkExtremes>& Extremes = FOverlays.Extremes(Subject(Chart, Locator, Marks));
   return QString::fromStdString(
              ExtremesTable(Extremes, Sequences.Positions) +
              (FParts.MoreSummaryRows ? FParts.MoreSummaryRows() : std::string())) +

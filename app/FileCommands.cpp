@@ -4,15 +4,15 @@
 #include "app/CommandFailure.h"
 #include "app/EventBoundary.h"
 #include "app/PageControl.h"
+#include "app/PageMarks.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/ProgressWait.h"
-#include "app/PageMarks.h"
+#include "app/ScreenPlacement.h"
 #include "app/SourceTextState.h"
 #include "app/ViewCommands.h"
 #include "app/WindowPages.h"
 #include "app/WindowServices.h"
-#include "app/ScreenPlacement.h"
 #include "app/surface/ChartPicture.h"
 #include "app/surface/FigurePainter.h"
 #include "charts/Figure.h"
@@ -93,10 +93,10 @@ void TFileCommands::New() {
   const QWidget& Window = FParts.Window.Window();
   const QScreen* Screen = Window.screen();
   ++FCopiesStarted;
-  const QPoint Place = Screen ? CascadePlace(Window.pos(), FCopiesStarted, Step,
-                                             Window.frameGeometry().size(),
-                                             Screen->availableGeometry())
-                              : Window.pos() + Step * FCopiesStarted;
+  const QPoint Place =
+      Screen ? CascadePlace(Window.pos(), FCopiesStarted, Step, Window.frameGeometry().size(),
+                            Screen->availableGeometry())
+             : Window.pos() + Step * FCopiesStarted;
   const std::vector<std::string> Arguments{"--place=" + std::to_string(Place.x()) + "," +
                                            std::to_string(Place.y())};
   if (const int Error = FParts.Services.Launcher->StartDetached(Program, Arguments); Error != 0) {
@@ -142,19 +142,20 @@ void TFileCommands::OpenFile(const QString& APath) {
   for (const std::unique_ptr<TWindowPage>& Page : FParts.Pages.All()) {
     Page->StartNewFile();
   }
-  FParts.Window.Window().setWindowTitle(Shown + (Record.isEmpty() ? QString() : QStringLiteral(": ") + Record) +
-                       QStringLiteral(" \u2014 Ralvane"));
+  FParts.Window.Window().setWindowTitle(
+      Shown + (Record.isEmpty() ? QString() : QStringLiteral(": ") + Record) +
+      QStringLiteral(" \u2014 Ralvane"));
   RememberRecentFile(APath);
   FOpenPath = QFileInfo(APath).absoluteFilePath();
   FFigureTitle = Shown + (Record.isEmpty() ? QString() : QStringLiteral(" (") + Record + u')');
   FParts.Window.ExtractSequences();
   const QString FeaturesNote = FParts.Marks.Features().Note();
   FParts.Window.ShowNote(
-      NoLetters          ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
-      : Record.isEmpty() ? FeaturesNote
-                         : QStringLiteral("Record ") + Record +
-                               (FeaturesNote.isEmpty() ? QString()
-                                                       : QStringLiteral(". ") + FeaturesNote));
+      NoLetters ? QStringLiteral("No letters: ") + QString::fromStdString(*NoLetters)
+      : Record.isEmpty()
+          ? FeaturesNote
+          : QStringLiteral("Record ") + Record +
+                (FeaturesNote.isEmpty() ? QString() : QStringLiteral(". ") + FeaturesNote));
   FParts.Window.DrawBothCharts();
   if (FParts.FitNewFiles.isChecked()) {
     FParts.View.FitEveryPage();

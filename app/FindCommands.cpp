@@ -3,15 +3,15 @@
 #include "app/ChartPage.h"
 #include "app/Command.h"
 #include "app/PageControl.h"
+#include "app/PageMarks.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
-#include "app/PageMarks.h"
 #include "app/ViewCommands.h"
 #include "app/WindowPages.h"
-#include "session/SequenceStore.h"
 #include "charts/FindQuery.h"
 #include "charts/Motif.h"
 #include "charts/MotifSearch.h"
+#include "session/SequenceStore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -200,8 +200,7 @@ void TFindCommands::SeekMotif() {
   std::vector<TFindDialog::TRow> Rows;
   std::size_t Plus = 0;
   ForEachMotifHit(
-      Motif, FParts.Store.SourceText(),
-      [&](const TMotifHit& AHit, std::string_view AMatch) {
+      Motif, FParts.Store.SourceText(), [&](const TMotifHit& AHit, std::string_view AMatch) {
         Hits.push_back(AHit);
         Plus += AHit.Strand == msPlus;
         const QString Strand(QChar::fromLatin1(StrandSign(AHit.Strand)));

@@ -20,8 +20,8 @@
 #include "app/ScrollBarControl.h"
 #include "app/SkewPage.h"
 #include "app/SkewPlotPage.h"
-#include "app/SourceTextState.h"
 #include "app/SourceMemoText.h"
+#include "app/SourceTextState.h"
 #include "app/SourceView.h"
 #include "app/TextField.h"
 #include "app/WalkLabel.h"
@@ -153,10 +153,9 @@ void TSDIAppForm::MakeCommands() {
       std::vector<TCommand*>{ViewZoomIn1, ViewZoomOut1, ViewActualSize1, ViewWholeWalk1,
                              ViewExtremes1, ViewSummary1},
       FSummary);
-  FFileCommands = std::make_unique<TFileCommands>(
-      TFileCommandsParts{*this, FServices, FSession, *FWait, *FSource, *FPages, FMarks,
-                         *FViewCommands, *File1, *FileExit1, *ViewFitNewFiles1, *PageControl,
-                         *TabSheetSource});
+  FFileCommands = std::make_unique<TFileCommands>(TFileCommandsParts{
+      *this, FServices, FSession, *FWait, *FSource, *FPages, FMarks, *FViewCommands, *File1,
+      *FileExit1, *ViewFitNewFiles1, *PageControl, *TabSheetSource});
   FFindCommands = std::make_unique<TFindCommands>(TFindCommandsParts{
       *this, *EditFindNext1, *EditFindPrevious1, FSession.Store(), FMarks, *FPages, *PageControl,
       *FFramesPage, *UpDownPosition, *UpDownLength, *FViewCommands});

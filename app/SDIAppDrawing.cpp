@@ -7,11 +7,10 @@
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/RadioButton.h"
-#include "app/SourceTextState.h"
 #include "app/ScrollBarControl.h"
+#include "app/SourceTextState.h"
 #include "app/WalkLabel.h"
 #include "vector/VectorialDocument.h"
-
 
 void TSDIAppForm::ExtractSequences() {
   // Reading 12 MB back out of the memo is too slow for every scroll step: the text is read
@@ -36,8 +35,8 @@ void TSDIAppForm::DrawBothCharts() {
   const int ScaleM = UpDownScale->Position();
   DrawSelvane(XShiftM, YShiftM, ScaleM, ScaleM);
   // Another page shown follows the new sequence too.
-  if (TWindowPage* Shown = FPages->Shown(); Shown != nullptr && Shown != FFramesPage &&
-                                           Shown != FWholePage) {
+  if (TWindowPage* Shown = FPages->Shown();
+      Shown != nullptr && Shown != FFramesPage && Shown != FWholePage) {
     Shown->Repaint();
   }
 }

@@ -23,30 +23,13 @@ TSkewPlotPage::TSkewPlotPage(const TPageControl& ATabs, TTabSheet& ASheet, TSkew
       OnViewChange();
     }
   };
-  FPlot.OnPointerMove = [this](QPointF AAt) {
-    if (OnPointerMove) {
-      OnPointerMove(AAt);
-    }
-  };
-  FPlot.OnPointerLeave = [this] {
-    if (OnPointerLeave) {
-      OnPointerLeave();
-    }
-  };
-  FPlot.OnClick = [this](QPointF AAt) {
-    if (OnClick) {
-      OnClick(AAt);
-    }
-  };
+  ReportPointerOf(FPlot);
 }
 
 TSkewPlotPage::~TSkewPlotPage() {
   // The plot, a child of the window, may outlive the page.
   FPlot.OnResize = nullptr;
-  FPlot.OnViewChange = nullptr;
-  FPlot.OnPointerMove = nullptr;
-  FPlot.OnPointerLeave = nullptr;
-  FPlot.OnClick = nullptr;
+  SilencePointerOf(FPlot);
 }
 
 bool TSkewPlotPage::Shown() const {
@@ -84,9 +67,9 @@ void TSkewPlotPage::Repaint() {
                   FMarks.PointedOnWalk() ? FMarks.PointedLetter() : std::nullopt);
   // The features drawn along the walks and the motif hits found, along the positions too.
   const TFoundOverlay* Found = FMarks.Found();
-  FPlot.SetAxisSpans(AxisSpans(FMarks.FeaturesShown() ? FMarks.Features().Chosen()
-                                                      : std::vector<TFeature>{},
-                               Found ? Found->Hits : std::vector<TMotifHit>{}));
+  FPlot.SetAxisSpans(
+      AxisSpans(FMarks.FeaturesShown() ? FMarks.Features().Chosen() : std::vector<TFeature>{},
+                Found ? Found->Hits : std::vector<TMotifHit>{}));
   FPlot.Repaint();
 }
 

@@ -58,7 +58,8 @@ void TViewCommands::FitIfPending() {
 
 void TViewCommands::Summary() {
   TWindowPage* Page = FPages.Shown();
-  FSummary.Show(QStringLiteral("Walk Summary: ") + (Page ? Page->Title() : QStringLiteral("Ralvane")),
+  FSummary.Show(QStringLiteral("Walk Summary: ") +
+                    (Page ? Page->Title() : QStringLiteral("Ralvane")),
                 Page ? Page->SummaryText() : QString());
 }
 

@@ -71,4 +71,33 @@ public:
   virtual TFigure Figure(const TFigureStyle& AStyle, const std::string& ATitle) = 0;
   virtual void WriteData(const std::string& AName, TFileDialogs& ADialogs) = 0;
   virtual QString SummaryText() = 0;
+
+protected:
+  // The pointer events of AWidget (a view or a plot with OnPointerMove, OnPointerLeave and
+  // OnClick) reported as this page's, until SilencePointerOf(AWidget).
+  template <class TWidget>
+  void ReportPointerOf(TWidget& AWidget) {
+    AWidget.OnPointerMove = [this](QPointF AAt) {
+      if (OnPointerMove) {
+        OnPointerMove(AAt);
+      }
+    };
+    AWidget.OnPointerLeave = [this] {
+      if (OnPointerLeave) {
+        OnPointerLeave();
+      }
+    };
+    AWidget.OnClick = [this](QPointF AAt) {
+      if (OnClick) {
+        OnClick(AAt);
+      }
+    };
+  }
+  template <class TWidget>
+  static void SilencePointerOf(TWidget& AWidget) {
+    AWidget.OnPointerMove = nullptr;
+    AWidget.OnPointerLeave = nullptr;
+    AWidget.OnClick = nullptr;
+    AWidget.OnViewChange = nullptr;
+  }
 };

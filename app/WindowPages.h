@@ -14,8 +14,7 @@ public:
   explicit TWindowPages(const TPageControl& ATabs) : FTabs(ATabs) {}
 
   // APage is one of the pages from now on.
-  template <class TPage>
-  TPage& Add(std::unique_ptr<TPage> APage) {
+  template <class TPage> TPage& Add(std::unique_ptr<TPage> APage) {
     TPage& Added = *APage;
     FPages.push_back(std::move(APage));
     return Added;

@@ -16,8 +16,7 @@ namespace {
 
 // What a provider worked out for one chart from one value of what it reads (AKey), kept until
 // either changes.
-template <class TKey>
-class TKeptOverlays {
+template <class TKey> class TKeptOverlays {
 public:
   template <class TMake>
   const TChartOverlays& Get(const std::shared_ptr<const TWalkChart>& AChart, const TKey& AKey,
@@ -49,9 +48,9 @@ public:
     const TJoinedRecords Joined = ASubject.Marks.Joined ? *ASubject.Marks.Joined : TJoinedRecords{};
     Append(FKept.Get(ASubject.Chart, Joined,
                      [&] {
-                       return TChartOverlays{
-                           {}, JoinMarks(ASubject.Locator, Joined.Starts,
-                                         ASubject.Sequences.Positions)};
+                       return TChartOverlays{{},
+                                             JoinMarks(ASubject.Locator, Joined.Starts,
+                                                       ASubject.Sequences.Positions)};
                      }),
            AOverlays);
   }
@@ -91,10 +90,10 @@ public:
     }
     Append(FKept.Get(ASubject.Chart, Found->Revision,
                      [&] {
-                       return TChartOverlays{MotifHitStretches(ASubject.Locator, Found->Hits,
-                                                               ASubject.Sequences.Positions),
-                                             FoundMarks(ASubject.Locator, Found->Letter,
-                                                        Found->Label)};
+                       return TChartOverlays{
+                           MotifHitStretches(ASubject.Locator, Found->Hits,
+                                             ASubject.Sequences.Positions),
+                           FoundMarks(ASubject.Locator, Found->Letter, Found->Label)};
                      }),
            AOverlays);
   }
@@ -116,10 +115,9 @@ public:
       To.insert(To.end(), Pointed.begin(), Pointed.end());
     }
     if (Marks.MarkedLetter) {
-      const auto Marked =
-          LetterMarks(ASubject.Locator, *Marks.MarkedLetter, Positions,
-                      GroupedNumber(static_cast<std::int64_t>(*Marks.MarkedLetter)),
-                      MarkedLetterColour);
+      const auto Marked = LetterMarks(ASubject.Locator, *Marks.MarkedLetter, Positions,
+                                      GroupedNumber(static_cast<std::int64_t>(*Marks.MarkedLetter)),
+                                      MarkedLetterColour);
       To.insert(To.end(), Marked.begin(), Marked.end());
     }
   }

@@ -213,8 +213,11 @@ void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   if (ActionRow(AOptions.Action).FormatOfName == nullptr) {
     throw TUsageError("--figure cannot be given with " + ActionOption(AOptions.Action));
   }
+  // The skew plot's figure marks features along its positions; a walk figure draws none.
+  const bool MarksFeatures = ActionRow(AOptions.Action).TakesSkewWindows;
   for (const auto& [given, name] :
-       {std::pair{AGiven.Every, "--every"}, std::pair{AGiven.ShowFeatures, "--show-features"}}) {
+       {std::pair{AGiven.Every, "--every"},
+        std::pair{AGiven.ShowFeatures && !MarksFeatures, "--show-features"}}) {
     if (given) {
       throw TUsageError(std::string(name) + " cannot be given with --figure");
     }
@@ -521,7 +524,8 @@ std::string ExportUsage() {
            "  --title TEXT               the figure's title\n"
            "  --extremes-marks           a figure rings the walks' extremes\n"
            "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
-           "                             CDS,rRNA,tRNA) along the walks, coloured by strand\n"
+           "                             CDS,rRNA,tRNA) along the walks, coloured by strand;\n"
+           "                             with --skew --figure, in rows along the positions\n"
            "  --output-dir DIR           one output for each INPUT, in DIR, named after it\n"
            "  --output OUTPUT            the tables of every INPUT into OUTPUT, by file\n";
   Usage += RowLines(&TExportActionRow::OptionHelp, [](bool) { return std::string(); });

@@ -79,8 +79,9 @@ public:
 // (intake/SourceText.h).
 // --figure (no value) asks for a figure of the chart, or with --skew of the skew plot: its format
 // is told by OUTPUT's ending (.png, .pdf, anything else svg) unless --format gives it; tsv is
-// refused, and so are --every, --show-features and, without --figure, --title, --extremes-marks
-// and the pdf format. Without --size its page is FigureImageWidth x FigureImageHeight pixels for
+// refused, and so are --every, --show-features but with --skew (whose figure marks the features
+// in rows along the positions) and, without --figure, --title, --extremes-marks and the pdf
+// format. Without --size its page is FigureImageWidth x FigureImageHeight pixels for
 // png and FigurePageWidthMm x FigurePageHeightMm millimetres for svg and pdf.
 // --output-dir DIR and --output OUTPUT (- for standard output) take every argument as an INPUT (at
 // least one): with --output-dir each gets an output of its own in DIR, with --output several are

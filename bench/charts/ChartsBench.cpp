@@ -1,9 +1,9 @@
 // Walk tracing at genome scale: the E. coli K-12 MG1655 chromosome (4,639,675 letters),
-// unpacked once with zcat and taken through the intake before the clock starts. One iteration is what a full redraw builds: the three
-// frame walks and the whole-sequence walk, each into its own document, and their release.
-// BM_FirstDrawBothCharts builds them once, as the first thing the process does after reading
-// the letters (run it alone, with --benchmark_filter, to see what a user waits for on the first
-// File, Open), also for human chromosome 20 (59,505,520 letters).
+// unpacked once with zcat and taken through the intake before the clock starts. One iteration is
+// what a full redraw builds: the three frame walks and the whole-sequence walk, each into its own
+// document, and their release. BM_FirstDrawBothCharts builds them once, as the first thing the
+// process does after reading the letters (run it alone, with --benchmark_filter, to see what a user
+// waits for on the first File, Open), also for human chromosome 20 (59,505,520 letters).
 
 #include "bench/support/Chromosome20.h"
 #include "bench/support/EColiGenome.h"

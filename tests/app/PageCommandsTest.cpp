@@ -168,8 +168,8 @@ TEST(PointerGestureTest, APressThatMovedAwayIsNeverAClickOnAnyPage) {
   };
   const std::vector<TCase> Cases{
       {{{50, 50}, {50, 50}}, true},
-      {{{50, 50}, {51, 52}, {52, 51}}, true},          // within the reach all along
-      {{{50, 50}, {80, 70}, {50, 50}}, false},         // panned away and back
+      {{{50, 50}, {51, 52}, {52, 51}}, true},           // within the reach all along
+      {{{50, 50}, {80, 70}, {50, 50}}, false},          // panned away and back
       {{{50, 50}, {53, 50}, {54, 50}, {50, 50}}, false} // just beyond the reach on the way
   };
   QWidget Window;

@@ -99,6 +99,59 @@ std::string TurningSequence() {
   return std::string(120000, 'C') + std::string(120000, 'G') + std::string(60000, 'c');
 }
 
+// The marks lie where the positions do: a span's box from position First - 1 to Last in its row
+// above the foot of the lower panel, the marked letter's solid line through both panels with its
+// position beside it, the pointed letter's dashed line without a label; what lies outside the
+// positions shown is left out.
+TEST(SkewPlotTest, MarksStandAtTheirPositions) {
+  const TSkewCounts Counts(TurningSequence());
+  const std::vector<TSkewRow> Table = SkewTable(Counts, {10000, 0});
+  const TSkewPlotLayout Layout = ImageSkewPlotLayout(900, 600);
+  const TvColor Green{0x0000, 0x9E9E, 0x7373, 0xFFFF};
+  // The marked letter's violet and the pointed letter's light violet.
+  const TvColor MarkedLetterColour{0x7777, 0x0000, 0xBBBB, 0xFFFF};
+  const TvColor PointedLetterColour{0xBBBB, 0x8888, 0xEEEE, 0xFFFF};
+  TSkewPlotMarks Marks;
+  Marks.Spans = {{100001, 150000, Green, 1}, {400001, 400010, Green, 0}};
+  Marks.Marked = 200000;
+  Marks.Pointed = 50000;
+  const TSkewPlot Plot =
+      SkewPlot(Table, SkewSummaryOf(Table), Counts.Positions(), Layout, {0, 300000, false}, Marks);
+  const TSkewPlotFrame& Frame = Plot.Frame;
+  const std::vector<TPlotPath> Paths = PathsOf(*Plot.Document);
+  std::vector<const TPlotPath*> Boxes;
+  const TPlotPath* MarkedLine = nullptr;
+  const TPlotPath* PointedLine = nullptr;
+  for (const TPlotPath& Path : Paths) {
+    if (Path.Colour == Green) {
+      Boxes.push_back(&Path);
+    } else if (Path.Colour == MarkedLetterColour && Path.Name.empty()) {
+      MarkedLine = &Path;
+    } else if (Path.Colour == PointedLetterColour) {
+      PointedLine = &Path;
+    }
+  }
+  ASSERT_EQ(Boxes.size(), 1u) << "the span beyond the positions shown is left out";
+  const auto [Left, Right] =
+      std::minmax_element(Boxes[0]->Points.begin(), Boxes[0]->Points.end(),
+                          [](const TStrokePoint& A, const TStrokePoint& B) { return A.X < B.X; });
+  EXPECT_NEAR(Left->X, Frame.XOf(100000), 1e-9);
+  EXPECT_NEAR(Right->X, Frame.XOf(150000), 1e-9);
+  for (const TStrokePoint& Point : Boxes[0]->Points) {
+    EXPECT_GT(Point.Y, Frame.LowerBottom + Layout.TextHeight / 3) << "row 1, above row 0";
+    EXPECT_LT(Point.Y, Frame.LowerBottom + Layout.TextHeight);
+  }
+  ASSERT_NE(MarkedLine, nullptr);
+  EXPECT_EQ(MarkedLine->Style, psSolid);
+  EXPECT_EQ(MarkedLine->Points, (std::vector<TStrokePoint>{{Frame.XOf(200000), Frame.LowerBottom},
+                                                           {Frame.XOf(200000), Frame.UpperTop}}));
+  EXPECT_TRUE(LabelsOf(Paths).contains("200,000"));
+  ASSERT_NE(PointedLine, nullptr);
+  EXPECT_EQ(PointedLine->Style, psDash);
+  EXPECT_EQ(PointedLine->Points.front().X, Frame.XOf(50000));
+  EXPECT_FALSE(LabelsOf(Paths).contains("50,000"));
+}
+
 TEST(SkewPlotTest, SeriesTurnsAxesAndLabels) {
   const TSkewCounts Counts(TurningSequence());
   const std::vector<TSkewRow> Table = SkewTable(Counts, {10000, 0});

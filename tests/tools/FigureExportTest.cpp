@@ -80,6 +80,8 @@ TEST(FigureLine, RefusesWhatAFigureDoesNotTake) {
       {{"--figure", "--format", "tsv", "x.fa"},
        "--figure writes the svg, png and pdf formats only"},
       {{"--figure", "--every", "5", "x.fa", "x.svg"}, "--every cannot be given with --figure"},
+      {{"--figure", "--show-features", "CDS", "x.fa", "x.svg"},
+       "--show-features cannot be given with --figure"},
       {{"--title", "T", "x.fa", "x.svg"}, "--title applies to --figure only"},
       {{"--extremes-marks", "x.fa", "x.svg"}, "--extremes-marks applies to --figure only"},
       {{"--format", "pdf", "x.fa", "x.svg"}, "--format pdf applies to --figure only"},
@@ -252,6 +254,23 @@ TEST(FigureSvg, SkewPlotUnderTheTitle) {
   EXPECT_TRUE(ReadWalks(Svg).empty());
   EXPECT_NE(Svg.find("stroke=\"#0072b2\""), std::string::npos); // the GC skew
   EXPECT_NE(Svg.find("stroke-dasharray"), std::string::npos);   // the origin and terminus
+}
+
+// --show-features marks the features in rows along the plot's positions, filled in their strand's
+// colour, as the Skew page shows them; without it the plot has no such rows.
+TEST(FigureSvg, SkewPlotMarksTheFeaturesChosen) {
+  const std::string Input = (RealDir / "pBAD30.gb").string();
+  const std::vector<std::string_view> Plain{"--skew", "--figure", "--window", "200", Input, "-"};
+  std::vector<std::string_view> Marked = Plain;
+  Marked.insert(Marked.begin(), {"--show-features", "CDS"});
+  const auto Filled = [](const std::string& ASvg, const char* AColour) {
+    return ASvg.find(std::string("fill=\"") + AColour + '"') != std::string::npos;
+  };
+  const std::string Without = FigureSvgOf(Plain);
+  const std::string With = FigureSvgOf(Marked);
+  EXPECT_FALSE(Filled(Without, "#009e73") || Filled(Without, "#cc79a7"));
+  EXPECT_TRUE(Filled(With, "#009e73")) << "plus-strand CDS";
+  EXPECT_TRUE(Filled(With, "#cc79a7")) << "minus-strand CDS";
 }
 
 } // namespace

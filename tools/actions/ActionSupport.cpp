@@ -1,5 +1,6 @@
 #include "tools/actions/ActionSupport.h"
 
+#include "charts/FeatureOverlay.h"
 #include "intake/Extraction.h"
 
 #include <algorithm>
@@ -135,4 +136,15 @@ void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,
             << " is cut off (the file ends inside it); " << Read
             << (Read == 1 ? " feature was read\n" : " features were read\n");
   }
+}
+
+std::vector<TFeature> ShownFeatures(TSourceOpener& ASource, const TExportOptions& AOptions,
+                                    std::ostream& AStderr) {
+  if (AOptions.ShowFeatures.empty()) {
+    return {};
+  }
+  ASource.ChooseByNumberOrName(AOptions.Record);
+  const TFeatureTable Table = ReadFeatureTable(ASource.ShownText());
+  WarnOfFeatures(Table, AOptions, AStderr);
+  return FeaturesOfTypes(Table.Features, AOptions.ShowFeatures);
 }

@@ -95,6 +95,11 @@ struct TSkewPlotTable {
 };
 TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOptions& AOptions);
 
+// The features of the types --show-features names in the record --record chooses of ASource,
+// warning of what could not be read; none when the option is not given.
+std::vector<TFeature> ShownFeatures(TSourceOpener& ASource, const TExportOptions& AOptions,
+                                    std::ostream& AStderr);
+
 // Tells on AStderr of the features of ATable that could not be read.
 void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,
                     std::ostream& AStderr);

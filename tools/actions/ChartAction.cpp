@@ -44,19 +44,6 @@ void ExportWalkData(const TExportOptions& AOptions, std::ostream& AStdout, std::
                      });
 }
 
-// The features of the types --show-features names in the record --record chooses of ASource,
-// warning of what could not be read; none when the option is not given.
-std::vector<TFeature> ShownFeatures(TSourceOpener& ASource, const TExportOptions& AOptions,
-                                    std::ostream& AStderr) {
-  if (AOptions.ShowFeatures.empty()) {
-    return {};
-  }
-  ASource.ChooseByNumberOrName(AOptions.Record);
-  const TFeatureTable Table = ReadFeatureTable(ASource.ShownText());
-  WarnOfFeatures(Table, AOptions, AStderr);
-  return FeaturesOfTypes(Table.Features, AOptions.ShowFeatures);
-}
-
 } // namespace
 
 std::unique_ptr<TvVectorialDocument> BuildExportDocument(std::string_view ASourceText,

@@ -3,6 +3,7 @@
 
 #include "tools/actions/ActionSupport.h"
 
+#include "charts/AxisSpans.h"
 #include "charts/ChartOverlay.h"
 #include "charts/FigureSvg.h"
 #include "charts/SkewPlot.h"
@@ -58,11 +59,16 @@ void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::os
                                   ? FigureTitle(AOptions, Source.Records(), Source.ChosenRecord(),
                                                 Source.Format() == sfFasta)
                                   : AOptions.Title;
+    // The skew plot marks the features chosen in rows along its positions, as the window does.
+    const std::vector<TFeature> Features = AOptions.Action == eaSkew
+                                               ? ShownFeatures(Source, AOptions, AStderr)
+                                               : std::vector<TFeature>{};
     const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
     if (AOptions.Action == eaSkew) {
       const TSkewPlotTable Table = SkewPlotTableOf(Letters, AOptions);
-      WriteFigure(SkewPlotFigure(Table.Rows, Table.Positions, Style, Title), AOptions, AStdout,
-                  AImageExport);
+      const TSkewPlotMarks Marks{AxisSpans(Features, {}), std::nullopt, std::nullopt};
+      WriteFigure(SkewPlotFigure(Table.Rows, Table.Positions, Style, Title, Marks), AOptions,
+                  AStdout, AImageExport);
       return;
     }
     const TWalkChart Chart = ChartOfLetters(Letters.Whole, AOptions);

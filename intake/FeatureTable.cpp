@@ -4,6 +4,7 @@
 #include "intake/SourceText.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -15,6 +16,64 @@ constexpr std::string_view Blanks = " \t";
 
 bool IsBlank(char AChar) {
   return AChar == ' ' || AChar == '\t';
+}
+
+// The words that start a line of a GenBank record's own (in column 1): one of them ends the
+// feature table; any other text in column 1 inside it is a stray line.
+constexpr std::array<std::string_view, 25> RecordKeywords{
+    "LOCUS",      "DEFINITION", "ACCESSION", "VERSION",    "DBLINK",  "DBSOURCE",   "KEYWORDS",
+    "SEGMENT",    "SOURCE",     "REFERENCE", "COMMENT",    "PRIMARY", "FEATURES",   "BASE",
+    "ORIGIN",     "CONTIG",     "WGS",       "WGS_SCAFLD", "TSA",     "TSA_SCAFLD", "TLS",
+    "TLS_SCAFLD", "NID",        "PROJECT",   "//"};
+
+bool StartsWithRecordKeyword(std::string_view ALine) {
+  const std::string_view Word = ALine.substr(0, ALine.find_first_of(Blanks));
+  return std::find(RecordKeywords.begin(), RecordKeywords.end(), Word) != RecordKeywords.end() ||
+         Word.starts_with(EndMarker);
+}
+
+// A byte that no table cell may hold as it is: below 32 or 127.
+bool IsControl(char AChar) {
+  const auto Byte = static_cast<unsigned char>(AChar);
+  return Byte < 32 || Byte == 127;
+}
+
+// Whether AText holds a control byte other than a tab (a table writes a tab as a blank).
+bool HoldsControl(std::string_view AText) {
+  return std::any_of(AText.begin(), AText.end(),
+                     [](char AChar) { return AChar != '\t' && IsControl(AChar); });
+}
+
+// Whether ALine, a line of AText as ForEachSourceLine gives it, ended at a CR without an LF.
+bool EndsWithLoneCr(std::string_view AText, std::string_view ALine) {
+  const auto End = static_cast<std::size_t>(ALine.data() - AText.data()) + ALine.size();
+  return End < AText.size() && AText[End] == '\r' &&
+         (End + 1 == AText.size() || AText[End + 1] != '\n');
+}
+
+// Whether every part lies on the minus strand: the parts then read forward in reverse.
+bool AllMinus(const std::vector<TLocationPart>& AParts) {
+  return std::all_of(AParts.begin(), AParts.end(),
+                     [](const TLocationPart& APart) { return APart.Strand == snMinus; });
+}
+
+// Whether the parts, read forward, pass from a part that ends at the last position ALength to
+// one that starts at 1, or hold the site between.
+bool RunsAcrossOrigin(const std::vector<TLocationPart>& AParts, std::uint64_t ALength) {
+  const bool Minus = AllMinus(AParts);
+  for (std::size_t I = 0; I < AParts.size(); ++I) {
+    if (AParts[I].Site && AParts[I].First > AParts[I].Last) {
+      return true;
+    }
+    if (I > 0) {
+      const TLocationPart& Before = Minus ? AParts[I] : AParts[I - 1];
+      const TLocationPart& After = Minus ? AParts[I - 1] : AParts[I];
+      if (Before.Last == ALength && After.First == 1) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::string_view TrimEnd(std::string_view AText) {
@@ -46,10 +105,17 @@ std::string DecodeValue(std::string_view ARaw, bool AClosed) {
 // current record's, until the ORIGIN line that starts the sequence read.
 class TFeatureTableReader {
 public:
+  // Takes line 0, the first record's LOCUS line.
+  void FirstLine(std::string_view ALine) { FTable.Locus = ReadLocusLine(ALine); }
+
   // Takes the next line after line 0; false once the table sought is complete.
   bool Line(std::string_view ALine) {
     ALine = TrimEnd(ALine);
     if (!ALine.empty() && !IsBlank(ALine.front())) {
+      if (FInTable && !StartsWithRecordKeyword(ALine)) {
+        ++FTable.MalformedLines;
+        return true;
+      }
       return TopLevelLine(ALine);
     }
     if (FInTable && !ALine.empty()) {
@@ -86,6 +152,7 @@ private:
         FFirstRecord = std::move(FTable);
       }
       FTable = TFeatureTable();
+      FTable.Locus = ReadLocusLine(ALine);
     } else if (ALine.starts_with(FeaturesMarker)) {
       FInTable = true;
     }
@@ -99,6 +166,7 @@ private:
       EndFeature();
       const std::size_t KeyEnd = std::min(Text.find_first_of(Blanks), Text.size());
       FFeature.Type = Text.substr(0, KeyEnd);
+      FTable.ControlValues += HoldsControl(FFeature.Type);
       const std::size_t Location = Text.find_first_not_of(Blanks, KeyEnd);
       FLocation = Location == std::string_view::npos ? "" : Text.substr(Location);
       FInFeature = true;
@@ -146,6 +214,7 @@ private:
     Qualifier.Name = std::move(FName);
     if (FHasValue) {
       Qualifier.Value = DecodeValue(FRaw, FQuotes % 2 == 0);
+      FTable.ControlValues += HoldsControl(*Qualifier.Value);
     }
     FInQualifier = false;
     FQuotes = 0;
@@ -156,13 +225,19 @@ private:
       return;
     }
     EndQualifier();
-    if (std::optional<std::vector<TLocationPart>> Parts = ParseFeatureLocation(FLocation)) {
-      if (!Parts->empty()) {
-        FFeature.Parts = std::move(*Parts);
-        FTable.Features.push_back(std::move(FFeature));
-      }
-    } else {
+    const TLocus& Locus = FTable.Locus;
+    const TEntryShape Entry{Locus.Length, Locus.Topology == tpCircular};
+    TPlacedLocation Placed = ReadLocationOnEntry(FLocation, Entry);
+    if (Placed.Fault == lfMalformed) {
       ++FTable.MalformedLocations;
+    } else if (Placed.Fault == lfPastEnd) {
+      ++FTable.PastEnd;
+    } else if (!Placed.Parts.empty()) {
+      FTable.OriginRanges += Placed.OriginRange;
+      FFeature.Parts = std::move(Placed.Parts);
+      FFeature.AcrossOrigin = Entry.Circular && RunsAcrossOrigin(FFeature.Parts, Entry.Length);
+      FFeature.Stranded = !Locus.Protein;
+      FTable.Features.push_back(std::move(FFeature));
     }
     FFeature = TFeature();
     FInFeature = false;
@@ -185,11 +260,26 @@ private:
   std::size_t FQuotes = 0;
 };
 
-// AText with each tab as a blank, for a tab-separated table.
+// AText as a cell of a tab-separated table: a tab as a blank, and no control byte as it is (CR
+// as \r, LF as \n, any other as \x00 and the like), every other byte unchanged.
 void AppendCell(std::string& AOut, std::string_view AText) {
-  const std::size_t From = AOut.size();
-  AOut += AText;
-  std::replace(AOut.begin() + static_cast<std::ptrdiff_t>(From), AOut.end(), '\t', ' ');
+  static constexpr std::string_view Hex = "0123456789abcdef";
+  for (const char Char : AText) {
+    if (!IsControl(Char)) {
+      AOut += Char;
+    } else if (Char == '\t') {
+      AOut += ' ';
+    } else if (Char == '\r') {
+      AOut += "\\r";
+    } else if (Char == '\n') {
+      AOut += "\\n";
+    } else {
+      const auto Byte = static_cast<unsigned char>(Char);
+      AOut += "\\x";
+      AOut += Hex[Byte >> 4];
+      AOut += Hex[Byte & 15];
+    }
+  }
 }
 
 void AppendParts(std::string& AOut, std::vector<TLocationPart> AParts) {
@@ -209,6 +299,9 @@ void AppendParts(std::string& AOut, std::vector<TLocationPart> AParts) {
 } // namespace
 
 std::uint64_t TFeature::Start() const noexcept {
+  if (AcrossOrigin && !Parts.empty()) {
+    return (AllMinus(Parts) ? Parts.back() : Parts.front()).First;
+  }
   std::uint64_t Smallest = Parts.empty() ? 0 : Parts.front().First;
   for (const TLocationPart& Part : Parts) {
     Smallest = std::min(Smallest, Part.First);
@@ -217,6 +310,9 @@ std::uint64_t TFeature::Start() const noexcept {
 }
 
 std::uint64_t TFeature::End() const noexcept {
+  if (AcrossOrigin && !Parts.empty()) {
+    return (AllMinus(Parts) ? Parts.front() : Parts.back()).Last;
+  }
   std::uint64_t Largest = 0;
   for (const TLocationPart& Part : Parts) {
     Largest = std::max(Largest, Part.Last);
@@ -229,7 +325,7 @@ char TFeature::StrandSign() const noexcept {
     return std::all_of(Parts.begin(), Parts.end(),
                        [AStrand](const TLocationPart& APart) { return APart.Strand == AStrand; });
   };
-  if (Parts.empty()) {
+  if (Parts.empty() || !Stranded) {
     return '.';
   }
   return OnStrand(snPlus) ? '+' : OnStrand(snMinus) ? '-' : '.';
@@ -248,14 +344,35 @@ TFeatureTable ReadFeatureTable(std::string_view AText) {
   TFeatureTableReader Reader;
   bool FirstLine = true;
   bool GenBank = false;
+  // Whether lone CRs end lines: they do when line 0 ends with one (a text of CR line ends).
+  bool CrEndsLines = false;
+  // The pieces of a line cut at lone CRs that end no line, joined with them.
+  std::string Joined;
+  bool Reading = true;
   ForEachSourceLine(AText, [&](std::string_view ALine) {
+    const bool LoneCr = EndsWithLoneCr(AText, ALine);
     if (FirstLine) {
       FirstLine = false;
       GenBank = FormatOfFirstLine(ALine) == sfGenBank;
+      CrEndsLines = LoneCr;
+      Reader.FirstLine(ALine);
       return GenBank;
     }
-    return Reader.Line(ALine);
+    if (LoneCr && !CrEndsLines) {
+      (Joined += ALine) += '\r';
+      return true;
+    }
+    if (Joined.empty()) {
+      return Reading = Reader.Line(ALine);
+    }
+    Joined += ALine;
+    Reading = Reader.Line(Joined);
+    Joined.clear();
+    return Reading;
   });
+  if (GenBank && Reading && !Joined.empty()) {
+    Reader.Line(Joined);
+  }
   return GenBank ? Reader.Finish() : TFeatureTable();
 }
 

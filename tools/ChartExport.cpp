@@ -12,6 +12,7 @@
 #include "charts/WalkExtremes.h"
 #include "intake/Extraction.h"
 #include "intake/FeatureTable.h"
+#include "intake/LocusLine.h"
 #include "intake/SourceOpener.h"
 #include "vector/AtomicFile.h"
 
@@ -93,6 +94,16 @@ void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExport
   }
 }
 
+// The note, on AStderr, that the sequence read is a protein's (AProtein: its LOCUS line says aa),
+// which is walked all the same.
+void NoteOfProtein(bool AProtein, const TExportOptions& AOptions, std::ostream& AStderr) {
+  if (AProtein) {
+    AStderr << "Note: " << ShownInputRecord(AOptions)
+            << " is a protein sequence (its LOCUS line says aa); its letters are walked by the "
+               "same rule as any text's\n";
+  }
+}
+
 // The letters of the text --record chooses in ASource, packed in place over its text, whose
 // memory then holds them alone: a text of one huge line costs no second copy. Throws
 // std::runtime_error naming INPUT when it has no such record. A warning on AStderr, with the
@@ -100,6 +111,7 @@ void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExport
 TSourceLetters TakeLetters(TSourceOpener&& ASource, const TExportOptions& AOptions,
                            std::ostream& AStderr) {
   ASource.ChooseByNumberOrName(AOptions.Record);
+  NoteOfProtein(ShownLocus(ASource.ShownText()).Protein, AOptions, AStderr);
   TSourceLetters Taken = std::move(ASource).TakeLetters();
   WarnOfNoLetters(Taken.NoLetters, AOptions, AStderr);
   return Taken;
@@ -468,6 +480,7 @@ void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std:
     TSourceOpener Source = ReadInput(AOptions);
     SourceBytes = Source.Text().size();
     Source.ChooseByNumberOrName(AOptions.Record);
+    NoteOfProtein(ShownLocus(Source.ShownText()).Protein, AOptions, AStderr);
     // The search reads the shown text's sequence lines in place, and the table goes out as it is
     // made: a motif of N alone has a row at every position.
     std::uint64_t Hits = 0;
@@ -518,6 +531,36 @@ void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,
             << " of " << ShownInputRecord(AOptions) << (One ? " has" : " have")
             << " a malformed location and " << (One ? "was" : "were") << " left out\n";
   }
+  if (ATable.PastEnd > 0) {
+    const bool One = ATable.PastEnd == 1;
+    AStderr << "Warning: " << ATable.PastEnd << (One ? " feature" : " features") << " of "
+            << ShownInputRecord(AOptions) << (One ? " lies" : " lie")
+            << " past the end of the record (" << ATable.Locus.Length << " letters) and "
+            << (One ? "was" : "were") << " left out\n";
+  }
+  if (ATable.OriginRanges > 0) {
+    const bool One = ATable.OriginRanges == 1;
+    AStderr << "Warning: " << ATable.OriginRanges << (One ? " feature" : " features") << " of "
+            << ShownInputRecord(AOptions) << (One ? " is" : " are")
+            << " written as one range across the origin (first > last); "
+            << (One ? "it was" : "they were") << " read as join(first.." << ATable.Locus.Length
+            << ",1..last)\n";
+  }
+  if (ATable.MalformedLines > 0) {
+    const bool One = ATable.MalformedLines == 1;
+    AStderr << "Warning: " << ATable.MalformedLines << (One ? " line" : " lines")
+            << " of the feature table of " << ShownInputRecord(AOptions)
+            << (One ? " starts in column 1 and is" : " start in column 1 and are")
+            << " no record keyword; " << (One ? "it was" : "they were")
+            << " skipped and the table read on\n";
+  }
+  if (ATable.ControlValues > 0) {
+    const bool One = ATable.ControlValues == 1;
+    AStderr << "Warning: " << ATable.ControlValues << (One ? " key or value" : " keys or values")
+            << " of the feature table of " << ShownInputRecord(AOptions)
+            << (One ? " holds" : " hold")
+            << " control bytes, written escaped in the table (as \\r or \\x00)\n";
+  }
   if (ATable.CutOff) {
     const std::size_t Read = ATable.Features.size();
     AStderr << "Warning: the feature table of " << ShownInputRecord(AOptions)
@@ -552,7 +595,8 @@ void ExportFeatureTable(const TExportOptions& AOptions, std::ostream& AStdout,
 
 void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   ExportFeatureTable(AOptions, AStdout, AStderr,
-                     [](TSourceOpener&&, const TFeatureTable& AFeatures) {
+                     [&](TSourceOpener&&, const TFeatureTable& AFeatures) {
+                       NoteOfProtein(AFeatures.Locus.Protein, AOptions, AStderr);
                        return FeatureListTable(AFeatures.Features);
                      });
 }
@@ -564,8 +608,18 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
         const TSourceLetters Letters = TakeLetters(std::move(ASource), AOptions, AStderr);
         const std::optional<TReplicationEnds> Ends =
             FindReplicationEnds(Letters.Whole, Letters.Positions);
-        return Ends ? ReplichoreTable(SplitReplichores(*Ends, AFeatures.Features))
-                    : ReplichoreTable({});
+        if (!Ends) {
+          return ReplichoreTable({});
+        }
+        // A linear molecule, or a walk that never turns, has no two halves to write: said, and
+        // no rows, rather than halves that would wrap past a linear end or repeat each other.
+        if (const std::optional<std::string> Why =
+                WhyNoReplichores(*Ends, AFeatures.Locus.Topology)) {
+          AStderr << "Note: no replichores in " << ShownInputRecord(AOptions) << ". " << *Why
+                  << '\n';
+          return ReplichoreTable({});
+        }
+        return ReplichoreTable(SplitReplichores(*Ends, AFeatures.Features));
       });
 }
 

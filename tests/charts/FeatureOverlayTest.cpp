@@ -125,6 +125,38 @@ TEST(FeatureOverlay, IndexFindsTheFeaturesHoldingAPosition) {
   EXPECT_TRUE(TFeatureIndex().At(5).empty());
 }
 
+// A feature across the origin of a circular record is drawn as its two stretches, from its
+// start to the end of the sequence and from position 1 to its end, and is found on both sides of
+// the origin, not between.
+TEST(FeatureOverlay, FeaturesAcrossTheOriginAreTwoStretches) {
+  TLetterPositions Positions;
+  Positions.AddLine("ACGTACGTACGTACGT");
+  const TSequenceStrings Strings = SequenceStringsOf("ACGTACGTACGTACGT", Positions);
+  TFeature Across = Feature("CDS", 13, 16, snPlus, {{"gene", "ori"}});
+  Across.Parts.push_back(Feature("CDS", 1, 2, snPlus).Parts.front());
+  Across.AcrossOrigin = true;
+  const TWalkChart Whole =
+      DrawMetaSelvane(Strings.WholeSequence, TChartSettings{}, 1, 1, TPicRect{});
+  EXPECT_EQ(FeatureStretches(TWalkLocator(Whole), {Across}, Strings.Positions),
+            (std::vector<TOverlayStretch>{Stretch(0, 12, 16, "ori", FeaturePlusColour),
+                                          Stretch(0, 0, 2, "ori", FeaturePlusColour)}));
+
+  const TFeatureIndex Index({Across, Feature("CDS", 5, 14, snPlus, {{"gene", "mid"}})});
+  const auto Names = [&Index](std::uint64_t APosition) {
+    std::string Text;
+    for (const TFeature* One : Index.At(APosition)) {
+      Text += std::string(FeatureName(*One)) + " ";
+    }
+    return Text;
+  };
+  EXPECT_EQ(Names(1), "ori ");
+  EXPECT_EQ(Names(2), "ori ");
+  EXPECT_EQ(Names(3), "");
+  EXPECT_EQ(Names(8), "mid ");
+  EXPECT_EQ(Names(14), "mid ori ");
+  EXPECT_EQ(Names(16), "ori ");
+}
+
 TEST(FeatureOverlay, TextNamesEachFeatureWithItsProduct) {
   const TFeature DnaA = Feature("CDS", 1, 10, snPlus,
                                 {{"gene", "dnaA"},

@@ -57,23 +57,33 @@ bool AllMinus(const std::vector<TLocationPart>& AParts) {
                      [](const TLocationPart& APart) { return APart.Strand == snMinus; });
 }
 
+// Whether APosition lies on the stretch of the circle of ALength positions that runs forward
+// from AStart round the origin to AEnd (AEnd < AStart).
+bool OnStretchAcrossOrigin(std::uint64_t APosition, std::uint64_t AStart, std::uint64_t AEnd,
+                           std::uint64_t ALength) {
+  return (APosition >= AStart && APosition <= ALength) || (APosition >= 1 && APosition <= AEnd);
+}
+
 // Whether the parts, read forward, pass from a part that ends at the last position ALength to
-// one that starts at 1, or hold the site between.
+// one that starts at 1, or hold the site between, all of them lying on the stretch from the
+// first part's start round the origin to the last part's end.
 bool RunsAcrossOrigin(const std::vector<TLocationPart>& AParts, std::uint64_t ALength) {
   const bool Minus = AllMinus(AParts);
-  for (std::size_t I = 0; I < AParts.size(); ++I) {
-    if (AParts[I].Site && AParts[I].First > AParts[I].Last) {
-      return true;
-    }
-    if (I > 0) {
-      const TLocationPart& Before = Minus ? AParts[I] : AParts[I - 1];
-      const TLocationPart& After = Minus ? AParts[I - 1] : AParts[I];
-      if (Before.Last == ALength && After.First == 1) {
-        return true;
-      }
-    }
+  bool Crosses = std::any_of(AParts.begin(), AParts.end(), [](const TLocationPart& APart) {
+    return APart.Site && APart.First > APart.Last;
+  });
+  for (std::size_t I = 1; I < AParts.size(); ++I) {
+    const TLocationPart& Before = AParts[Minus ? I : I - 1];
+    const TLocationPart& After = AParts[Minus ? I - 1 : I];
+    Crosses = Crosses || (Before.Last == ALength && After.First == 1);
   }
-  return false;
+  const std::uint64_t Start = (Minus ? AParts.back() : AParts.front()).First;
+  const std::uint64_t End = (Minus ? AParts.front() : AParts.back()).Last;
+  return Crosses && End < Start &&
+         std::all_of(AParts.begin(), AParts.end(), [&](const TLocationPart& APart) {
+           return OnStretchAcrossOrigin(APart.First, Start, End, ALength) &&
+                  OnStretchAcrossOrigin(APart.Last, Start, End, ALength);
+         });
 }
 
 std::string_view TrimEnd(std::string_view AText) {

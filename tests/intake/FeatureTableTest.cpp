@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -189,37 +190,43 @@ TEST(FeatureTableTest, FeaturesAcrossTheOriginAndPastTheEnd) {
                                "     CDS             one-of(888,901)..950\n"
                                "     CDS             join(100..200,300..400)\n"
                                "ORIGIN\n//\n";
-  const TFeatureTable Circular = ReadFeatureTable(
-      "LOCUS       CIRC                    1000 bp    DNA     circular BCT 01-JAN-2000\n" +
-      Features);
-  EXPECT_EQ(Circular.Locus, (TLocus{1000, false, tpCircular}));
-  EXPECT_EQ(Circular.PastEnd, 2u);
-  EXPECT_EQ(Circular.OriginRanges, 1u);
-  EXPECT_EQ(Circular.MalformedLocations, 0u);
-  EXPECT_EQ(FeatureListTable(Circular.Features), Header +
-                                                     "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\n"
-                                                     "CDS\t950\t10\t-\t1..10,950..1000\t\t\t\n"
-                                                     "rep_origin\t1000\t1\t+\t1000^1\t\t\t\n"
-                                                     "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\n"
-                                                     "CDS\t888\t950\t+\t888..950\t\t\t\n"
-                                                     "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n");
-  std::vector<bool> Across;
-  for (const TFeature& Feature : Circular.Features) {
-    Across.push_back(Feature.AcrossOrigin);
+  struct TCase {
+    std::string Locus;
+    std::array<std::uint64_t, 3> Counts; // malformed, past the end, written across the origin
+    std::string List;
+    std::vector<bool> Across;
+  };
+  const std::vector<TCase> Cases{
+      {"LOCUS       CIRC                    1000 bp    DNA     circular BCT 01-JAN-2000\n",
+       {0, 2, 1},
+       "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\n"
+       "CDS\t950\t10\t-\t1..10,950..1000\t\t\t\n"
+       "rep_origin\t1000\t1\t+\t1000^1\t\t\t\n"
+       "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\n"
+       "CDS\t888\t950\t+\t888..950\t\t\t\n"
+       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n",
+       {true, true, true, true, false, false}},
+      {"LOCUS       LIN                     1000 bp    DNA     linear   BCT 01-JAN-2000\n",
+       {2, 2, 0},
+       "CDS\t1\t1000\t+\t1..60,900..1000\toriX\t\t\n"
+       "CDS\t1\t1000\t-\t1..10,950..1000\t\t\t\n"
+       "CDS\t888\t950\t+\t888..950\t\t\t\n"
+       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n",
+       {false, false, false, false}},
+  };
+  for (const TCase& Case : Cases) {
+    const TFeatureTable Table = ReadFeatureTable(Case.Locus + Features);
+    EXPECT_EQ(Table.Locus, ReadLocusLine(Case.Locus));
+    EXPECT_EQ((std::array{Table.MalformedLocations, Table.PastEnd, Table.OriginRanges}),
+              Case.Counts)
+        << Case.Locus;
+    EXPECT_EQ(FeatureListTable(Table.Features), Header + Case.List);
+    std::vector<bool> Across;
+    for (const TFeature& Feature : Table.Features) {
+      Across.push_back(Feature.AcrossOrigin);
+    }
+    EXPECT_EQ(Across, Case.Across) << Case.Locus;
   }
-  EXPECT_EQ(Across, (std::vector<bool>{true, true, true, true, false, false}));
-
-  const TFeatureTable Linear = ReadFeatureTable(
-      "LOCUS       LIN                     1000 bp    DNA     linear   BCT 01-JAN-2000\n" +
-      Features);
-  EXPECT_EQ(Linear.PastEnd, 2u);
-  EXPECT_EQ(Linear.MalformedLocations, 2u);
-  EXPECT_EQ(Linear.OriginRanges, 0u);
-  EXPECT_EQ(FeatureListTable(Linear.Features), Header +
-                                                   "CDS\t1\t1000\t+\t1..60,900..1000\toriX\t\t\n"
-                                                   "CDS\t1\t1000\t-\t1..10,950..1000\t\t\t\n"
-                                                   "CDS\t888\t950\t+\t888..950\t\t\t\n"
-                                                   "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n");
 }
 
 // A protein record's letters are walked like any text, and its features lie on no strand.

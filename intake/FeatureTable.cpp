@@ -19,17 +19,22 @@ bool IsBlank(char AChar) {
 }
 
 // The words that start a line of a GenBank record's own (in column 1): one of them ends the
-// feature table; any other text in column 1 inside it is a stray line.
-constexpr std::array<std::string_view, 25> RecordKeywords{
-    "LOCUS",      "DEFINITION", "ACCESSION", "VERSION",    "DBLINK",  "DBSOURCE",   "KEYWORDS",
-    "SEGMENT",    "SOURCE",     "REFERENCE", "COMMENT",    "PRIMARY", "FEATURES",   "BASE",
-    "ORIGIN",     "CONTIG",     "WGS",       "WGS_SCAFLD", "TSA",     "TSA_SCAFLD", "TLS",
-    "TLS_SCAFLD", "NID",        "PROJECT",   "//"};
+// feature table; any other text in column 1 inside it is a stray line. A line that starts with
+// the markers of a record's start, its sequence and its end ends it whatever follows them, as
+// those lines do for the other readers of the text.
+constexpr std::array<std::string_view, 22> RecordKeywords{
+    "DEFINITION", "ACCESSION",  "VERSION",   "DBLINK",     "DBSOURCE", "KEYWORDS",
+    "SEGMENT",    "SOURCE",     "REFERENCE", "COMMENT",    "PRIMARY",  "FEATURES",
+    "BASE",       "CONTIG",     "WGS",       "WGS_SCAFLD", "TSA",      "TSA_SCAFLD",
+    "TLS",        "TLS_SCAFLD", "NID",       "PROJECT"};
 
 bool StartsWithRecordKeyword(std::string_view ALine) {
+  if (ALine.starts_with(GenBankMarker) || ALine.starts_with(OriginMarker) ||
+      ALine.starts_with(EndMarker)) {
+    return true;
+  }
   const std::string_view Word = ALine.substr(0, ALine.find_first_of(Blanks));
-  return std::find(RecordKeywords.begin(), RecordKeywords.end(), Word) != RecordKeywords.end() ||
-         Word.starts_with(EndMarker);
+  return std::find(RecordKeywords.begin(), RecordKeywords.end(), Word) != RecordKeywords.end();
 }
 
 // A byte that no table cell may hold as it is: below 32 or 127.
@@ -306,6 +311,59 @@ void AppendParts(std::string& AOut, std::vector<TLocationPart> AParts) {
   }
 }
 
+// The lines of a text for the feature table: a lone CR ends no line (it stays in the line, and
+// so in a value), but where the text after it starts a record, its sequence or its end (LOCUS,
+// ORIGIN, //), as the reading of the records and their sequence takes it; in a text whose line 0
+// ends with a lone CR (CR line ends) every lone CR ends a line.
+class TCrJoinedLines {
+public:
+  explicit TCrJoinedLines(bool ACrEndsLines) : FCrEndsLines(ACrEndsLines) {}
+
+  // Takes ALine, as ForEachSourceLine cut it (ALoneCr: at a lone CR), and calls AVisit with each
+  // whole line it completes; false once AVisit has returned false.
+  template <class TVisit> bool Take(std::string_view ALine, bool ALoneCr, TVisit&& AVisit) {
+    if (!FJoined.empty() && StartsRecordPart(ALine) && !Flush(AVisit)) {
+      return false;
+    }
+    if (ALoneCr && !FCrEndsLines) {
+      (FJoined += ALine) += '\r';
+      return true;
+    }
+    if (FJoined.empty()) {
+      return AVisit(ALine);
+    }
+    FJoined += ALine;
+    return Flush(AVisit, false);
+  }
+
+  // Once the text has ended: the line a last lone CR ended.
+  template <class TVisit> void Finish(TVisit&& AVisit) {
+    if (!FJoined.empty() && !FStopped) {
+      Flush(AVisit);
+    }
+  }
+
+private:
+  static bool StartsRecordPart(std::string_view ALine) {
+    return ALine.starts_with(GenBankMarker) || ALine.starts_with(OriginMarker) ||
+           ALine.starts_with(EndMarker);
+  }
+
+  // Hands over the line joined so far, less its last CR when that ended it (ACrEnded).
+  template <class TVisit> bool Flush(TVisit&& AVisit, bool ACrEnded = true) {
+    if (ACrEnded) {
+      FJoined.pop_back();
+    }
+    FStopped = !AVisit(std::string_view(FJoined));
+    FJoined.clear();
+    return !FStopped;
+  }
+
+  bool FCrEndsLines;
+  bool FStopped = false;
+  std::string FJoined;
+};
+
 } // namespace
 
 std::uint64_t TFeature::Start() const noexcept {
@@ -354,36 +412,24 @@ TFeatureTable ReadFeatureTable(std::string_view AText) {
   TFeatureTableReader Reader;
   bool FirstLine = true;
   bool GenBank = false;
-  // Whether lone CRs end lines: they do when line 0 ends with one (a text of CR line ends).
-  bool CrEndsLines = false;
-  // The pieces of a line cut at lone CRs that end no line, joined with them.
-  std::string Joined;
-  bool Reading = true;
+  std::optional<TCrJoinedLines> Lines;
+  const auto Read = [&Reader](std::string_view ALine) { return Reader.Line(ALine); };
   ForEachSourceLine(AText, [&](std::string_view ALine) {
     const bool LoneCr = EndsWithLoneCr(AText, ALine);
     if (FirstLine) {
       FirstLine = false;
       GenBank = FormatOfFirstLine(ALine) == sfGenBank;
-      CrEndsLines = LoneCr;
+      Lines.emplace(LoneCr);
       Reader.FirstLine(ALine);
       return GenBank;
     }
-    if (LoneCr && !CrEndsLines) {
-      (Joined += ALine) += '\r';
-      return true;
-    }
-    if (Joined.empty()) {
-      return Reading = Reader.Line(ALine);
-    }
-    Joined += ALine;
-    Reading = Reader.Line(Joined);
-    Joined.clear();
-    return Reading;
+    return Lines->Take(ALine, LoneCr, Read);
   });
-  if (GenBank && Reading && !Joined.empty()) {
-    Reader.Line(Joined);
+  if (!GenBank) {
+    return TFeatureTable();
   }
-  return GenBank ? Reader.Finish() : TFeatureTable();
+  Lines->Finish(Read);
+  return Reader.Finish();
 }
 
 std::string FeatureListTable(const std::vector<TFeature>& AFeatures) {

@@ -278,6 +278,19 @@ TEST(FeatureTableTest, StrayLinesAndControlBytesLoseNoFeature) {
       "LOCUS x\nFEATURES\n     gene            1..2\nCONTIG      join(A:1..2)\n     CDS   3..4\n");
   EXPECT_EQ(Ended.Features.size(), 1u);
   EXPECT_EQ(Ended.MalformedLines, 0u);
+  // A line starting with LOCUS starts a record, as the rest of the program reads it, after a
+  // lone CR too.
+  const TFeatureTable AfterCr =
+      ReadFeatureTable("LOCUS a 10 bp DNA linear\nFEATURES\n     gene            1..2\n"
+                       "                     /note=\"x\rLOCUS b 20 bp DNA circular\nFEATURES\n"
+                       "     CDS             3..4\nORIGIN\n");
+  EXPECT_EQ(AfterCr.Locus, (TLocus{20, false, tpCircular}));
+  ASSERT_EQ(AfterCr.Features.size(), 1u);
+  EXPECT_EQ(AfterCr.Features[0].Type, "CDS");
+  const TFeatureTable Next = ReadFeatureTable(
+      "LOCUS x\nFEATURES\n     gene            1..2\nLOCUSX\n     CDS             3..4\n");
+  EXPECT_EQ(Next.Features.size(), 1u);
+  EXPECT_EQ(Next.MalformedLines, 0u);
   const TFeatureTable Mac =
       ReadFeatureTable("LOCUS x\rFEATURES\r     gene            1..2\r"
                        "                     /gene=\"g\"\r     CDS             3..4\rORIGIN\r");

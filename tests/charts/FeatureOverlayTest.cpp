@@ -43,10 +43,17 @@ TEST(AxisSpans, FeaturesFromFirstToLastLetterThenMotifHits) {
   TFeature Mixed;
   Mixed.Type = "misc_feature";
   Mixed.Parts = {{5, 6, false, false, false, snPlus}, {8, 9, false, false, false, snMinus}};
+  // Across the origin of a circular record of 60 letters: two spans, either side of it.
+  TFeature Across;
+  Across.Type = "CDS";
+  Across.Parts = {{55, 60, false, false, false, snPlus}, {1, 3, false, false, false, snPlus}};
+  Across.AcrossOrigin = true;
   const std::vector<TAxisSpan> Spans =
-      AxisSpans({Joined, Mixed}, {{7, 15, msPlus}, {30, 38, msMinus}});
+      AxisSpans({Joined, Mixed, Across}, {{7, 15, msPlus}, {30, 38, msMinus}});
   EXPECT_EQ(Spans, (std::vector<TAxisSpan>{{10, 50, FeatureMinusColour, 1},
                                            {5, 9, FeatureMixedColour, 0},
+                                           {55, 60, FeaturePlusColour, 0},
+                                           {1, 3, FeaturePlusColour, 0},
                                            {7, 15, MotifPlusColour, 2},
                                            {30, 38, MotifMinusColour, 2}}));
 }

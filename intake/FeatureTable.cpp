@@ -28,9 +28,15 @@ constexpr std::array<std::string_view, 22> RecordKeywords{
     "BASE",       "CONTIG",     "WGS",       "WGS_SCAFLD", "TSA",      "TSA_SCAFLD",
     "TLS",        "TLS_SCAFLD", "NID",       "PROJECT"};
 
+// Whether ALine starts a record, its sequence or its end, as the reading of records and of the
+// sequence takes such a line, whatever follows the marker.
+bool StartsRecordPart(std::string_view ALine) {
+  return ALine.starts_with(GenBankMarker) || ALine.starts_with(OriginMarker) ||
+         ALine.starts_with(EndMarker);
+}
+
 bool StartsWithRecordKeyword(std::string_view ALine) {
-  if (ALine.starts_with(GenBankMarker) || ALine.starts_with(OriginMarker) ||
-      ALine.starts_with(EndMarker)) {
+  if (StartsRecordPart(ALine)) {
     return true;
   }
   const std::string_view Word = ALine.substr(0, ALine.find_first_of(Blanks));
@@ -124,8 +130,15 @@ public:
   void FirstLine(std::string_view ALine) { FTable.Locus = ReadLocusLine(ALine); }
 
   // Takes the next line after line 0; false once the table sought is complete.
-  bool Line(std::string_view ALine) {
+  // AAfterLoneCr: the line before ended at a lone CR in a text whose lines end otherwise. Inside
+  // a quoted value such a CR is a byte of the value, and the line goes on with it.
+  bool Line(std::string_view ALine, bool AAfterLoneCr) {
     ALine = TrimEnd(ALine);
+    if (AAfterLoneCr && FInQualifier && FQuotes % 2 == 1 && !StartsRecordPart(ALine)) {
+      FRaw += '\r';
+      AddToValue(ALine);
+      return true;
+    }
     if (!ALine.empty() && !IsBlank(ALine.front())) {
       if (FInTable && !StartsWithRecordKeyword(ALine)) {
         ++FTable.MalformedLines;
@@ -311,59 +324,6 @@ void AppendParts(std::string& AOut, std::vector<TLocationPart> AParts) {
   }
 }
 
-// The lines of a text for the feature table: a lone CR ends no line (it stays in the line, and
-// so in a value), but where the text after it starts a record, its sequence or its end (LOCUS,
-// ORIGIN, //), as the reading of the records and their sequence takes it; in a text whose line 0
-// ends with a lone CR (CR line ends) every lone CR ends a line.
-class TCrJoinedLines {
-public:
-  explicit TCrJoinedLines(bool ACrEndsLines) : FCrEndsLines(ACrEndsLines) {}
-
-  // Takes ALine, as ForEachSourceLine cut it (ALoneCr: at a lone CR), and calls AVisit with each
-  // whole line it completes; false once AVisit has returned false.
-  template <class TVisit> bool Take(std::string_view ALine, bool ALoneCr, TVisit&& AVisit) {
-    if (!FJoined.empty() && StartsRecordPart(ALine) && !Flush(AVisit)) {
-      return false;
-    }
-    if (ALoneCr && !FCrEndsLines) {
-      (FJoined += ALine) += '\r';
-      return true;
-    }
-    if (FJoined.empty()) {
-      return AVisit(ALine);
-    }
-    FJoined += ALine;
-    return Flush(AVisit, false);
-  }
-
-  // Once the text has ended: the line a last lone CR ended.
-  template <class TVisit> void Finish(TVisit&& AVisit) {
-    if (!FJoined.empty() && !FStopped) {
-      Flush(AVisit);
-    }
-  }
-
-private:
-  static bool StartsRecordPart(std::string_view ALine) {
-    return ALine.starts_with(GenBankMarker) || ALine.starts_with(OriginMarker) ||
-           ALine.starts_with(EndMarker);
-  }
-
-  // Hands over the line joined so far, less its last CR when that ended it (ACrEnded).
-  template <class TVisit> bool Flush(TVisit&& AVisit, bool ACrEnded = true) {
-    if (ACrEnded) {
-      FJoined.pop_back();
-    }
-    FStopped = !AVisit(std::string_view(FJoined));
-    FJoined.clear();
-    return !FStopped;
-  }
-
-  bool FCrEndsLines;
-  bool FStopped = false;
-  std::string FJoined;
-};
-
 } // namespace
 
 std::uint64_t TFeature::Start() const noexcept {
@@ -412,24 +372,23 @@ TFeatureTable ReadFeatureTable(std::string_view AText) {
   TFeatureTableReader Reader;
   bool FirstLine = true;
   bool GenBank = false;
-  std::optional<TCrJoinedLines> Lines;
-  const auto Read = [&Reader](std::string_view ALine) { return Reader.Line(ALine); };
+  // Whether lone CRs are the text's line ends: line 0 ends with one.
+  bool CrEndsLines = false;
+  bool AfterLoneCr = false;
   ForEachSourceLine(AText, [&](std::string_view ALine) {
     const bool LoneCr = EndsWithLoneCr(AText, ALine);
     if (FirstLine) {
       FirstLine = false;
       GenBank = FormatOfFirstLine(ALine) == sfGenBank;
-      Lines.emplace(LoneCr);
+      CrEndsLines = LoneCr;
       Reader.FirstLine(ALine);
       return GenBank;
     }
-    return Lines->Take(ALine, LoneCr, Read);
+    const bool Read = Reader.Line(ALine, AfterLoneCr);
+    AfterLoneCr = LoneCr && !CrEndsLines;
+    return Read;
   });
-  if (!GenBank) {
-    return TFeatureTable();
-  }
-  Lines->Finish(Read);
-  return Reader.Finish();
+  return GenBank ? Reader.Finish() : TFeatureTable();
 }
 
 std::string FeatureListTable(const std::vector<TFeature>& AFeatures) {

@@ -80,9 +80,9 @@ struct TFeatureTable {
 // a line starting with "/" continues it too. A value in double quotes loses them, a doubled quote
 // inside it standing for one; a value without a closing quote keeps what follows the opening one.
 // Blank lines and blanks at line ends are ignored; line ends are those of ForEachSourceLine, but
-// that a lone CR is no line end in a text whose first line ends otherwise: it stays in the line
-// (a value then holds it, and counts in ControlValues), unless the text after it starts with
-// LOCUS, ORIGIN or //, which the reading of records and sequence takes as lines of their own.
+// that inside a quoted value a lone CR, in a text whose line 0 ends otherwise, is a byte of the
+// value, which goes on after it (and counts in ControlValues), unless the text after it starts
+// with LOCUS, ORIGIN or //, which the reading of records and sequence takes as a line of its own.
 //
 // Locations are read on the record as its LOCUS line gives it (ReadLocationOnEntry). A feature
 // whose location is malformed, or lies past the record's end, is left out and counted; one whose

@@ -19,7 +19,8 @@ struct TAxisSpan {
 };
 inline constexpr int AxisSpanRows = 3;
 
-// The spans of AFeatures (coloured as along the walks, FeatureColour) and of AHits (in the
+// The spans of AFeatures (coloured as along the walks, FeatureColour; a feature across the origin
+// gives two, from its Start() to the record's end and from 1 to its End()) and of AHits (in the
 // motif hits' strand colours), features first, each in the order given.
 std::vector<TAxisSpan> AxisSpans(const std::vector<TFeature>& AFeatures,
                                  const std::vector<TMotifHit>& AHits);

@@ -45,14 +45,12 @@ std::vector<TOverlayStretch> FeatureStretches(const TWalkLocator& ALocator,
                                               const TLetterPositions& APositions) {
   std::vector<TOverlayStretch> Stretches;
   for (const TFeature& Feature : AFeatures) {
-    const std::optional<TLetterSpan> Span = FeatureLetters(Feature, APositions);
-    if (!Span) {
-      continue;
+    for (const TLetterSpan& Span : FeatureSpans(Feature, APositions)) {
+      AddSpanStretches(ALocator, Span,
+                       TOverlayStretch{0, 0, 0, std::string(FeatureName(Feature)),
+                                       FeatureColour(Feature), FeatureStretchWidth},
+                       Stretches);
     }
-    AddSpanStretches(ALocator, *Span,
-                     TOverlayStretch{0, 0, 0, std::string(FeatureName(Feature)),
-                                     FeatureColour(Feature), FeatureStretchWidth},
-                     Stretches);
   }
   return Stretches;
 }
@@ -126,6 +124,12 @@ void AddStretchLines(TvVectorialPage& APage, const std::vector<TStretchLine>& AL
 }
 
 TFeatureIndex::TFeatureIndex(std::vector<TFeature> AFeatures) : FFeatures(std::move(AFeatures)) {
+  // The few features across the origin hold the positions from their start on and up to their
+  // end: kept apart, and asked one by one.
+  const auto Across = std::stable_partition(FFeatures.begin(), FFeatures.end(),
+                                            [](const TFeature& A) { return !A.AcrossOrigin; });
+  FAcross.assign(std::make_move_iterator(Across), std::make_move_iterator(FFeatures.end()));
+  FFeatures.erase(Across, FFeatures.end());
   std::stable_sort(
       FFeatures.begin(), FFeatures.end(),
       [](const TFeature& ALeft, const TFeature& ARight) { return ALeft.Start() < ARight.Start(); });
@@ -151,6 +155,15 @@ std::vector<const TFeature*> TFeatureIndex::At(std::uint64_t APosition) const {
     }
   }
   std::reverse(Holding.begin(), Holding.end());
+  for (const TFeature& Feature : FAcross) {
+    if (APosition >= Feature.Start() || APosition <= Feature.End()) {
+      Holding.push_back(&Feature);
+    }
+  }
+  std::stable_sort(Holding.begin(), Holding.end(),
+                   [](const TFeature* ALeft, const TFeature* ARight) {
+                     return ALeft->Start() < ARight->Start();
+                   });
   return Holding;
 }
 

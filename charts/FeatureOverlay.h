@@ -41,7 +41,8 @@ std::vector<TFeature> FeaturesOfTypes(const std::vector<TFeature>& AFeatures,
                                       const std::vector<std::string>& ATypes);
 
 // A stretch on every walk of ALocator's chart for each feature of AFeatures, from the point
-// before its first walked letter to the point after its last (FeatureLetters), in the walk's own
+// before its first walked letter to the point after its last (FeatureLetters; a feature across
+// the origin gives one for each of its two stretches, FeatureSpans), in the walk's own
 // letters: a frame walk covers the feature's letters of its frame. The part of a feature outside a
 // walk's window is left out, as is a feature the walk steps on no letter of. Labelled with
 // FeatureName, coloured with FeatureColour, FeatureStretchWidth wide.
@@ -80,14 +81,16 @@ public:
   TFeatureIndex() = default;
   explicit TFeatureIndex(std::vector<TFeature> AFeatures);
 
-  bool Empty() const noexcept { return FFeatures.empty(); }
-  std::size_t Size() const noexcept { return FFeatures.size(); }
-  // The features from whose Start() to End() APosition lies, by start.
+  bool Empty() const noexcept { return FFeatures.empty() && FAcross.empty(); }
+  std::size_t Size() const noexcept { return FFeatures.size() + FAcross.size(); }
+  // The features from whose Start() to End() APosition lies (for one across the origin, from
+  // its Start() on or up to its End()), by start.
   std::vector<const TFeature*> At(std::uint64_t APosition) const;
 
 private:
-  std::vector<TFeature> FFeatures;     // by Start()
+  std::vector<TFeature> FFeatures;     // by Start(), but those across the origin
   std::vector<std::uint64_t> FReaches; // FReaches[k]: the largest End() of FFeatures[0..k]
+  std::vector<TFeature> FAcross;       // the features across the origin
 };
 
 // AFeatures named for a read-out: each FeatureName with its /product in parentheses when it has

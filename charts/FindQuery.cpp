@@ -80,6 +80,15 @@ std::string Grouped(std::uint64_t ANumber) {
       std::min<std::uint64_t>(ANumber, std::numeric_limits<std::int64_t>::max())));
 }
 
+// The position ANumber as a message shows it, grouped by thousands; quoted as typed (ATyped) when
+// it is too large to be shown as a number.
+std::string ShownPosition(std::uint64_t ANumber, std::string_view ATyped) {
+  if (ANumber > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    return '"' + std::string(ATyped) + '"';
+  }
+  return Grouped(ANumber);
+}
+
 // The record of ARecords named AName (exactly, else without regard to case).
 std::optional<std::size_t> RecordNamed(const TFindRecords& ARecords, std::string_view AName) {
   const auto Exact = std::find(ARecords.Names.begin(), ARecords.Names.end(), AName);
@@ -102,8 +111,8 @@ TFindQuery PositionQuery(std::uint64_t APosition) {
   return Query;
 }
 
-// NAME:NUMBER, ANumber being the digits after the colon.
-TFindQuery RecordPosition(std::string_view AName, std::uint64_t ANumber,
+// NAME:NUMBER, ANumber being the number after the colon, ATyped as it was typed.
+TFindQuery RecordPosition(std::string_view AName, std::uint64_t ANumber, std::string_view ATyped,
                           const TFindRecords& ARecords, std::uint64_t APositions) {
   const std::optional<std::size_t> Record = RecordNamed(ARecords, AName);
   if (!Record) {
@@ -118,7 +127,7 @@ TFindQuery RecordPosition(std::string_view AName, std::uint64_t ANumber,
       *Record < ARecords.Starts.size() ? ARecords.Starts[*Record] - 1 : APositions;
   const std::uint64_t Length = Last >= First ? Last - First + 1 : 0;
   if (ANumber == 0 || ANumber > Length) {
-    throw TFindError("Position " + Grouped(ANumber) + " is out of range: " +
+    throw TFindError("Position " + ShownPosition(ANumber, ATyped) + " is out of range: " +
                      ARecords.Names[*Record] + " has positions 1 to " + Grouped(Length));
   }
   return PositionQuery(First + ANumber - 1);
@@ -140,7 +149,8 @@ TFindQuery ParseFindQuery(std::string_view AText, const TFindRecords& ARecords,
   if (const std::optional<std::string> Digits = NumberDigits(Text)) {
     const std::uint64_t Position = NumberOf(*Digits);
     if (Position == 0 || Position > APositions) {
-      throw TFindError("Position " + Grouped(Position) + " is out of range: the sequence has " +
+      throw TFindError("Position " + ShownPosition(Position, Text) +
+                       " is out of range: the sequence has " +
                        (APositions == 0 ? std::string("no positions")
                                         : "positions 1 to " + Grouped(APositions)));
     }
@@ -148,9 +158,9 @@ TFindQuery ParseFindQuery(std::string_view AText, const TFindRecords& ARecords,
   }
   if (const std::size_t Colon = Text.rfind(':'); Colon != std::string_view::npos && Colon > 0) {
     const std::string_view Name = Trimmed(Text.substr(0, Colon));
-    if (const std::optional<std::string> Digits = NumberDigits(Trimmed(Text.substr(Colon + 1)));
-        Digits && !Name.empty()) {
-      return RecordPosition(Name, NumberOf(*Digits), ARecords, APositions);
+    const std::string_view Number = Trimmed(Text.substr(Colon + 1));
+    if (const std::optional<std::string> Digits = NumberDigits(Number); Digits && !Name.empty()) {
+      return RecordPosition(Name, NumberOf(*Digits), Number, ARecords, APositions);
     }
   }
   TFindQuery Query;

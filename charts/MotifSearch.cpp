@@ -102,6 +102,12 @@ public:
     return Hits;
   }
 
+  // Starts afresh, as if no letter had been fed.
+  void Reset() noexcept {
+    FState = {};
+    FOver = {};
+  }
+
 private:
   unsigned FShift;
   std::size_t FPlaces;
@@ -169,6 +175,17 @@ public:
   // Seeks the motif in the letters not searched yet; candidates whose windows run past the
   // last letter are no hits.
   void Finish() { Search(); }
+
+  // A record ends: its letters are searched to the end, and the next record's letters start a
+  // search of their own, so that no window spans the two.
+  void EndRecord() {
+    Search();
+    FCandidates.clear();
+    FFirstPosition += FFilled;
+    FFilled = 0;
+    FSearched = 0;
+    FShiftAdd.Reset();
+  }
 
 private:
   // Visits the hits of the windows that end at the letters FSearched to FFilled - 1.
@@ -258,8 +275,9 @@ char StrandSign(TMotifStrand AStrand) noexcept {
 void ForEachMotifHit(const TMotif& AMotif, std::string_view AShownText,
                      const TMotifVisitor& AVisit) {
   TMotifScanner Scanner(AMotif, AVisit);
-  ForEachSequenceLine(AShownText,
-                      [&Scanner](std::string_view ALine) { return Scanner.Take(ALine); });
+  ForEachSequenceLineOfRecords(
+      AShownText, [&Scanner](std::string_view ALine) { return Scanner.Take(ALine); },
+      [&Scanner] { Scanner.EndRecord(); });
   Scanner.Finish();
 }
 

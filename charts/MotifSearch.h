@@ -14,11 +14,13 @@
 // The search runs over the sequence's positions: every letter A to Z and a to z of the sequence
 // lines of the shown text (the lines ForEachSequenceLine gives: SourceToWholeSequence's, counted
 // by TLetterPositions), N and the other codes included, records joined end to end in file order
-// when the shown text holds several. It takes that text itself, as the window holds it (the
-// store's source text) and as the exporter reads it (TSourceOpener::ShownText), and gathers its
-// letters a chunk of 64 K at a time, so it needs no copy of the sequence and no more memory than
-// the chunk and the motif. A letter A, C, G, T or U (either case) is a mismatch where the motif's
-// letter does not take it; any other letter matches only the motif letter N.
+// when the shown text holds several; joined records are one walk but never one molecule, so no
+// hit spans a join (a hit lies within one record, numbered in the records joined). It takes
+// that text itself, as the window holds it (the store's source text) and as the exporter reads
+// it (TSourceOpener::ShownText), and gathers its letters a chunk of 64 K at a time, so it needs
+// no copy of the sequence and no more memory than the chunk and the motif. A letter A, C, G, T
+// or U (either case) is a mismatch where the motif's letter does not take it; any other letter
+// matches only the motif letter N.
 //
 // A hit is a stretch of Size() positions whose letters match the motif with at most Mismatches()
 // mismatches (strand msPlus), or match the motif's reverse complement so (msMinus), a

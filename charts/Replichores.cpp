@@ -56,6 +56,19 @@ std::array<TReplichore, 2> SplitReplichores(const TReplicationEnds& AEnds,
   return Halves;
 }
 
+std::optional<std::string> WhyNoReplichores(const TReplicationEnds& AEnds, TTopology ATopology) {
+  if (ATopology == tpLinear) {
+    return "Its LOCUS line calls the molecule linear, and a linear molecule is not replicated "
+           "from one origin round to one terminus.";
+  }
+  const std::uint64_t Length = std::max<std::uint64_t>(AEnds.Length, 1);
+  if (OnCircle(AEnds.Origin, Length) == OnCircle(AEnds.Terminus, Length)) {
+    return "Its walk never turns: C and G never take it up and then down, so it shows no origin "
+           "or terminus.";
+  }
+  return std::nullopt;
+}
+
 std::string ReplichoreTable(std::span<const TReplichore> ARows) {
   std::string Table = "replichore\tfirst\tlast\tleading_strand\tcds\tcds_on_leading\n";
   for (const TReplichore& Row : ARows) {

@@ -2,6 +2,7 @@
 
 #include "intake/FeatureTable.h"
 #include "intake/LetterPositions.h"
+#include "intake/LocusLine.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,14 @@ struct TReplichore {
 // replichore 1 is the whole circle and replichore 2 holds no CDS. One pass over the features.
 std::array<TReplichore, 2> SplitReplichores(const TReplicationEnds& AEnds,
                                             const std::vector<TFeature>& AFeatures);
+
+// Why a molecule whose ends are AEnds and whose LOCUS line gives ATopology has no replichores, as
+// one or two sentences for the user; nothing when it has. A linear molecule is not replicated
+// from one origin round the circle to one terminus: its forks run to its ends, often from many
+// origins, so the walk's extremes do not split it into two halves. A walk that never turns (its
+// origin and terminus meet on the circle: it never rises or never falls with C and G) shows
+// neither end.
+std::optional<std::string> WhyNoReplichores(const TReplicationEnds& AEnds, TTopology ATopology);
 
 // The table ralvane-export --replichores writes: tab-separated with LF line ends, the header
 // "replichore\tfirst\tlast\tleading_strand\tcds\tcds_on_leading" and a line per row. No rows give

@@ -104,7 +104,9 @@ std::optional<std::string> WhyNoLetters(std::string_view ASourceText) {
     LaterLinesBlank = LaterLinesBlank && IsBlank(ALine);
     return true;
   });
-  if (Format == sfGenBank) {
+  // A record whose lines after ORIGIN hold letters, none of them walked (N alone), has a
+  // sequence: it is told as any other text of such letters.
+  if (Format == sfGenBank && !(HasOrigin && CountSequenceLetters(ASourceText).Positions() > 0)) {
     return HasOrigin ? "The GenBank record has no sequence: no letters follow its ORIGIN line."
                      : "The GenBank record has no sequence: it has no ORIGIN line.";
   }

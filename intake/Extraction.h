@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 // Everything one intake run derives from a source text.
 struct TExtraction {
@@ -60,15 +61,19 @@ std::string SourceToWholeSequence(std::string_view ASourceText,
 char* PackWholeSequence(std::string_view ASourceText, char* AOut,
                         TLetterPositions* APositions = nullptr);
 
-// Calls AVisit with each sequence line of ASourceText, in order, until the sequence ends: the
-// lines SourceToWholeSequence takes its letters from. Each line is classified before AVisit sees
-// it, and ForEachSourceLine looks only at bytes from the current line on, so AVisit may write over
-// the text behind it. An AVisit that returns bool stops the walk by returning false.
-template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText, TVisit&& AVisit) {
+// ForEachSequenceLine (below), calling ARecordStart() at each FASTA header line too (line 0
+// included): where a record begins, joined end to end to those before it but never one molecule
+// with them.
+template <typename TVisit, typename TRecordStart>
+void ForEachSequenceLineOfRecords(std::string_view ASourceText, TVisit&& AVisit,
+                                  TRecordStart&& ARecordStart) {
   TSequenceLineClassifier Classifier;
   ForEachSourceLine(ASourceText, [&](std::string_view ALine) {
     switch (Classifier.Classify(ALine)) {
     case lrSkip:
+      if (Classifier.Format() == sfFasta && ALine.starts_with(FastaMarker)) {
+        ARecordStart();
+      }
       return true;
     case lrSequence:
       if constexpr (std::is_void_v<std::invoke_result_t<TVisit&, std::string_view>>) {
@@ -84,6 +89,14 @@ template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText
   });
 }
 
+// Calls AVisit with each sequence line of ASourceText, in order, until the sequence ends: the
+// lines SourceToWholeSequence takes its letters from. Each line is classified before AVisit sees
+// it, and ForEachSourceLine looks only at bytes from the current line on, so AVisit may write over
+// the text behind it. An AVisit that returns bool stops the walk by returning false.
+template <typename TVisit> void ForEachSequenceLine(std::string_view ASourceText, TVisit&& AVisit) {
+  ForEachSequenceLineOfRecords(ASourceText, std::forward<TVisit>(AVisit), [] {});
+}
+
 // The number of letters SourceToWholeSequence(ASourceText) holds, counted in one pass without
 // making them. Never fails.
 std::uint64_t CountLetters(std::string_view ASourceText);
@@ -96,7 +109,8 @@ TLetterCounts CountSequenceLetters(std::string_view ASourceText);
 // Why a source text gives no letters, as one short sentence for the user, or nullopt when it
 // gives some (CountLetters > 0). The causes told apart: "The file is empty." (no bytes),
 // "The file holds nothing but blanks and line breaks.", a GenBank record without sequence (no
-// ORIGIN line, or no letters after it), a plain-text file whose only non-blank line is its first
+// ORIGIN line, or no letter A to Z after it: a record of N alone gets the last sentence below,
+// as any such text does), a plain-text file whose only non-blank line is its first
 // one, which is read as a title; any other text gets "There is no A, C, G, T or U in the lines
 // that hold the sequence.". Never fails but for std::bad_alloc.
 std::optional<std::string> WhyNoLetters(std::string_view ASourceText);

@@ -22,6 +22,23 @@ std::optional<TLetterSpan> FeatureLetters(const TFeature& AFeature,
   return WalkedLettersIn(APositions, AFeature.Start(), AFeature.End());
 }
 
+std::vector<TLetterSpan> FeatureSpans(const TFeature& AFeature,
+                                      const TLetterPositions& APositions) {
+  std::vector<TLetterSpan> Spans;
+  const auto Add = [&](std::uint64_t AFirst, std::uint64_t ALast) {
+    if (const std::optional<TLetterSpan> Span = WalkedLettersIn(APositions, AFirst, ALast)) {
+      Spans.push_back(*Span);
+    }
+  };
+  if (AFeature.AcrossOrigin) {
+    Add(AFeature.Start(), std::max(APositions.Positions(), AFeature.Start()));
+    Add(1, AFeature.End());
+  } else {
+    Add(AFeature.Start(), AFeature.End());
+  }
+  return Spans;
+}
+
 std::vector<TLetterSpan> PartLetters(const TFeature& AFeature, const TLetterPositions& APositions) {
   std::vector<TLetterSpan> Spans;
   for (const TLocationPart& Part : AFeature.Parts) {

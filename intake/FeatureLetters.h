@@ -24,9 +24,15 @@ struct TLetterSpan {
 std::optional<TLetterSpan> WalkedLettersIn(const TLetterPositions& APositions, std::uint64_t AFirst,
                                            std::uint64_t ALast);
 
-// The walked letters of AFeature as a whole: WalkedLettersIn its Start() to its End().
+// The walked letters of AFeature as a whole: WalkedLettersIn its Start() to its End(); nothing
+// for a feature across the origin (see FeatureSpans).
 std::optional<TLetterSpan> FeatureLetters(const TFeature& AFeature,
                                           const TLetterPositions& APositions);
+
+// The stretches of walked letters AFeature covers as a whole: FeatureLetters, one stretch; for a
+// feature AcrossOrigin its two, from its Start() to the end of the sequence and from position 1
+// to its End(), each left out when it holds no walked letter.
+std::vector<TLetterSpan> FeatureSpans(const TFeature& AFeature, const TLetterPositions& APositions);
 
 // The walked letters of each part of AFeature in its order, the parts without one left out. A
 // site a^b counts as its two letters a and b, as its numbers in the table do.

@@ -1,6 +1,7 @@
 #include "intake/FeatureLocation.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -8,6 +9,7 @@ namespace {
 constexpr int MaxDepth = 256;
 // Numbers have at most this many digits: below 10^18, far beyond any sequence.
 constexpr std::size_t MaxDigits = 18;
+constexpr std::string_view OneOf = "one-of(";
 
 bool IsDigit(char AChar) {
   return AChar >= '0' && AChar <= '9';
@@ -25,15 +27,21 @@ struct TBound {
   bool Fuzzy = false;
 };
 
-// A recursive reader of one location text; each method reads one construct from the current
-// place and tells whether it was well formed.
+// A recursive reader of one location text on an entry of the given shape; each method reads one
+// construct from the current place and tells whether it was well formed.
 class TLocationReader {
 public:
-  explicit TLocationReader(std::string_view AText) : FText(AText) {}
+  TLocationReader(std::string_view AText, const TEntryShape& AEntry)
+      : FText(AText), FEntry(AEntry) {}
 
   bool ReadWhole(std::vector<TLocationPart>& AParts) {
     return ReadTerm(AParts, 0) && FAt == FText.size();
   }
+
+  // A range written across the origin was read as two parts.
+  bool OriginRange() const noexcept { return FOriginRange; }
+  // A range across the origin started past the entry's end.
+  bool PastEnd() const noexcept { return FPastEnd; }
 
 private:
   char Peek() const { return FAt < FText.size() ? FText[FAt] : '\0'; }
@@ -71,10 +79,34 @@ private:
            Take(')') && ABound.Low <= ABound.High;
   }
 
-  // An end of a range: n, <n or >n (AMark the one allowed here), or (a.b).
+  bool AtOneOf() const { return FText.substr(FAt).starts_with(OneOf); }
+
+  // one-of(a,b,...): one of the positions listed, bounded by the smallest and the largest.
+  bool ReadOneOf(TBound& ABound) {
+    FAt += OneOf.size();
+    ABound.Fuzzy = true;
+    if (!ReadNumber(ABound.Low)) {
+      return false;
+    }
+    ABound.High = ABound.Low;
+    while (Take(',')) {
+      std::uint64_t Number = 0;
+      if (!ReadNumber(Number)) {
+        return false;
+      }
+      ABound.Low = std::min(ABound.Low, Number);
+      ABound.High = std::max(ABound.High, Number);
+    }
+    return Take(')');
+  }
+
+  // An end of a range: n, <n or >n (AMark the one allowed here), (a.b) or one-of(a,b,...).
   bool ReadBound(TBound& ABound, char AMark) {
     if (Peek() == '(') {
       return ReadWithin(ABound);
+    }
+    if (AtOneOf()) {
+      return ReadOneOf(ABound);
     }
     ABound.Fuzzy = Take(AMark);
     if (!ReadNumber(ABound.Low)) {
@@ -90,7 +122,7 @@ private:
     TBound From;
     // A single letter may be marked either way: <5 or >5.
     const bool After = Peek() == '>';
-    const bool Within = Peek() == '(';
+    const bool Within = Peek() == '(' || AtOneOf();
     if (!ReadBound(From, After ? '>' : '<')) {
       return false;
     }
@@ -98,7 +130,8 @@ private:
     Part.Last = From.High;
     Part.FuzzyFirst = From.Fuzzy && !After;
     Part.FuzzyLast = After || Within;
-    if (TakeDots()) {
+    const bool Range = TakeDots();
+    if (Range) {
       TBound To;
       if (After || !ReadBound(To, '>')) {
         return false;
@@ -107,7 +140,8 @@ private:
       Part.FuzzyLast = To.Fuzzy;
     } else if (Take('^')) {
       std::uint64_t Next = 0;
-      if (From.Fuzzy || !ReadNumber(Next) || Next != From.Low + 1) {
+      if (From.Fuzzy || !ReadNumber(Next) ||
+          (Next != From.Low + 1 && !OriginSite(From.Low, Next))) {
         return false;
       }
       Part.Last = Next;
@@ -120,10 +154,40 @@ private:
       }
       Part.FuzzyFirst = Part.FuzzyLast = true;
     }
-    if (Part.First > Part.Last) {
-      return false;
+    if (Part.First > Part.Last && !Part.Site) {
+      return Range && AcrossOrigin(Part, AParts);
     }
     AParts.push_back(Part);
+    return true;
+  }
+
+  bool Circle() const noexcept { return FEntry.Circular && FEntry.Length > 0; }
+
+  // n^1 on a circular entry of n positions: the site between its last and its first letter.
+  bool OriginSite(std::uint64_t AFirst, std::uint64_t ANext) const noexcept {
+    return Circle() && AFirst == FEntry.Length && ANext == 1;
+  }
+
+  // APart, a range whose First exceeds its Last: on a circle, its two stretches from First to the
+  // end and from 1 to Last; past the end when First is. Malformed on any other entry.
+  bool AcrossOrigin(const TLocationPart& APart, std::vector<TLocationPart>& AParts) {
+    if (!Circle()) {
+      FPastEnd = FPastEnd || (FEntry.Length > 0 && APart.First > FEntry.Length);
+      return FPastEnd;
+    }
+    if (APart.First > FEntry.Length) {
+      FPastEnd = true;
+      return true;
+    }
+    TLocationPart ToEnd = APart;
+    ToEnd.Last = FEntry.Length;
+    ToEnd.FuzzyLast = false;
+    TLocationPart FromStart = APart;
+    FromStart.First = 1;
+    FromStart.FuzzyFirst = false;
+    AParts.push_back(ToEnd);
+    AParts.push_back(FromStart);
+    FOriginRange = true;
     return true;
   }
 
@@ -145,7 +209,7 @@ private:
       return false;
     }
     const char First = Peek();
-    if (IsDigit(First) || First == '<' || First == '>' || First == '(') {
+    if (IsDigit(First) || First == '<' || First == '>' || First == '(' || AtOneOf()) {
       return ReadPart(AParts);
     }
     const std::size_t Begin = FAt;
@@ -157,9 +221,12 @@ private:
       return false;
     }
     if (Take(':')) {
-      // A part of another entry: read, then left out.
+      // A part of another entry, whose shape is not known here: read, then left out.
       std::vector<TLocationPart> Elsewhere;
-      return ReadTerm(Elsewhere, ADepth + 1);
+      const TEntryShape Entry = std::exchange(FEntry, TEntryShape{});
+      const bool Read = ReadTerm(Elsewhere, ADepth + 1);
+      FEntry = Entry;
+      return Read;
     }
     if (Name == "join" || Name == "order") {
       return ReadList(AParts, ADepth, false);
@@ -179,7 +246,10 @@ private:
   }
 
   std::string_view FText;
+  TEntryShape FEntry;
   std::size_t FAt = 0;
+  bool FOriginRange = false;
+  bool FPastEnd = false;
 };
 
 std::string_view TrimBlanks(std::string_view AText) {
@@ -194,8 +264,28 @@ std::string_view TrimBlanks(std::string_view AText) {
 
 std::optional<std::vector<TLocationPart>> ParseFeatureLocation(std::string_view AText) {
   std::vector<TLocationPart> Parts;
-  if (!TLocationReader(TrimBlanks(AText)).ReadWhole(Parts)) {
+  if (!TLocationReader(TrimBlanks(AText), TEntryShape{}).ReadWhole(Parts)) {
     return std::nullopt;
   }
   return Parts;
+}
+
+TPlacedLocation ReadLocationOnEntry(std::string_view AText, const TEntryShape& AEntry) {
+  TPlacedLocation Placed;
+  TLocationReader Reader(TrimBlanks(AText), AEntry);
+  if (!Reader.ReadWhole(Placed.Parts)) {
+    Placed.Parts.clear();
+    Placed.Fault = lfMalformed;
+    return Placed;
+  }
+  const auto PastEnd = [&AEntry](const TLocationPart& APart) {
+    return AEntry.Length > 0 && std::max(APart.First, APart.Last) > AEntry.Length;
+  };
+  if (Reader.PastEnd() || std::any_of(Placed.Parts.begin(), Placed.Parts.end(), PastEnd)) {
+    Placed.Parts.clear();
+    Placed.Fault = lfPastEnd;
+    return Placed;
+  }
+  Placed.OriginRange = Reader.OriginRange();
+  return Placed;
 }

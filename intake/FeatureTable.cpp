@@ -4,6 +4,7 @@
 #include "intake/SourceText.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -15,6 +16,85 @@ constexpr std::string_view Blanks = " \t";
 
 bool IsBlank(char AChar) {
   return AChar == ' ' || AChar == '\t';
+}
+
+// The words that start a line of a GenBank record's own (in column 1): one of them ends the
+// feature table; any other text in column 1 inside it is a stray line. A line that starts with
+// the markers of a record's start, its sequence and its end ends it whatever follows them, as
+// those lines do for the other readers of the text.
+constexpr std::array<std::string_view, 22> RecordKeywords{
+    "DEFINITION", "ACCESSION",  "VERSION",   "DBLINK",     "DBSOURCE", "KEYWORDS",
+    "SEGMENT",    "SOURCE",     "REFERENCE", "COMMENT",    "PRIMARY",  "FEATURES",
+    "BASE",       "CONTIG",     "WGS",       "WGS_SCAFLD", "TSA",      "TSA_SCAFLD",
+    "TLS",        "TLS_SCAFLD", "NID",       "PROJECT"};
+
+// Whether ALine starts a record, its sequence or its end, as the reading of records and of the
+// sequence takes such a line, whatever follows the marker.
+bool StartsRecordPart(std::string_view ALine) {
+  return ALine.starts_with(GenBankMarker) || ALine.starts_with(OriginMarker) ||
+         ALine.starts_with(EndMarker);
+}
+
+bool StartsWithRecordKeyword(std::string_view ALine) {
+  if (StartsRecordPart(ALine)) {
+    return true;
+  }
+  const std::string_view Word = ALine.substr(0, ALine.find_first_of(Blanks));
+  return std::find(RecordKeywords.begin(), RecordKeywords.end(), Word) != RecordKeywords.end();
+}
+
+// A byte that no table cell may hold as it is: below 32 or 127.
+bool IsControl(char AChar) {
+  const auto Byte = static_cast<unsigned char>(AChar);
+  return Byte < 32 || Byte == 127;
+}
+
+// Whether AText holds a control byte other than a tab (a table writes a tab as a blank).
+bool HoldsControl(std::string_view AText) {
+  return std::any_of(AText.begin(), AText.end(),
+                     [](char AChar) { return AChar != '\t' && IsControl(AChar); });
+}
+
+// Whether ALine, a line of AText as ForEachSourceLine gives it, ended at a CR without an LF.
+bool EndsWithLoneCr(std::string_view AText, std::string_view ALine) {
+  const auto End = static_cast<std::size_t>(ALine.data() - AText.data()) + ALine.size();
+  return End < AText.size() && AText[End] == '\r' &&
+         (End + 1 == AText.size() || AText[End + 1] != '\n');
+}
+
+// Whether every part lies on the minus strand: the parts then read forward in reverse.
+bool AllMinus(const std::vector<TLocationPart>& AParts) {
+  return std::all_of(AParts.begin(), AParts.end(),
+                     [](const TLocationPart& APart) { return APart.Strand == snMinus; });
+}
+
+// Whether APosition lies on the stretch of the circle of ALength positions that runs forward
+// from AStart round the origin to AEnd (AEnd < AStart).
+bool OnStretchAcrossOrigin(std::uint64_t APosition, std::uint64_t AStart, std::uint64_t AEnd,
+                           std::uint64_t ALength) {
+  return (APosition >= AStart && APosition <= ALength) || (APosition >= 1 && APosition <= AEnd);
+}
+
+// Whether the parts, read forward, pass from a part that ends at the last position ALength to
+// one that starts at 1, or hold the site between, all of them lying on the stretch from the
+// first part's start round the origin to the last part's end.
+bool RunsAcrossOrigin(const std::vector<TLocationPart>& AParts, std::uint64_t ALength) {
+  const bool Minus = AllMinus(AParts);
+  bool Crosses = std::any_of(AParts.begin(), AParts.end(), [](const TLocationPart& APart) {
+    return APart.Site && APart.First > APart.Last;
+  });
+  for (std::size_t I = 1; I < AParts.size(); ++I) {
+    const TLocationPart& Before = AParts[Minus ? I : I - 1];
+    const TLocationPart& After = AParts[Minus ? I - 1 : I];
+    Crosses = Crosses || (Before.Last == ALength && After.First == 1);
+  }
+  const std::uint64_t Start = (Minus ? AParts.back() : AParts.front()).First;
+  const std::uint64_t End = (Minus ? AParts.front() : AParts.back()).Last;
+  return Crosses && End < Start &&
+         std::all_of(AParts.begin(), AParts.end(), [&](const TLocationPart& APart) {
+           return OnStretchAcrossOrigin(APart.First, Start, End, ALength) &&
+                  OnStretchAcrossOrigin(APart.Last, Start, End, ALength);
+         });
 }
 
 std::string_view TrimEnd(std::string_view AText) {
@@ -46,10 +126,24 @@ std::string DecodeValue(std::string_view ARaw, bool AClosed) {
 // current record's, until the ORIGIN line that starts the sequence read.
 class TFeatureTableReader {
 public:
+  // Takes line 0, the first record's LOCUS line.
+  void FirstLine(std::string_view ALine) { FTable.Locus = ReadLocusLine(ALine); }
+
   // Takes the next line after line 0; false once the table sought is complete.
-  bool Line(std::string_view ALine) {
+  // AAfterLoneCr: the line before ended at a lone CR in a text whose lines end otherwise. Inside
+  // a quoted value such a CR is a byte of the value, and the line goes on with it.
+  bool Line(std::string_view ALine, bool AAfterLoneCr) {
     ALine = TrimEnd(ALine);
+    if (AAfterLoneCr && FInQualifier && FQuotes % 2 == 1 && !StartsRecordPart(ALine)) {
+      FRaw += '\r';
+      AddToValue(ALine);
+      return true;
+    }
     if (!ALine.empty() && !IsBlank(ALine.front())) {
+      if (FInTable && !StartsWithRecordKeyword(ALine)) {
+        ++FTable.MalformedLines;
+        return true;
+      }
       return TopLevelLine(ALine);
     }
     if (FInTable && !ALine.empty()) {
@@ -86,6 +180,7 @@ private:
         FFirstRecord = std::move(FTable);
       }
       FTable = TFeatureTable();
+      FTable.Locus = ReadLocusLine(ALine);
     } else if (ALine.starts_with(FeaturesMarker)) {
       FInTable = true;
     }
@@ -99,6 +194,7 @@ private:
       EndFeature();
       const std::size_t KeyEnd = std::min(Text.find_first_of(Blanks), Text.size());
       FFeature.Type = Text.substr(0, KeyEnd);
+      FTable.ControlValues += HoldsControl(FFeature.Type);
       const std::size_t Location = Text.find_first_not_of(Blanks, KeyEnd);
       FLocation = Location == std::string_view::npos ? "" : Text.substr(Location);
       FInFeature = true;
@@ -146,6 +242,7 @@ private:
     Qualifier.Name = std::move(FName);
     if (FHasValue) {
       Qualifier.Value = DecodeValue(FRaw, FQuotes % 2 == 0);
+      FTable.ControlValues += HoldsControl(*Qualifier.Value);
     }
     FInQualifier = false;
     FQuotes = 0;
@@ -156,13 +253,19 @@ private:
       return;
     }
     EndQualifier();
-    if (std::optional<std::vector<TLocationPart>> Parts = ParseFeatureLocation(FLocation)) {
-      if (!Parts->empty()) {
-        FFeature.Parts = std::move(*Parts);
-        FTable.Features.push_back(std::move(FFeature));
-      }
-    } else {
+    const TLocus& Locus = FTable.Locus;
+    const TEntryShape Entry{Locus.Length, Locus.Topology == tpCircular};
+    TPlacedLocation Placed = ReadLocationOnEntry(FLocation, Entry);
+    if (Placed.Fault == lfMalformed) {
       ++FTable.MalformedLocations;
+    } else if (Placed.Fault == lfPastEnd) {
+      ++FTable.PastEnd;
+    } else if (!Placed.Parts.empty()) {
+      FTable.OriginRanges += Placed.OriginRange;
+      FFeature.Parts = std::move(Placed.Parts);
+      FFeature.AcrossOrigin = Entry.Circular && RunsAcrossOrigin(FFeature.Parts, Entry.Length);
+      FFeature.Stranded = !Locus.Protein;
+      FTable.Features.push_back(std::move(FFeature));
     }
     FFeature = TFeature();
     FInFeature = false;
@@ -185,11 +288,26 @@ private:
   std::size_t FQuotes = 0;
 };
 
-// AText with each tab as a blank, for a tab-separated table.
+// AText as a cell of a tab-separated table: a tab as a blank, and no control byte as it is (CR
+// as \r, LF as \n, any other as \x00 and the like), every other byte unchanged.
 void AppendCell(std::string& AOut, std::string_view AText) {
-  const std::size_t From = AOut.size();
-  AOut += AText;
-  std::replace(AOut.begin() + static_cast<std::ptrdiff_t>(From), AOut.end(), '\t', ' ');
+  static constexpr std::string_view Hex = "0123456789abcdef";
+  for (const char Char : AText) {
+    if (!IsControl(Char)) {
+      AOut += Char;
+    } else if (Char == '\t') {
+      AOut += ' ';
+    } else if (Char == '\r') {
+      AOut += "\\r";
+    } else if (Char == '\n') {
+      AOut += "\\n";
+    } else {
+      const auto Byte = static_cast<unsigned char>(Char);
+      AOut += "\\x";
+      AOut += Hex[Byte >> 4];
+      AOut += Hex[Byte & 15];
+    }
+  }
 }
 
 void AppendParts(std::string& AOut, std::vector<TLocationPart> AParts) {
@@ -209,6 +327,9 @@ void AppendParts(std::string& AOut, std::vector<TLocationPart> AParts) {
 } // namespace
 
 std::uint64_t TFeature::Start() const noexcept {
+  if (AcrossOrigin && !Parts.empty()) {
+    return (AllMinus(Parts) ? Parts.back() : Parts.front()).First;
+  }
   std::uint64_t Smallest = Parts.empty() ? 0 : Parts.front().First;
   for (const TLocationPart& Part : Parts) {
     Smallest = std::min(Smallest, Part.First);
@@ -217,6 +338,9 @@ std::uint64_t TFeature::Start() const noexcept {
 }
 
 std::uint64_t TFeature::End() const noexcept {
+  if (AcrossOrigin && !Parts.empty()) {
+    return (AllMinus(Parts) ? Parts.front() : Parts.back()).Last;
+  }
   std::uint64_t Largest = 0;
   for (const TLocationPart& Part : Parts) {
     Largest = std::max(Largest, Part.Last);
@@ -229,7 +353,7 @@ char TFeature::StrandSign() const noexcept {
     return std::all_of(Parts.begin(), Parts.end(),
                        [AStrand](const TLocationPart& APart) { return APart.Strand == AStrand; });
   };
-  if (Parts.empty()) {
+  if (Parts.empty() || !Stranded) {
     return '.';
   }
   return OnStrand(snPlus) ? '+' : OnStrand(snMinus) ? '-' : '.';
@@ -248,13 +372,21 @@ TFeatureTable ReadFeatureTable(std::string_view AText) {
   TFeatureTableReader Reader;
   bool FirstLine = true;
   bool GenBank = false;
+  // Whether lone CRs are the text's line ends: line 0 ends with one.
+  bool CrEndsLines = false;
+  bool AfterLoneCr = false;
   ForEachSourceLine(AText, [&](std::string_view ALine) {
+    const bool LoneCr = EndsWithLoneCr(AText, ALine);
     if (FirstLine) {
       FirstLine = false;
       GenBank = FormatOfFirstLine(ALine) == sfGenBank;
+      CrEndsLines = LoneCr;
+      Reader.FirstLine(ALine);
       return GenBank;
     }
-    return Reader.Line(ALine);
+    const bool Read = Reader.Line(ALine, AfterLoneCr);
+    AfterLoneCr = LoneCr && !CrEndsLines;
+    return Read;
   });
   return GenBank ? Reader.Finish() : TFeatureTable();
 }

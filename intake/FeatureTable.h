@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intake/FeatureLocation.h"
+#include "intake/LocusLine.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,11 +22,19 @@ struct TFeature {
   std::string Type;                 // the feature key: "CDS", "gene", "source", ...
   std::vector<TLocationPart> Parts; // its parts on this entry (ParseFeatureLocation), never none
   std::vector<TFeatureQualifier> Qualifiers; // in the order of the table
+  // It runs across the origin of a circular record: read along its strand, one part reaches the
+  // record's last position and the next begins at position 1 (join(900..1000,1..60) on 1,000
+  // letters), or it is the site between them (1000^1).
+  bool AcrossOrigin = false;
+  // False in a protein record, whose features lie on no strand.
+  bool Stranded = true;
 
-  // The smallest and the largest position of its parts (a site's two numbers included).
+  // The smallest and the largest position of its parts (a site's two numbers included). Across
+  // the origin, where it begins and ends read forward round the circle instead, so Start() >
+  // End(): 900 and 60 for join(900..1000,1..60).
   std::uint64_t Start() const noexcept;
   std::uint64_t End() const noexcept;
-  // '+' or '-' when every part lies on that strand, else '.'.
+  // '+' or '-' when it is Stranded and every part lies on that strand, else '.'.
   char StrandSign() const noexcept;
   // The value of the first qualifier named AName that has one; nothing when none has.
   std::optional<std::string_view> FirstValue(std::string_view AName) const noexcept;
@@ -36,8 +45,18 @@ struct TFeature {
 // The features of a record, and what could not be read of them.
 struct TFeatureTable {
   std::vector<TFeature> Features; // in the order of the table
-  // Features left out because their location is malformed (see ParseFeatureLocation).
+  // The record's LOCUS line, which its locations are read on (ReadLocationOnEntry).
+  TLocus Locus;
+  // Features left out because their location is malformed (see ReadLocationOnEntry).
   std::uint64_t MalformedLocations = 0;
+  // Features left out because a part lies past the end of the record (lfPastEnd).
+  std::uint64_t PastEnd = 0;
+  // Features read whose location was written as one range across the origin (OriginRange).
+  std::uint64_t OriginRanges = 0;
+  // Lines inside the table starting in column 1 with no record keyword: skipped.
+  std::uint64_t MalformedLines = 0;
+  // Keys and qualifier values holding a control byte (below 32 but tab, or 127), kept as read.
+  std::uint64_t ControlValues = 0;
   // True when the text ends inside the feature table (a cut-off file): Features holds those read
   // up to there, the last of them perhaps incomplete.
   bool CutOff = false;
@@ -50,18 +69,25 @@ struct TFeatureTable {
 // from line 1 on, or its first record when it has none. A text of one record (the window's or
 // --record's choice) gives that record's. FASTA and plain text have none.
 //
-// The table runs from a line that starts with "FEATURES" to the next line that starts with
-// neither a blank nor a tab (ORIGIN, BASE COUNT, CONTIG, //, LOCUS, ...). In it, a line indented
+// The table runs from a line that starts with "FEATURES" to the next line that starts with a
+// keyword of a record (ORIGIN, BASE COUNT, CONTIG, //, LOCUS, ...: see RecordKeywords in the
+// source); any other line that starts with neither a blank nor a tab is skipped and counted in
+// MalformedLines. In it, a line indented
 // by fewer than 21 blanks starts a feature: its key, then its location, which the following lines
 // indented by 21 blanks or more continue (joined without blanks) up to the first qualifier, a line
 // whose text starts with "/". A qualifier's value continues on the following lines up to the next
 // qualifier or feature, each line joined to the value with one blank, and inside an open quote
 // a line starting with "/" continues it too. A value in double quotes loses them, a doubled quote
 // inside it standing for one; a value without a closing quote keeps what follows the opening one.
-// Blank lines and blanks at line ends are ignored; line ends are those of ForEachSourceLine.
+// Blank lines and blanks at line ends are ignored; line ends are those of ForEachSourceLine, but
+// that inside a quoted value a lone CR, in a text whose line 0 ends otherwise, is a byte of the
+// value, which goes on after it (and counts in ControlValues), unless the text after it starts
+// with LOCUS, ORIGIN or //, which the reading of records and sequence takes as a line of its own.
 //
-// A feature whose location is malformed is left out and counted; one whose location only refers
-// to other entries is left out too, uncounted. Linear in the size of the text up to the end of
+// Locations are read on the record as its LOCUS line gives it (ReadLocationOnEntry). A feature
+// whose location is malformed, or lies past the record's end, is left out and counted; one whose
+// location only refers to other entries is left out too, uncounted. In a protein record ("aa")
+// no feature is Stranded. Linear in the size of the text up to the end of
 // the table; never throws but for std::bad_alloc.
 TFeatureTable ReadFeatureTable(std::string_view AText);
 
@@ -69,5 +95,8 @@ TFeatureTable ReadFeatureTable(std::string_view AText);
 // header "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct", then a line per feature
 // other than "source", in order: its key, Start, End, StrandSign, its parts sorted by First (then
 // Last) as a..b (a site as a^b) joined by ",", and the FirstValue of /gene, /locus_tag and
-// /product (empty when there is none). A tab in a key or value is written as a blank.
+// /product (empty when there is none). A tab in a key or value is written as a blank, and no
+// other control byte reaches the table: CR as \r, LF as \n, any other byte below 32 and 127 as
+// \x and two lower-case hex digits (\x00). Every other byte, a backslash and UTF-8 included,
+// stays as it is, so ordinary text is written unchanged.
 std::string FeatureListTable(const std::vector<TFeature>& AFeatures);

@@ -141,13 +141,17 @@ void ExportRecordList(const TExportOptions& AOptions, std::ostream& AStdout);
 // were left out for a malformed location (Warning: N features of "INPUT" have a malformed
 // location and were left out) and when the file ends inside the feature table (Warning: the
 // feature table of "INPUT" is cut off (the file ends inside it); N features were read), " (record
-// R)" following INPUT with --record. Throws as ExportChart does.
+// R)" following INPUT with --record; also of features past the record's end, of ranges written
+// across the origin, of stray lines in column 1 and of control bytes in keys or values (see
+// TFeatureTable), and notes a protein record. Throws as ExportChart does.
 void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr);
 
 // The same for the replichores (ReplichoreTable of SplitReplichores) of the sequence and the CDS
 // features of the record read, the origin and terminus found on its whole-sequence walk with
 // Equal magnitudes (FindReplicationEnds), whatever the chart settings; a sequence without letters
-// gives the header alone, after ExportChart's warning. The feature warnings are ExportFeatures'.
+// gives the header alone, after ExportChart's warning, and so does a molecule with no replichores
+// (WhyNoReplichores: linear, or a walk that never turns), after a note on AStderr saying why. The
+// feature warnings are ExportFeatures'.
 void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
                        std::ostream& AStderr);
 

@@ -43,10 +43,17 @@ TEST(AxisSpans, FeaturesFromFirstToLastLetterThenMotifHits) {
   TFeature Mixed;
   Mixed.Type = "misc_feature";
   Mixed.Parts = {{5, 6, false, false, false, snPlus}, {8, 9, false, false, false, snMinus}};
+  // Across the origin of a circular record of 60 letters: two spans, either side of it.
+  TFeature Across;
+  Across.Type = "CDS";
+  Across.Parts = {{55, 60, false, false, false, snPlus}, {1, 3, false, false, false, snPlus}};
+  Across.AcrossOrigin = true;
   const std::vector<TAxisSpan> Spans =
-      AxisSpans({Joined, Mixed}, {{7, 15, msPlus}, {30, 38, msMinus}});
+      AxisSpans({Joined, Mixed, Across}, {{7, 15, msPlus}, {30, 38, msMinus}});
   EXPECT_EQ(Spans, (std::vector<TAxisSpan>{{10, 50, FeatureMinusColour, 1},
                                            {5, 9, FeatureMixedColour, 0},
+                                           {55, 60, FeaturePlusColour, 0},
+                                           {1, 3, FeaturePlusColour, 0},
                                            {7, 15, MotifPlusColour, 2},
                                            {30, 38, MotifMinusColour, 2}}));
 }
@@ -123,6 +130,38 @@ TEST(FeatureOverlay, IndexFindsTheFeaturesHoldingAPosition) {
     ASSERT_EQ(Found, Expected) << Position;
   }
   EXPECT_TRUE(TFeatureIndex().At(5).empty());
+}
+
+// A feature across the origin of a circular record is drawn as its two stretches, from its
+// start to the end of the sequence and from position 1 to its end, and is found on both sides of
+// the origin, not between.
+TEST(FeatureOverlay, FeaturesAcrossTheOriginAreTwoStretches) {
+  TLetterPositions Positions;
+  Positions.AddLine("ACGTACGTACGTACGT");
+  const TSequenceStrings Strings = SequenceStringsOf("ACGTACGTACGTACGT", Positions);
+  TFeature Across = Feature("CDS", 13, 16, snPlus, {{"gene", "ori"}});
+  Across.Parts.push_back(Feature("CDS", 1, 2, snPlus).Parts.front());
+  Across.AcrossOrigin = true;
+  const TWalkChart Whole =
+      DrawMetaSelvane(Strings.WholeSequence, TChartSettings{}, 1, 1, TPicRect{});
+  EXPECT_EQ(FeatureStretches(TWalkLocator(Whole), {Across}, Strings.Positions),
+            (std::vector<TOverlayStretch>{Stretch(0, 12, 16, "ori", FeaturePlusColour),
+                                          Stretch(0, 0, 2, "ori", FeaturePlusColour)}));
+
+  const TFeatureIndex Index({Across, Feature("CDS", 5, 14, snPlus, {{"gene", "mid"}})});
+  const auto Names = [&Index](std::uint64_t APosition) {
+    std::string Text;
+    for (const TFeature* One : Index.At(APosition)) {
+      Text += std::string(FeatureName(*One)) + " ";
+    }
+    return Text;
+  };
+  EXPECT_EQ(Names(1), "ori ");
+  EXPECT_EQ(Names(2), "ori ");
+  EXPECT_EQ(Names(3), "");
+  EXPECT_EQ(Names(8), "mid ");
+  EXPECT_EQ(Names(14), "mid ori ");
+  EXPECT_EQ(Names(16), "ori ");
 }
 
 TEST(FeatureOverlay, TextNamesEachFeatureWithItsProduct) {

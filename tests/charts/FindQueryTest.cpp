@@ -51,6 +51,13 @@ TEST(FindQuery, PositionsOutOfRangeOrNamingNoRecordAreRefusedPlainly) {
       {"0", {}, "Position 0 is out of range: the sequence has positions 1 to 250"},
       {"251", {}, "Position 251 is out of range: the sequence has positions 1 to 250"},
       {"99999999999999999999999", {}, "out of range"},
+      // A number too large to be a position is quoted as typed, not as a wrapped or capped one.
+      {"99999999999999999999",
+       {},
+       "Position \"99999999999999999999\" is out of range: the sequence has positions 1 to 250"},
+      {"18,446,744,073,709,551,615", {}, "Position \"18,446,744,073,709,551,615\" is out of range"},
+      {"chrB:99999999999999999999", Joined,
+       "Position \"99999999999999999999\" is out of range: chrB has positions 1 to 150"},
       {"chrB:151", Joined, "Position 151 is out of range: chrB has positions 1 to 150"},
       {"chrA:0", Joined, "chrA has positions 1 to 100"},
       {"chrC:5", Joined, "No record shown is named \"chrC\""},

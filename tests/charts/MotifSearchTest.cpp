@@ -25,11 +25,16 @@ void PrintTo(const TWalkedLetters& ALetters, std::ostream* AOut) {
 
 namespace {
 
-// A FASTA text holding ALetters: two records (joined, as the window shows them), lines of
-// random lengths, with blanks and digits among the letters, which are no positions.
+// A FASTA text holding ALetters: two records (joined, as the window shows them; the second
+// begins at letter SecondRecord), lines of random lengths, with blanks and digits among the
+// letters, which are no positions.
+std::size_t SecondRecord(const std::string& ALetters) {
+  return ALetters.size() / 2;
+}
+
 std::string FastaText(const std::string& ALetters, std::mt19937& ARandom) {
   std::string Text = ">first record\n";
-  const std::size_t Second = ALetters.size() / 2;
+  const std::size_t Second = SecondRecord(ALetters);
   std::size_t Column = 0;
   for (std::size_t I = 0; I < ALetters.size(); ++I) {
     if (I == Second) {
@@ -107,7 +112,8 @@ TEST_P(MotifSearchTest, FindsWhatALetterByLetterSearchFinds) {
     const std::string Text = FastaText(Letters, Random);
     for (std::size_t Mismatches = 0; Mismatches <= std::min<std::size_t>(2, Motif.size());
          ++Mismatches) {
-      const std::vector<TReferenceHit> Expected = ReferenceHits(Letters, Motif, Mismatches);
+      const std::vector<TReferenceHit> Expected =
+          ReferenceHits(Letters, Motif, Mismatches, {SecondRecord(Letters)});
       ASSERT_EQ(SearchedHits(ParseMotif(Motif, static_cast<std::int64_t>(Mismatches)), Text),
                 Expected)
           << "length " << Length << ", " << Mismatches << " mismatches";
@@ -147,6 +153,36 @@ TEST(MotifSearchEdgeTest, ReadsTheSequenceLinesAlone) {
       << "a plain text's first line is its title";
 }
 
+// Joined records are one walk but never one molecule: a hit lies within one record, numbered
+// in the records joined. Short motifs (sought whole), long ones (compared place by place) and a
+// join after the first chunk of letters alike.
+TEST(MotifSearchEdgeTest, NoHitSpansAJoinOfRecords) {
+  const std::string Long = std::string(35, 'A') + std::string(35, 'C');
+  const std::string Far = std::string(100000, 't');
+  struct TCase {
+    std::string Motif;
+    std::string Text;
+    std::vector<TMotifHit> Hits;
+  };
+  const std::vector<TCase> Cases{
+      {"GAATTC", ">a\nCCCCCGAA\n>b\nTTCGGGGG\n", {}},
+      {"GAATTC", ">a\nCCCCCGAA\n>b\nGAATTCGG\n", {{9, 14, msPlus}, {9, 14, msMinus}}},
+      {"GAATTC", ">a\nGAA\n>empty\n>b\nTTC\n>c\ngaattc", {{7, 12, msPlus}, {7, 12, msMinus}}},
+      {Long, ">a\n" + std::string(40, 'A') + "\n>b\n" + std::string(40, 'C') + "\n", {}},
+      {Long, ">a\n" + Long + "\n>b\n" + Long + "\n", {{1, 70, msPlus}, {71, 140, msPlus}}},
+      {"GAATTC",
+       ">a\n" + Far + "GAA\n>b\nTTCGAATTC\n",
+       {{100007, 100012, msPlus}, {100007, 100012, msMinus}}},
+  };
+  for (const TCase& Case : Cases) {
+    EXPECT_EQ(FindMotif(ParseMotif(Case.Motif), Case.Text), Case.Hits)
+        << Case.Motif << " in " << Case.Text.substr(0, 60);
+  }
+  // With a mismatch, a window across the join is no hit either.
+  EXPECT_EQ(FindMotif(ParseMotif("GAATTC", 1), ">a\nCCCCCGAA\n>b\nTTCCCCCC\n"),
+            std::vector<TMotifHit>{});
+}
+
 TEST(MotifSearchEdgeTest, TheVisitorStopsTheSearch) {
   const std::string Text = "\n" + std::string(1000, 'A');
   int Visits = 0;
@@ -157,8 +193,8 @@ TEST(MotifSearchEdgeTest, TheVisitorStopsTheSearch) {
   EXPECT_EQ(Visits, 3);
 }
 
-// The walked letters inside each hit, counted by hand, for hits over N and over the join of two
-// records.
+// The walked letters inside each stretch, counted by hand, over N and over the join of two
+// records; and of hits over N and a line break (no hit spans the join).
 TEST(MotifSearchEdgeTest, HitsMapToTheWalkedLettersTheyHold) {
   // Positions 1 to 12: N N A C R R C C | n n G G (walked letters 1 2 at 3 4, 3 4 at 7 8, 5 6 at 11
   // 12).
@@ -174,8 +210,10 @@ TEST(MotifSearchEdgeTest, HitsMapToTheWalkedLettersTheyHold) {
   EXPECT_TRUE(Walked(9, 10).Empty());
   EXPECT_EQ(Walked(8, 12), (TWalkedLetters{4, 6}));
   EXPECT_EQ(Walked(1, 12), (TWalkedLetters{1, 6}));
-  // Hits found by the search map the same way: C C n n G, and C n n G G for CNNGG.
-  const std::vector<TMotifHit> Hits = FindMotif(ParseMotif("CCNNG"), Text);
+  // Hits found by the search map the same way: C C n n G, and C n n G G for CNNGG, in one record
+  // of the same positions.
+  EXPECT_EQ(FindMotif(ParseMotif("CCNNG"), Text), std::vector<TMotifHit>{});
+  const std::vector<TMotifHit> Hits = FindMotif(ParseMotif("CCNNG"), ">a\nNNAC\nRRCC\nnnGG\n");
   ASSERT_EQ(Hits, (std::vector<TMotifHit>{{7, 11, msPlus}, {8, 12, msMinus}}));
   EXPECT_EQ(WalkedLettersOf(Hits[0], Positions), (TWalkedLetters{3, 5}));
   EXPECT_EQ(WalkedLettersOf(Hits[1], Positions), (TWalkedLetters{4, 6}));

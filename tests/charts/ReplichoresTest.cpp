@@ -74,6 +74,32 @@ TEST(ReplichoresTest, EndsAtTheStartAndWalksWithoutCOrG) {
   EXPECT_EQ(Halves[1], (TReplichore{2, 1, 4, '-', 0, 0}));
 }
 
+// A linear molecule, and a walk that never turns (ends that meet), have no replichores; a CDS
+// across the origin belongs to the replichore holding its start, not position 1.
+TEST(ReplichoresTest, NoneOnALinearMoleculeOrAWalkThatNeverTurns) {
+  const std::optional<TReplicationEnds> Ends = EndsOf(">x\nNNCCCAGGGGGA\n");
+  ASSERT_TRUE(Ends);
+  EXPECT_EQ(WhyNoReplichores(*Ends, tpCircular), std::nullopt);
+  EXPECT_EQ(WhyNoReplichores(*Ends, tpUnknown), std::nullopt);
+  EXPECT_EQ(WhyNoReplichores(*Ends, tpLinear),
+            "Its LOCUS line calls the molecule linear, and a linear molecule is not replicated "
+            "from one origin round to one terminus.");
+  const std::string NeverTurns = "Its walk never turns: C and G never take it up and then down, "
+                                 "so it shows no origin or terminus.";
+  for (const std::string& Letters : {std::string(100, 'A'), std::string("CCCC")}) {
+    const std::optional<TReplicationEnds> Flat = EndsOf(">x\n" + Letters + "\n");
+    ASSERT_TRUE(Flat);
+    EXPECT_EQ(WhyNoReplichores(*Flat, tpCircular), NeverTurns) << Letters;
+  }
+
+  TFeature Across = Cds(10, snPlus);
+  Across.Parts.push_back(Cds(1, snPlus).Parts.front());
+  Across.AcrossOrigin = true;
+  const std::array<TReplichore, 2> Halves = SplitReplichores(*Ends, {Across});
+  EXPECT_EQ(Halves[0].Cds, 1u);
+  EXPECT_EQ(Halves[1].Cds, 0u);
+}
+
 // E. coli K-12 MG1655: origin at 3,923,620 (next to oriC), terminus at 1,550,413; 2,357 of its
 // 4,254 CDS (55.4 %) lie on the leading strand.
 TEST(ReplichoresTest, EColiLeadingStrandGenes) {

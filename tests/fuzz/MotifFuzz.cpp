@@ -6,7 +6,7 @@
 // field at fault, with a one-line reason of a bounded length. A motif is sought in the text, and
 // the hits, their letters, their table and the walked letters they hold are checked against a
 // letter-by-letter search of the letters of the text's sequence lines, found here through the
-// line-by-line intake.
+// line-by-line intake; no hit may hold letters of two FASTA records joined.
 
 #include "FuzzBytes.h"
 
@@ -14,6 +14,8 @@
 #include "intake/Extraction.h"
 #include "tests/support/MotifReference.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -66,6 +68,27 @@ std::string PositionLetters(std::string_view AText) {
   return Letters;
 }
 
+// Where each FASTA record after the first begins among those letters (counted from 0): at each
+// header line after line 0, every other line of a FASTA text after line 0 being sequence.
+std::vector<std::size_t> RecordStarts(std::string_view AText) {
+  const TSourceLines Lines = SplitSourceLines(AText);
+  std::vector<std::size_t> Starts;
+  if (Lines.empty() || FormatOfFirstLine(Lines.front()) != sfFasta) {
+    return Starts;
+  }
+  std::size_t Letters = 0;
+  for (std::size_t I = 1; I < Lines.size(); ++I) {
+    if (Lines[I].starts_with('>')) {
+      Starts.push_back(Letters);
+      continue;
+    }
+    Letters += static_cast<std::size_t>(std::count_if(Lines[I].begin(), Lines[I].end(), [](char A) {
+      return std::isalpha(static_cast<unsigned char>(A)) != 0;
+    }));
+  }
+  return Starts;
+}
+
 std::string Describe(const TReferenceHit& AHit) {
   return std::to_string(AHit.Hit.Start) + ".." + std::to_string(AHit.Hit.End) +
          StrandSign(AHit.Hit.Strand) + AHit.Match;
@@ -74,7 +97,7 @@ std::string Describe(const TReferenceHit& AHit) {
 void CheckSearch(const TMotif& AMotif, const std::string& AText, const std::string& AContext) {
   const std::string Letters = PositionLetters(AText);
   const std::vector<TReferenceHit> Expected =
-      ReferenceHits(Letters, AMotif.Letters(), AMotif.Mismatches());
+      ReferenceHits(Letters, AMotif.Letters(), AMotif.Mismatches(), RecordStarts(AText));
   const std::vector<TReferenceHit> Found = SearchedHits(AMotif, AText);
   for (std::size_t I = 0; I < std::max(Expected.size(), Found.size()); ++I) {
     FUZZ_CHECK(I < Expected.size() && I < Found.size() && Found[I] == Expected[I],

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "it has no ORIGIN line."},
         TWhyCase{"GenBankEmptyOrigin", "LOCUS a\nORIGIN\n//\nLOCUS b\n",
                  "The GenBank record has no sequence: no letters follow its ORIGIN line."},
+        // Letters after ORIGIN, none of them walked: told as a FASTA file of N is.
+        TWhyCase{"GenBankAllN", "LOCUS a 8 bp DNA\nORIGIN\n        1 nnnnnnnn\n//\n", Generic},
         TWhyCase{"SequenceAsTitle", "ACGTACGT", TitleOnly},
         TWhyCase{"SequenceAsTitleThenBlanks", "ACGTACGT\r\n  \n\n", TitleOnly},
         TWhyCase{"TextWithoutLetters", "title\nNNNN\n", Generic},

@@ -7,21 +7,22 @@
 
 namespace {
 
-// The parts as text: <First..>Last or First^Last, then the strand, joined by ",";
-// "malformed" when the location is.
-std::string Shown(std::string_view ALocation) {
-  const std::optional<std::vector<TLocationPart>> Parts = ParseFeatureLocation(ALocation);
-  if (!Parts) {
-    return "malformed";
-  }
+// The parts as text: <First..>Last or First^Last, then the strand, joined by ",".
+std::string ShownParts(const std::vector<TLocationPart>& AParts) {
   std::string Text;
-  for (const TLocationPart& Part : *Parts) {
+  for (const TLocationPart& Part : AParts) {
     Text += Text.empty() ? "" : ",";
     Text += (Part.FuzzyFirst ? "<" : "") + std::to_string(Part.First) + (Part.Site ? "^" : "..") +
             (Part.FuzzyLast ? ">" : "") + std::to_string(Part.Last) +
             (Part.Strand == snPlus ? "+" : "-");
   }
   return Text;
+}
+
+// The parts of a location read alone, "malformed" when it is.
+std::string Shown(std::string_view ALocation) {
+  const std::optional<std::vector<TLocationPart>> Parts = ParseFeatureLocation(ALocation);
+  return Parts ? ShownParts(*Parts) : "malformed";
 }
 
 struct TLocationCase {
@@ -73,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         TLocationCase{"join(X03488.1:49..196,500..600)", "500..600+"},
         TLocationCase{"J00194.1:100..202", ""},
         TLocationCase{"complement(join(1..5,AB000001.2:complement(1..3)))", "1..5-"},
-        TLocationCase{"join(AL121804:1..100,AL121804.2:<5..>9)", ""}),
+        TLocationCase{"join(AL121804:1..100,AL121804.2:<5..>9)", ""},
+        // One of several positions: the outermost, a bound.
+        TLocationCase{"one-of(1888,1901)..2200", "<1888..2200+"},
+        TLocationCase{"100..one-of(160,150)", "100..>160+"},
+        TLocationCase{"one-of(5,3,9)", "<3..>9+"}, TLocationCase{"one-of(1,2)..5", "<1..5+"},
+        TLocationCase{"complement(one-of(7,8)..20)", "<7..20-"}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,10 +100,55 @@ INSTANTIATE_TEST_SUITE_P(
         TLocationCase{"join 1..5", "malformed"},
         TLocationCase{"complement(1..5,6..7)", "malformed"},
         TLocationCase{"bond(1,5)", "malformed"}, TLocationCase{"gap(10)", "malformed"},
-        TLocationCase{"one-of(1,2)..5", "malformed"}, TLocationCase{"Join(1..5)", "malformed"},
+        TLocationCase{"one-of()..5", "malformed"}, TLocationCase{"one-of(1,2..5", "malformed"},
+        TLocationCase{"one-of(0,2)..5", "malformed"}, TLocationCase{"one-of(6,9)..5", "malformed"},
+        TLocationCase{"one-of(1,2)^3", "malformed"}, TLocationCase{"Join(1..5)", "malformed"},
         TLocationCase{"X03488.1:", "malformed"}, TLocationCase{":1..5", "malformed"},
         TLocationCase{"join(1..5,X03488.1:bad)", "malformed"}),
     CaseName);
+
+// Read on an entry of known length and shape: a range or a site across the origin of a circular
+// entry (a range so written is read as the join of its two stretches, and noted); parts past the
+// end of any entry.
+TEST(FeatureLocationEntryTest, ReadsAcrossTheOriginAndRefusesPartsPastTheEnd) {
+  const TEntryShape Circular{1000, true};
+  const TEntryShape Linear{1000, false};
+  struct TCase {
+    std::string Location;
+    TEntryShape Entry;
+    std::string Parts; // as ShownParts, or the fault
+    bool OriginRange = false;
+  };
+  const std::vector<TCase> Cases{
+      {"join(900..1000,1..60)", Circular, "900..1000+,1..60+"},
+      {"join(900..1000,1..60)", Linear, "900..1000+,1..60+"},
+      {"3922..2", TEntryShape{4000, true}, "3922..4000+,1..2+", true},
+      {"complement(990..20)", Circular, "1..20-,990..1000-", true},
+      {"<990..>20", Circular, "<990..1000+,1..>20+", true},
+      {"1000..1000", Circular, "1000..1000+"},
+      {"1000^1", Circular, "1000^1+"},
+      {"complement(1000^1)", Circular, "1000^1-"},
+      {"1000^1", Linear, "malformed"},
+      {"999^1", Circular, "malformed"},
+      {"990..20", Linear, "malformed"},
+      {"990..20", TEntryShape{}, "malformed"},
+      {"2000..3000", Circular, "past the end"},
+      {"join(1..10,995..1001)", Linear, "past the end"},
+      {"1..2147483648", Linear, "past the end"},
+      {"1500..20", Circular, "past the end"},
+      {"1..1000", Linear, "1..1000+"},
+      {"2000..3000", TEntryShape{}, "2000..3000+"},
+      {"bad", Circular, "malformed"},
+  };
+  for (const TCase& Case : Cases) {
+    const TPlacedLocation Placed = ReadLocationOnEntry(Case.Location, Case.Entry);
+    const std::string Parts = Placed.Fault == lfMalformed ? "malformed"
+                              : Placed.Fault == lfPastEnd ? "past the end"
+                                                          : ShownParts(Placed.Parts);
+    EXPECT_EQ(Parts, Case.Parts) << Case.Location;
+    EXPECT_EQ(Placed.OriginRange, Case.OriginRange) << Case.Location;
+  }
+}
 
 // Nesting is bounded, so no location can exhaust the stack; below the bound it is read.
 TEST(FeatureLocationDepthTest, DeepNestingIsMalformedNotACrash) {

@@ -1,9 +1,11 @@
 #include "intake/FeatureTable.h"
 
+#include "intake/LocusLine.h"
 #include "intake/SourceRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,8 @@ std::string RealFile(const char* AName) {
 TFeatureQualifier Q(std::string AName, std::optional<std::string> AValue) {
   return TFeatureQualifier{std::move(AName), std::move(AValue)};
 }
+
+const std::string Header = "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n";
 
 TLocationPart Range(std::uint64_t AFirst, std::uint64_t ALast, TStrand AStrand = snPlus) {
   TLocationPart Part;
@@ -152,6 +156,147 @@ TEST(FeatureTableTest, ReadsTheRecordWhoseSequenceIsShown) {
   const TFeatureTable Plasmid = ReadFeatureTable(RealFile("NC_005816.gb"));
   EXPECT_EQ(Plasmid.Features.size(), 41u);
   EXPECT_EQ(ReadFeatureTable(RealFile("NC_005816.cr.gb")), Plasmid);
+}
+
+// The LOCUS line of the record read: its length, whether it is a protein, its shape.
+TEST(FeatureTableTest, ReadsTheLocusLineOfTheRecordShown) {
+  EXPECT_EQ(ReadLocusLine("LOCUS       NC_000913            4641652 bp    DNA     circular CON "
+                          "09-MAR-2022"),
+            (TLocus{4641652, false, tpCircular}));
+  EXPECT_EQ(ReadLocusLine("LOCUS       P12345                   120 aa            linear   BCT"),
+            (TLocus{120, true, tpLinear}));
+  EXPECT_EQ(ReadLocusLine("LOCUS       circular"), TLocus{});
+  EXPECT_EQ(ReadLocusLine("LOCUS x"), TLocus{});
+  EXPECT_EQ(ShownLocus("LOCUS a 10 bp DNA linear\n//\nLOCUS b 20 aa linear\nORIGIN\n"),
+            (TLocus{20, true, tpLinear}));
+  EXPECT_EQ(ShownLocus("LOCUS a 10 bp DNA circular\n//\nLOCUS b 20 aa linear\n//\n"),
+            (TLocus{10, false, tpCircular}));
+  EXPECT_EQ(ShownLocus(">x 10 bp circular\nACGT\n"), TLocus{});
+}
+
+// A circular record: a feature across the origin keeps its real start and end, a range written
+// across it is read as a join (and noted), a site between its last and first letters is read;
+// parts past its end leave their feature out, counted apart from malformed ones. On a linear
+// record the same locations cross nothing.
+TEST(FeatureTableTest, FeaturesAcrossTheOriginAndPastTheEnd) {
+  const std::string Features = "FEATURES             Location/Qualifiers\n"
+                               "     CDS             join(900..1000,1..60)\n"
+                               "                     /gene=\"oriX\"\n"
+                               "     CDS             complement(join(950..1000,1..10))\n"
+                               "     misc_feature    2000..3000\n"
+                               "     misc_feature    1..2147483648\n"
+                               "     rep_origin      1000^1\n"
+                               "     CDS             990..20\n"
+                               "     CDS             one-of(888,901)..950\n"
+                               "     CDS             join(100..200,300..400)\n"
+                               "ORIGIN\n//\n";
+  struct TCase {
+    std::string Locus;
+    std::array<std::uint64_t, 3> Counts; // malformed, past the end, written across the origin
+    std::string List;
+    std::vector<bool> Across;
+  };
+  const std::vector<TCase> Cases{
+      {"LOCUS       CIRC                    1000 bp    DNA     circular BCT 01-JAN-2000\n",
+       {0, 2, 1},
+       "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\n"
+       "CDS\t950\t10\t-\t1..10,950..1000\t\t\t\n"
+       "rep_origin\t1000\t1\t+\t1000^1\t\t\t\n"
+       "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\n"
+       "CDS\t888\t950\t+\t888..950\t\t\t\n"
+       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n",
+       {true, true, true, true, false, false}},
+      {"LOCUS       LIN                     1000 bp    DNA     linear   BCT 01-JAN-2000\n",
+       {2, 2, 0},
+       "CDS\t1\t1000\t+\t1..60,900..1000\toriX\t\t\n"
+       "CDS\t1\t1000\t-\t1..10,950..1000\t\t\t\n"
+       "CDS\t888\t950\t+\t888..950\t\t\t\n"
+       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n",
+       {false, false, false, false}},
+  };
+  for (const TCase& Case : Cases) {
+    const TFeatureTable Table = ReadFeatureTable(Case.Locus + Features);
+    EXPECT_EQ(Table.Locus, ReadLocusLine(Case.Locus));
+    EXPECT_EQ((std::array{Table.MalformedLocations, Table.PastEnd, Table.OriginRanges}),
+              Case.Counts)
+        << Case.Locus;
+    EXPECT_EQ(FeatureListTable(Table.Features), Header + Case.List);
+    std::vector<bool> Across;
+    for (const TFeature& Feature : Table.Features) {
+      Across.push_back(Feature.AcrossOrigin);
+    }
+    EXPECT_EQ(Across, Case.Across) << Case.Locus;
+  }
+}
+
+// A protein record's letters are walked like any text, and its features lie on no strand.
+TEST(FeatureTableTest, ProteinRecordsHaveNoStrands) {
+  const std::string Protein =
+      "LOCUS       PROT                     120 aa            linear   BCT 01-JAN-2000\n"
+      "FEATURES             Location/Qualifiers\n"
+      "     Protein         1..120\n"
+      "     Region          10..50\n"
+      "                     /region_name=\"Kinase\"\n"
+      "ORIGIN\n"
+      "        1 mktaycgatg\n//\n";
+  const TFeatureTable Table = ReadFeatureTable(Protein);
+  EXPECT_TRUE(Table.Locus.Protein);
+  EXPECT_TRUE(ShownLocus(Protein).Protein);
+  EXPECT_EQ(FeatureListTable(Table.Features), Header + "Protein\t1\t120\t.\t1..120\t\t\t\n"
+                                                       "Region\t10\t50\t.\t10..50\t\t\t\n");
+}
+
+// A line in column 1 that is no record keyword is skipped and counted, and the table read on; a
+// lone CR inside a value stays in it; no control byte reaches the list, each written escaped.
+TEST(FeatureTableTest, StrayLinesAndControlBytesLoseNoFeature) {
+  using namespace std::string_literals;
+  const std::string Record = "LOCUS       X                        100 bp    DNA     linear\n"
+                             "FEATURES             Location/Qualifiers\n"
+                             "     gene            1..10\n"
+                             "                     /gene=\"one\rtwo\"\n"
+                             "                     /note=\"three\rfour\"\n"
+                             "a stray line in column 1\n"
+                             "     CDS             20..30\n"
+                             "                     /product=\"nul\0here \x7f\"\n"
+                             "                     /gene=\"g\x01\"\n"
+                             "     tRNA            40..50\n"
+                             "                     /product=\"tRNA-Ala \\x00 \xc3\xa9\"\n"
+                             "BASE COUNT       25 a     25 c     25 g     25 t\n"
+                             "ORIGIN\n//\n"s;
+  const TFeatureTable Table = ReadFeatureTable(Record);
+  EXPECT_EQ(Table.MalformedLines, 1u);
+  EXPECT_EQ(Table.ControlValues, 4u);
+  ASSERT_EQ(Table.Features.size(), 3u);
+  EXPECT_EQ(Table.Features[0].FirstValue("note"), "three\rfour");
+  EXPECT_EQ(Table.Features[1].FirstValue("product"), "nul\0here \x7f"s);
+  EXPECT_EQ(FeatureListTable(Table.Features),
+            Header + "gene\t1\t10\t+\t1..10\tone\\rtwo\t\t\n"
+                     "CDS\t20\t30\t+\t20..30\tg\\x01\t\tnul\\x00here \\x7f\n"
+                     "tRNA\t40\t50\t+\t40..50\t\t\ttRNA-Ala \\x00 \xc3\xa9\n");
+  // A keyword in column 1 still ends the table, and a file of CR line ends keeps them as such.
+  const TFeatureTable Ended = ReadFeatureTable(
+      "LOCUS x\nFEATURES\n     gene            1..2\nCONTIG      join(A:1..2)\n     CDS   3..4\n");
+  EXPECT_EQ(Ended.Features.size(), 1u);
+  EXPECT_EQ(Ended.MalformedLines, 0u);
+  // A line starting with LOCUS starts a record, as the rest of the program reads it, after a
+  // lone CR too.
+  const TFeatureTable AfterCr =
+      ReadFeatureTable("LOCUS a 10 bp DNA linear\nFEATURES\n     gene            1..2\n"
+                       "                     /note=\"x\rLOCUS b 20 bp DNA circular\nFEATURES\n"
+                       "     CDS             3..4\nORIGIN\n");
+  EXPECT_EQ(AfterCr.Locus, (TLocus{20, false, tpCircular}));
+  ASSERT_EQ(AfterCr.Features.size(), 1u);
+  EXPECT_EQ(AfterCr.Features[0].Type, "CDS");
+  const TFeatureTable Next = ReadFeatureTable(
+      "LOCUS x\nFEATURES\n     gene            1..2\nLOCUSX\n     CDS             3..4\n");
+  EXPECT_EQ(Next.Features.size(), 1u);
+  EXPECT_EQ(Next.MalformedLines, 0u);
+  const TFeatureTable Mac =
+      ReadFeatureTable("LOCUS x\rFEATURES\r     gene            1..2\r"
+                       "                     /gene=\"g\"\r     CDS             3..4\rORIGIN\r");
+  ASSERT_EQ(Mac.Features.size(), 2u);
+  EXPECT_EQ(Mac.Features[0].FirstValue("gene"), "g");
+  EXPECT_EQ(Mac.ControlValues, 0u);
 }
 
 // Other formats have no features; a file cut off inside the table gives what was read.

@@ -2,6 +2,7 @@
 
 #include "charts/MotifSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -70,12 +71,22 @@ struct TReferenceHit {
 };
 
 // Every hit of AMotif (IUPAC codes, either case) with at most AMismatches mismatches in
-// ALetters, the letters of the sequence one per position: windows by start, + before -.
+// ALetters, the letters of the sequence one per position: windows by start, + before -. The
+// records joined begin at the letters ARecordStarts (counted from 0), and no window holding the
+// letters on both sides of such a start is a hit.
 inline std::vector<TReferenceHit>
-ReferenceHits(const std::string& ALetters, const std::string& AMotif, std::uint64_t AMismatches) {
+ReferenceHits(const std::string& ALetters, const std::string& AMotif, std::uint64_t AMismatches,
+              const std::vector<std::size_t>& ARecordStarts = {}) {
   std::vector<TReferenceHit> Hits;
   const std::string Reverse = ReverseComplementMotif(AMotif);
   for (std::size_t Start = 0; Start + AMotif.size() <= ALetters.size(); ++Start) {
+    const bool SpansAJoin =
+        std::any_of(ARecordStarts.begin(), ARecordStarts.end(), [&](std::size_t ARecordStart) {
+          return Start < ARecordStart && ARecordStart < Start + AMotif.size();
+        });
+    if (SpansAJoin) {
+      continue;
+    }
     for (const TMotifStrand Strand : {msPlus, msMinus}) {
       const std::string& Sought = Strand == msPlus ? AMotif : Reverse;
       std::uint64_t Mismatches = 0;

@@ -499,10 +499,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--find", "gaattc"},
                   {"5 10 + GAATTC", "5 10 - GAATTC", "13 18 + GAAUTC", "13 18 - GAAUTC"}},
         // NNG on the + strand ends at each G (5 and 13); its reverse complement CNN starts at
-        // each C (4, 10 and 18). R is no nucleotide and is taken by N alone; the records join.
-        TFindCase{"CodesAcrossTheJoin",
+        // each C (4, 10 and 18). R is no nucleotide and is taken by N alone. The records join
+        // but are no one molecule: RRG (11 to 13) spans the join and is no hit.
+        TFindCase{"CodesNotAcrossTheJoin",
                   {"--find", "NNG"},
-                  {"3 5 + ACG", "4 6 - CGA", "10 12 - CRR", "11 13 + RRG", "18 20 - CNN"}},
+                  {"3 5 + ACG", "4 6 - CGA", "10 12 - CRR", "18 20 - CNN"}},
         // Record b alone, positions from its start: G A A U T C n n.
         TFindCase{"RecordAlone", {"--record", "b", "--find=NNG"}, {"6 8 - CNN"}},
         // One mismatch: GAATTA (the C changed) and its reverse complement TAATTC.

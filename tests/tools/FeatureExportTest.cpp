@@ -176,6 +176,104 @@ TEST_F(FeatureExportTest, EColiReplichores) {
                                            "2\t1550414\t3923620\t-\t2193\t1240\n");
 }
 
+// A circular record's features across the origin keep their real start and end; what cannot be
+// placed on the record is told on standard error, the rest read on.
+TEST_F(FeatureExportTest, CircularRecordsAndWhatIsLeftOut) {
+  const std::string Circle =
+      File("circle.gb",
+           "LOCUS       CIRC                    1000 bp    DNA     circular BCT 01-JAN-2000\n"
+           "FEATURES             Location/Qualifiers\n"
+           "     CDS             join(900..1000,1..60)\n"
+           "                     /gene=\"oriX\"\n"
+           "     misc_feature    2000..3000\n"
+           "     misc_feature    1..2147483648\n"
+           "     rep_origin      1000^1\n"
+           "     CDS             990..20\n"
+           "stray text\n"
+           "     CDS             one-of(100,110)..200\n"
+           "                     /product=\"bell\a and CR\rhere\"\n"
+           "ORIGIN\n        1 " +
+               std::string(1000, 'a') + "\n//\n");
+  TRun Result = Export({"--features", Circle});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, FeatureHeader +
+                            "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\n"
+                            "rep_origin\t1000\t1\t+\t1000^1\t\t\t\n"
+                            "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\n"
+                            "CDS\t100\t200\t+\t100..200\t\t\tbell\\x07 and CR\\rhere\n");
+  const std::string Quoted = "\"" + Circle + "\"";
+  EXPECT_EQ(Result.Err,
+            "Warning: 2 features of " + Quoted +
+                " lie past the end of the record (1000 letters) and were left out\n"
+                "Warning: 1 feature of " +
+                Quoted +
+                " is written as one range across the origin (first > last); it was read as "
+                "join(first..1000,1..last)\n"
+                "Warning: 1 line of the feature table of " +
+                Quoted +
+                " starts in column 1 and is no record keyword; it was skipped and the table read "
+                "on\n"
+                "Warning: 1 key or value of the feature table of " +
+                Quoted + " holds control bytes, written escaped in the table (as \\r or \\x00)\n");
+}
+
+// A protein record is walked like any text, said on standard error; its features have no strand.
+TEST_F(FeatureExportTest, ProteinRecordsAreSaidSo) {
+  const std::string Protein =
+      File("protein.gb", "LOCUS       PROT                      12 aa            linear   BCT\n"
+                         "FEATURES             Location/Qualifiers\n"
+                         "     Region          2..5\n"
+                         "ORIGIN\n        1 mktaycgatg ca\n//\n");
+  const std::string Note = "Note: \"" + Protein +
+                           "\" is a protein sequence (its LOCUS line says aa); its letters are "
+                           "walked by the same rule as any text's\n";
+  TRun Result = Export({"--features", Protein});
+  EXPECT_EQ(Result.Out, FeatureHeader + "Region\t2\t5\t.\t2..5\t\t\t\n");
+  EXPECT_EQ(Result.Err, Note);
+  EXPECT_EQ(Export({"--extremes", Protein}).Err, Note);
+  EXPECT_EQ(Export({"--find", "GAT", Protein}).Err, Note);
+  EXPECT_EQ(Export({"--skew", Protein}).Err, Note);
+}
+
+// A linear molecule and a walk that never turns have no replichores: said, and no rows.
+TEST_F(FeatureExportTest, NoReplichoresWhereThereAreNone) {
+  const std::string Linear =
+      File("linear.gb", "LOCUS       LIN                       10 bp    DNA     linear   BCT\n"
+                        "ORIGIN\n        1 cccaggggga\n//\n");
+  TRun Result = Export({"--replichores", Linear});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, ReplichoreHeader);
+  EXPECT_EQ(Result.Err, "Note: no replichores in \"" + Linear +
+                            "\". Its LOCUS line calls the molecule linear, and a linear molecule "
+                            "is not replicated from one origin round to one terminus.\n");
+  const std::string PolyA = File("polya.fa", ">a\n" + std::string(100, 'A') + "\n");
+  Result = Export({"--replichores", PolyA});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, ReplichoreHeader);
+  EXPECT_EQ(Result.Err, "Note: no replichores in \"" + PolyA +
+                            "\". Its walk never turns: C and G never take it up and then down, so "
+                            "it shows no origin or terminus.\n");
+}
+
+// A GenBank record of N alone has letters, none walked: said as for FASTA.
+TEST_F(FeatureExportTest, AGenBankRecordOfNAlone) {
+  const std::string AllN = File("n.gb", "LOCUS       N                        500 bp    DNA\n"
+                                        "ORIGIN\n        1 " +
+                                            std::string(500, 'n') + "\n//\n");
+  EXPECT_EQ(Export({"--extremes", AllN}).Err,
+            "Warning: no letters in \"" + AllN +
+                "\". There is no A, C, G, T or U in the lines that hold the sequence.\n");
+}
+
+// Joined records are one walk but never one molecule: no hit spans a join.
+TEST_F(FeatureExportTest, MotifHitsNeverSpanAJoin) {
+  const std::string Joined = File("joined.fa", ">a\nCCCCCGAA\n>b\nTTCGGGGG\n");
+  const TRun Result = Export({"--find", "GAATTC", Joined});
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, "start\tend\tstrand\tmatch\n");
+  EXPECT_EQ(Result.Err, "");
+}
+
 struct TBadCase {
   std::vector<std::string> Args; // {CUT}: the cut-off GenBank file
   int Status;

@@ -2,6 +2,7 @@
 
 #include "charts/FeatureOverlay.h"
 #include "intake/Extraction.h"
+#include "intake/LocusLine.h"
 
 #include <algorithm>
 #include <array>
@@ -43,9 +44,18 @@ void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExport
   }
 }
 
+void NoteOfProtein(bool AProtein, const TExportOptions& AOptions, std::ostream& AStderr) {
+  if (AProtein) {
+    AStderr << "Note: " << ShownInputRecord(AOptions)
+            << " is a protein sequence (its LOCUS line says aa); its letters are walked by the "
+               "same rule as any text's\n";
+  }
+}
+
 TSourceLetters TakeLetters(TSourceOpener&& ASource, const TExportOptions& AOptions,
                            std::ostream& AStderr) {
   ASource.ChooseByNumberOrName(AOptions.Record);
+  NoteOfProtein(ShownLocus(ASource.ShownText()).Protein, AOptions, AStderr);
   TSourceLetters Taken = std::move(ASource).TakeLetters();
   WarnOfNoLetters(Taken.NoLetters, AOptions, AStderr);
   return Taken;
@@ -129,6 +139,36 @@ void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,
     AStderr << "Warning: " << ATable.MalformedLocations << (One ? " feature" : " features")
             << " of " << ShownInputRecord(AOptions) << (One ? " has" : " have")
             << " a malformed location and " << (One ? "was" : "were") << " left out\n";
+  }
+  if (ATable.PastEnd > 0) {
+    const bool One = ATable.PastEnd == 1;
+    AStderr << "Warning: " << ATable.PastEnd << (One ? " feature" : " features") << " of "
+            << ShownInputRecord(AOptions) << (One ? " lies" : " lie")
+            << " past the end of the record (" << ATable.Locus.Length << " letters) and "
+            << (One ? "was" : "were") << " left out\n";
+  }
+  if (ATable.OriginRanges > 0) {
+    const bool One = ATable.OriginRanges == 1;
+    AStderr << "Warning: " << ATable.OriginRanges << (One ? " feature" : " features") << " of "
+            << ShownInputRecord(AOptions) << (One ? " is" : " are")
+            << " written as one range across the origin (first > last); "
+            << (One ? "it was" : "they were") << " read as join(first.." << ATable.Locus.Length
+            << ",1..last)\n";
+  }
+  if (ATable.MalformedLines > 0) {
+    const bool One = ATable.MalformedLines == 1;
+    AStderr << "Warning: " << ATable.MalformedLines << (One ? " line" : " lines")
+            << " of the feature table of " << ShownInputRecord(AOptions)
+            << (One ? " starts in column 1 and is" : " start in column 1 and are")
+            << " no record keyword; " << (One ? "it was" : "they were")
+            << " skipped and the table read on\n";
+  }
+  if (ATable.ControlValues > 0) {
+    const bool One = ATable.ControlValues == 1;
+    AStderr << "Warning: " << ATable.ControlValues << (One ? " key or value" : " keys or values")
+            << " of the feature table of " << ShownInputRecord(AOptions)
+            << (One ? " holds" : " hold")
+            << " control bytes, written escaped in the table (as \\r or \\x00)\n";
   }
   if (ATable.CutOff) {
     const std::size_t Read = ATable.Features.size();

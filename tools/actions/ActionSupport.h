@@ -34,6 +34,10 @@ std::string ShownInputRecord(const TExportOptions& AOptions);
 // listed only when asked for.
 TSourceOpener ReadInput(const TExportOptions& AOptions);
 
+// The note, on AStderr, that the sequence read is a protein's (AProtein: its LOCUS line says aa),
+// which is walked all the same.
+void NoteOfProtein(bool AProtein, const TExportOptions& AOptions, std::ostream& AStderr);
+
 // The warning, on AStderr, that INPUT (or the record --record chooses) holds no letters, and
 // ANoLetters' likely cause; nothing when ANoLetters is empty.
 void WarnOfNoLetters(const std::optional<std::string>& ANoLetters, const TExportOptions& AOptions,

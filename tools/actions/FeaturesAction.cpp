@@ -4,7 +4,8 @@
 
 void ExportFeatures(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   ExportFeatureTable(AOptions, AStdout, AStderr,
-                     [](TSourceOpener&&, const TFeatureTable& AFeatures) {
+                     [&](TSourceOpener&&, const TFeatureTable& AFeatures) {
+                       NoteOfProtein(AFeatures.Locus.Protein, AOptions, AStderr);
                        return FeatureListTable(AFeatures.Features);
                      });
 }

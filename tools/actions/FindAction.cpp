@@ -4,6 +4,7 @@
 
 #include "charts/Motif.h"
 #include "charts/MotifSearch.h"
+#include "intake/LocusLine.h"
 
 void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std::ostream& AStderr) {
   const TMotif Motif = ParseMotif(AOptions.Motif, static_cast<std::int64_t>(AOptions.Mismatches));
@@ -12,6 +13,7 @@ void ExportMotifHits(const TExportOptions& AOptions, std::ostream& AStdout, std:
     TSourceOpener Source = ReadInput(AOptions);
     SourceBytes = Source.Text().size();
     Source.ChooseByNumberOrName(AOptions.Record);
+    NoteOfProtein(ShownLocus(Source.ShownText()).Protein, AOptions, AStderr);
     // The search reads the shown text's sequence lines in place, and the table goes out as it is
     // made: a motif of N alone has a row at every position.
     std::uint64_t Hits = 0;

@@ -11,8 +11,18 @@ void ExportReplichores(const TExportOptions& AOptions, std::ostream& AStdout,
         const TSourceLetters Letters = TakeLetters(std::move(ASource), AOptions, AStderr);
         const std::optional<TReplicationEnds> Ends =
             FindReplicationEnds(Letters.Whole, Letters.Positions);
-        return Ends ? ReplichoreTable(SplitReplichores(*Ends, AFeatures.Features))
-                    : ReplichoreTable({});
+        if (!Ends) {
+          return ReplichoreTable({});
+        }
+        // A linear molecule, or a walk that never turns, has no two halves to write: said, and
+        // no rows, rather than halves that would wrap past a linear end or repeat each other.
+        if (const std::optional<std::string> Why =
+                WhyNoReplichores(*Ends, AFeatures.Locus.Topology)) {
+          AStderr << "Note: no replichores in " << ShownInputRecord(AOptions) << ". " << *Why
+                  << '\n';
+          return ReplichoreTable({});
+        }
+        return ReplichoreTable(SplitReplichores(*Ends, AFeatures.Features));
       });
 }
 

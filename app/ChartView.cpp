@@ -66,21 +66,7 @@ void TChartView::ConnectPointer() {
       MoveView(View);
     }
   };
-  FGesture.OnPointerMove = [this](QPointF AAt) {
-    if (OnPointerMove) {
-      OnPointerMove(AAt);
-    }
-  };
-  FGesture.OnClick = [this](QPointF AAt) {
-    if (OnClick) {
-      OnClick(AAt);
-    }
-  };
-  FGesture.OnPointerLeave = [this] {
-    if (OnPointerLeave) {
-      OnPointerLeave();
-    }
-  };
+  ForwardPointer(FGesture, *this);
 }
 
 void TChartView::MoveView(const TViewTransform& AView) {

@@ -7,6 +7,28 @@
 
 class TPaintBox;
 
+// Reports the pointer's moves, leaving and clicks that AFrom reports (its OnPointerMove,
+// OnPointerLeave and OnClick) through ATo's handlers of the same names, as they are set at the
+// time of each event. ATo must outlive AFrom's handlers.
+template <class TFrom, class TTo>
+void ForwardPointer(TFrom& AFrom, TTo& ATo) {
+  AFrom.OnPointerMove = [&ATo](QPointF AAt) {
+    if (ATo.OnPointerMove) {
+      ATo.OnPointerMove(AAt);
+    }
+  };
+  AFrom.OnPointerLeave = [&ATo] {
+    if (ATo.OnPointerLeave) {
+      ATo.OnPointerLeave();
+    }
+  };
+  AFrom.OnClick = [&ATo](QPointF AAt) {
+    if (ATo.OnClick) {
+      ATo.OnClick(AAt);
+    }
+  };
+}
+
 // The pointer's gestures over a page's paint box, with one set of rules for every page:
 // Ctrl + wheel zooms about the pointer, the wheel scrolls (down and up; Shift + wheel or a
 // sideways wheel left and right), a left-button drag pans, and a left-button press released

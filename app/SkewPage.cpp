@@ -85,21 +85,7 @@ void TSkewPage::ConnectPointer() {
       ReportViewChange();
     }
   };
-  FGesture.OnPointerMove = [this](QPointF AAt) {
-    if (OnPointerMove) {
-      OnPointerMove(AAt);
-    }
-  };
-  FGesture.OnClick = [this](QPointF AAt) {
-    if (OnClick) {
-      OnClick(AAt);
-    }
-  };
-  FGesture.OnPointerLeave = [this] {
-    if (OnPointerLeave) {
-      OnPointerLeave();
-    }
-  };
+  ForwardPointer(FGesture, *this);
 }
 
 void TSkewPage::ReportViewChange() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PageMarks.h"
+#include "app/PointerGesture.h"
 
 #include <QImage>
 #include <QPointF>
@@ -77,21 +78,7 @@ protected:
   // OnClick) reported as this page's, until SilencePointerOf(AWidget).
   template <class TWidget>
   void ReportPointerOf(TWidget& AWidget) {
-    AWidget.OnPointerMove = [this](QPointF AAt) {
-      if (OnPointerMove) {
-        OnPointerMove(AAt);
-      }
-    };
-    AWidget.OnPointerLeave = [this] {
-      if (OnPointerLeave) {
-        OnPointerLeave();
-      }
-    };
-    AWidget.OnClick = [this](QPointF AAt) {
-      if (OnClick) {
-        OnClick(AAt);
-      }
-    };
+    ForwardPointer(AWidget, *this);
   }
   template <class TWidget>
   static void SilencePointerOf(TWidget& AWidget) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -49,10 +51,27 @@ bool IsControl(char AChar) {
   return Byte < 32 || Byte == 127;
 }
 
-// Whether AText holds a control byte other than a tab (a table writes a tab as a blank).
+// Whether AText holds a control byte other than a tab (a table writes a tab as a blank). Values
+// such as a protein's translation are long: eight bytes at a time are passed over at once when
+// none of them is below 32 or 127.
 bool HoldsControl(std::string_view AText) {
-  return std::any_of(AText.begin(), AText.end(),
-                     [](char AChar) { return AChar != '\t' && IsControl(AChar); });
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  constexpr std::uint64_t Highs = 0x8080808080808080;
+  const auto Control = [](char AChar) { return AChar != '\t' && IsControl(AChar); };
+  std::size_t At = 0;
+  for (; At + 8 <= AText.size(); At += 8) {
+    std::uint64_t Word = 0;
+    std::memcpy(&Word, AText.data() + At, 8);
+    const std::uint64_t Below32 = (Word - 32 * Ones) & ~Word & Highs;
+    const std::uint64_t Del = Word ^ (127 * Ones);
+    const std::uint64_t Is127 = (Del - Ones) & ~Del & Highs;
+    if ((Below32 | Is127) != 0 && std::any_of(AText.begin() + static_cast<std::ptrdiff_t>(At),
+                                               AText.begin() + static_cast<std::ptrdiff_t>(At + 8),
+                                               Control)) {
+      return true;
+    }
+  }
+  return std::any_of(AText.begin() + static_cast<std::ptrdiff_t>(At), AText.end(), Control);
 }
 
 // Whether ALine, a line of AText as ForEachSourceLine gives it, ended at a CR without an LF.

@@ -246,6 +246,26 @@ TEST(FeatureTableTest, ProteinRecordsHaveNoStrands) {
                                                        "Region\t10\t50\t.\t10..50\t\t\t\n");
 }
 
+// A control byte is found wherever it stands in a long value, at every place in its eight-byte
+// word and in the tail; tabs, UTF-8 and bytes just above and below the controls are not controls.
+TEST(FeatureTableTest, ControlBytesAreFoundAnywhereInALongValue) {
+  const auto Count = [](const std::string& AValue) {
+    return ReadFeatureTable("LOCUS x\nFEATURES\n     CDS             1..2\n"
+                            "                     /translation=\"" +
+                            AValue + "\"\n")
+        .ControlValues;
+  };
+  const std::string Clean = std::string(37, 'M') + "\t\xc3\xa9 ~\x80\xff" + std::string(21, 'K');
+  EXPECT_EQ(Count(Clean), 0u);
+  for (const char Control : {'\x00', '\x01', '\x1f', '\x7f'}) {
+    for (std::size_t At = 0; At < Clean.size(); ++At) {
+      std::string Value = Clean;
+      Value[At] = Control;
+      EXPECT_EQ(Count(Value), 1u) << "byte " << int(Control) << " at " << At;
+    }
+  }
+}
+
 // A line in column 1 that is no record keyword is skipped and counted, and the table read on; a
 // lone CR inside a value stays in it; no control byte reaches the list, each written escaped.
 TEST(FeatureTableTest, StrayLinesAndControlBytesLoseNoFeature) {

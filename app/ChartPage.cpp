@@ -204,8 +204,9 @@ QString TChartPage::SummaryText() {
   }
   const TSequenceStrings& Sequences = *FParts.Store.Sequences();
   const TWalkLocator Locator(*Chart);
-  const TChartMarks Marks = FParts.Marks.ChartMarks();
-  const std::vector<TWalkExtremes>& Extremes = FOverlays.Extremes(Subject(Chart, Locator, Marks));
+  // The extremes depend on the chart alone, not on what is marked.
+  const TChartMarks NoMarks;
+  const std::vector<TWalkExtremes>& Extremes = FOverlays.Extremes(Subject(Chart, Locator, NoMarks));
   return QString::fromStdString(
              ExtremesTable(Extremes, Sequences.Positions) +
              (FParts.MoreSummaryRows ? FParts.MoreSummaryRows() : std::string())) +
@@ -229,8 +230,8 @@ std::optional<std::uint64_t> TChartPage::PositionAt(QPointF AAt) const {
 }
 
 QString TChartPage::Readout(QPointF AAt) const {
-  const TSequenceStrings& ASequences = *FParts.Store.Sequences();
-  const TJoinedRecords& AJoined = FParts.Marks.Joined();
+  const TSequenceStrings& Sequences = *FParts.Store.Sequences();
+  const TJoinedRecords& Joined = FParts.Marks.Joined();
   const std::shared_ptr<const TWalkChart> Chart = FChart.lock();
   if (!Chart) {
     return {};
@@ -250,27 +251,27 @@ QString TChartPage::Readout(QPointF AAt) const {
   if (Best->Point == 0) {
     return QStringLiteral("%1: start %2").arg(Walk, Steps);
   }
-  const std::string_view String = Locator.StringOf(Best->Walk, ASequences);
+  const std::string_view String = Locator.StringOf(Best->Walk, Sequences);
   const std::size_t InString = Hit.Traced.Walked.Offset + static_cast<std::size_t>(Best->Point) - 1;
   const QString Letter =
       InString < String.size() ? QString(QChar::fromLatin1(String[InString])).toUpper() : QString();
-  const std::uint64_t Position = ASequences.Positions.PositionOf(Best->Letter);
+  const std::uint64_t Position = Sequences.Positions.PositionOf(Best->Letter);
   QString Readout = QStringLiteral("%1: %2 %3 %4")
                         .arg(Walk, Grouped(static_cast<std::int64_t>(Position)), Letter, Steps);
   if (const std::string Named = FeaturesText(FParts.Marks.Features().Index().At(Position));
       !Named.empty()) {
     Readout += QStringLiteral(" in ") + QString::fromStdString(Named);
   }
-  if (AJoined.Names.empty()) {
+  if (Joined.Names.empty()) {
     return Readout;
   }
   // Joined records: the record the letter lies in, and its position there.
   const auto Record = static_cast<std::size_t>(
-      std::upper_bound(AJoined.Starts.begin(), AJoined.Starts.end(), Position) -
-      AJoined.Starts.begin());
-  const std::uint64_t RecordStart = Record == 0 ? 1 : AJoined.Starts[Record - 1];
+      std::upper_bound(Joined.Starts.begin(), Joined.Starts.end(), Position) -
+      Joined.Starts.begin());
+  const std::uint64_t RecordStart = Record == 0 ? 1 : Joined.Starts[Record - 1];
   const QString Name =
-      Record < AJoined.Names.size() ? QString::fromStdString(AJoined.Names[Record]) : QString();
+      Record < Joined.Names.size() ? QString::fromStdString(Joined.Names[Record]) : QString();
   return QStringLiteral("%1 in %2 at %3")
       .arg(Readout, Name, Grouped(static_cast<std::int64_t>(Position - RecordStart + 1)));
 }

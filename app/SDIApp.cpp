@@ -20,7 +20,6 @@
 #include "app/ScrollBarControl.h"
 #include "app/SkewPage.h"
 #include "app/SkewPlotPage.h"
-#include "app/SourceMemoText.h"
 #include "app/SourceTextState.h"
 #include "app/SourceView.h"
 #include "app/TextField.h"
@@ -41,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusTipEvent>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstddef>

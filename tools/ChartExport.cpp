@@ -1,41 +1,22 @@
 #include "tools/ChartExport.h"
 #include "tools/BatchExport.h"
+#include "tools/OutputPlan.h"
 #include "tools/actions/ActionSupport.h"
 
 #include <optional>
 #include <ostream>
 #include <utility>
 
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// A regular file's device and inode, which every name and link of it shares.
-std::optional<std::pair<dev_t, ino_t>> RegularFile(int AStatResult, const struct stat& AStatus) {
-  if (AStatResult != 0 || !S_ISREG(AStatus.st_mode)) {
-    return std::nullopt;
-  }
-  return std::make_pair(AStatus.st_dev, AStatus.st_ino);
-}
-
-// The regular file a name leads to (through symbolic links), or that a descriptor is open on.
-std::optional<std::pair<dev_t, ino_t>> RegularFileOf(const std::string& AName, int ADescriptor) {
-  struct stat Status {};
-  if (ADescriptor >= 0) {
-    return RegularFile(::fstat(ADescriptor, &Status), Status);
-  }
-  return RegularFile(::stat(AName.c_str(), &Status), Status);
-}
-
-} // namespace
 
 void RefuseOutputOverInput(const TExportOptions& AOptions) {
   const bool InputIsStandard = ReadsStandardInput(AOptions);
   const bool OutputIsStandard =
       ActionRow(AOptions.Action).Output == ouStandard || AOptions.Output == "-";
-  const auto Input = RegularFileOf(AOptions.Input, InputIsStandard ? STDIN_FILENO : -1);
-  if (!Input || *Input != RegularFileOf(AOptions.Output, OutputIsStandard ? STDOUT_FILENO : -1)) {
+  const std::optional<TFileIdentity> Input =
+      InputIsStandard ? IdentityOfOpen(STDIN_FILENO) : IdentityOnDisk(AOptions.Input);
+  if (!Input || *Input != (OutputIsStandard ? IdentityOfOpen(STDOUT_FILENO)
+                                            : IdentityOnDisk(AOptions.Output))) {
     return;
   }
   throw std::runtime_error(

@@ -7,12 +7,26 @@
 
 #include <sys/stat.h>
 
-std::optional<TFileIdentity> IdentityOnDisk(const std::string& AName) {
-  struct stat Status {};
-  if (AName == "-" || ::stat(AName.c_str(), &Status) != 0 || !S_ISREG(Status.st_mode)) {
+namespace {
+
+// The identity of a regular file whose status AStatResult and AStatus tell; nothing otherwise.
+std::optional<TFileIdentity> RegularFile(int AStatResult, const struct stat& AStatus) {
+  if (AStatResult != 0 || !S_ISREG(AStatus.st_mode)) {
     return std::nullopt;
   }
-  return TFileIdentity{Status.st_dev, Status.st_ino};
+  return TFileIdentity{AStatus.st_dev, AStatus.st_ino};
+}
+
+} // namespace
+
+std::optional<TFileIdentity> IdentityOnDisk(const std::string& AName) {
+  struct stat Status {};
+  return AName == "-" ? std::nullopt : RegularFile(::stat(AName.c_str(), &Status), Status);
+}
+
+std::optional<TFileIdentity> IdentityOfOpen(int ADescriptor) {
+  struct stat Status {};
+  return RegularFile(::fstat(ADescriptor, &Status), Status);
 }
 
 std::string BatchOutputName(const TExportOptions& AOptions, const std::string& AInput) {

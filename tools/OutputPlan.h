@@ -32,6 +32,9 @@ using TIdentify = std::function<std::optional<TFileIdentity>(const std::string& 
 // The regular file AName leads to through its symbolic links (stat); nothing for "-", a name
 // that leads nowhere, or one that is no regular file (a device, a pipe, a folder).
 std::optional<TFileIdentity> IdentityOnDisk(const std::string& AName);
+// The regular file the open descriptor ADescriptor is on (standard input or output); nothing
+// for a terminal, a pipe or a device.
+std::optional<TFileIdentity> IdentityOfOpen(int ADescriptor);
 
 // The outputs of a run of AOptions, one per input in the order of AOptions.Inputs: with
 // --output-dir DIR, DIR/NAME followed by BatchEnding (BatchOutputName); else OUTPUT, "-" for

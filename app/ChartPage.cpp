@@ -210,7 +210,8 @@ QString TChartPage::SummaryText() {
   return QString::fromStdString(
              ExtremesTable(Extremes, Sequences.Positions) +
              (FParts.MoreSummaryRows ? FParts.MoreSummaryRows() : std::string())) +
-         ReplichoreRows(Sequences, FParts.Marks.Features().All());
+         ReplichoreRows(Sequences, FParts.Marks.Features().All(),
+                        FParts.Marks.Features().Locus().Topology);
 }
 
 std::optional<TWalkHit> TChartPage::HitAt(const TWalkChart& AChart, QPointF AAt) const {

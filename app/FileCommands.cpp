@@ -121,10 +121,11 @@ void TFileCommands::OpenFile(const QString& APath) {
   if (!Source) {
     return;
   }
-  const std::shared_ptr<const TSequenceStrings> Made = ExtractOnWorker(Shown, Source);
-  if (!Made) {
+  std::optional<TExtracted> Extracted = ExtractOnWorker(Shown, Source);
+  if (!Extracted) {
     return;
   }
+  const std::shared_ptr<const TSequenceStrings>& Made = Extracted->Strings;
 
   // The bytes become the memo's text in one step; the extraction keeps the bytes themselves,
   // so every ASCII byte reaches the working lines unchanged whatever the decoding shows.
@@ -133,7 +134,7 @@ void TFileCommands::OpenFile(const QString& APath) {
       Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
   FParts.Marks.SetJoined(TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()});
   const QString Record = ChosenRecordName(*Source);
-  FParts.Marks.TakeFeatures(ReadFeatureTable(Source->ShownText()));
+  FParts.Marks.TakeFeatures(std::move(Extracted->Features));
   FParts.Source.TakeOpened(std::move(*Source).TakeShownText(), Made,
                            FParts.Tabs.ActivePage() == &FParts.SourceSheet);
   // The bounds belong to the file: the new one is drawn as in a window that never showed
@@ -194,16 +195,20 @@ std::shared_ptr<TSourceOpener> TFileCommands::ReadSource(const std::string& ANam
   return Source;
 }
 
-std::shared_ptr<const TSequenceStrings>
+std::optional<TFileCommands::TExtracted>
 TFileCommands::ExtractOnWorker(const QString& AShown,
                                const std::shared_ptr<const TSourceOpener>& ASource) {
   try {
     return FParts.Wait.Run(
-        QStringLiteral("Extracting the letters of %1").arg(AShown), [ASource](TWorkProgress&) {
-          return std::make_shared<const TSequenceStrings>(ASource->SequenceStrings());
+        QStringLiteral("Extracting the letters of %1").arg(AShown),
+        [ASource, Types = FParts.Marks.Features().Types()](TWorkProgress&) {
+          auto Strings = std::make_shared<const TSequenceStrings>(ASource->SequenceStrings());
+          // A table of a million features takes seconds to read.
+          return TExtracted{std::move(Strings),
+                            TShownFeatures(ReadFeatureTable(ASource->ShownText()), Types)};
         });
   } catch (const TWaitCancelled&) {
-    return nullptr;
+    return std::nullopt;
   }
 }
 

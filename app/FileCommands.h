@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShownFeatures.h"
 #include "intake/Nucleotides.h"
 #include "session/ChartSession.h"
 
@@ -114,9 +115,15 @@ private:
   // Reads the file on a worker and lets the user choose among its records; null when
   // cancelled. Errors (a file that cannot be read, memory) reach the caller.
   std::shared_ptr<TSourceOpener> ReadSource(const std::string& AName, const QString& AShown);
-  // The sequence strings of the text ASource shows, made on a worker; null when cancelled.
-  std::shared_ptr<const TSequenceStrings>
-  ExtractOnWorker(const QString& AShown, const std::shared_ptr<const TSourceOpener>& ASource);
+  // What a file opened gives the window beside its text: its sequence strings and its features.
+  struct TExtracted {
+    std::shared_ptr<const TSequenceStrings> Strings;
+    TShownFeatures Features;
+  };
+  // The sequence strings and the features (of the types chosen now) of the text ASource shows,
+  // made on a worker; none when cancelled.
+  std::optional<TExtracted> ExtractOnWorker(const QString& AShown,
+                                            const std::shared_ptr<const TSourceOpener>& ASource);
   void RememberRecentFile(const QString& APath);
   void ShowRecentFiles();
   void Forget(const QString& APath);

@@ -6,6 +6,7 @@
 #include "app/PageMarks.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
+#include "app/ProgressWait.h"
 #include "app/ViewCommands.h"
 #include "app/WindowPages.h"
 #include "charts/FindQuery.h"
@@ -41,6 +42,57 @@ TViewTransform CentredOn(const TChartPage& APage, TPagePoint AAt) {
   return View;
 }
 
+// A motif as notes and labels name it: a long one by its first letters and its length, so that
+// no note or label runs wider than the screen.
+QString ShortMotif(const std::string& ALetters) {
+  constexpr std::size_t Longest = 40;
+  constexpr std::size_t Kept = 24;
+  if (ALetters.size() <= Longest) {
+    return Text(ALetters);
+  }
+  return Text(std::string_view(ALetters).substr(0, Kept)) +
+         QStringLiteral("... (%1 letters)")
+             .arg(Grouped(static_cast<std::int64_t>(ALetters.size())));
+}
+
+// What a motif search beside the window gives: the hits (at most MaxHits) and the letters of the
+// first MaxRows of them.
+struct TMotifSearch {
+  std::vector<TMotifHit> Hits;
+  std::vector<std::string> Matches;
+};
+
+TMotifSearch SeekOnWorker(const TMotif& AMotif, std::string_view AText, TWorkProgress& AProgress) {
+  TMotifSearch Found;
+  ForEachMotifHit(
+      AMotif, AText,
+      [&Found](const TMotifHit& AHit, std::string_view AMatch) {
+        Found.Hits.push_back(AHit);
+        if (Found.Matches.size() < TFindCommands::MaxRows) {
+          Found.Matches.emplace_back(AMatch);
+        }
+        return Found.Hits.size() < TFindCommands::MaxHits;
+      },
+      [&AProgress](std::uint64_t ADone, std::uint64_t ATotal) {
+        AProgress.Done = ADone;
+        AProgress.Total = ATotal;
+        return !AProgress.Cancelled;
+      });
+  return Found;
+}
+
+// Takes a dialog's input away for the life of the scope.
+class TDialogBlock {
+public:
+  explicit TDialogBlock(QWidget& ADialog) : FDialog(ADialog) { FDialog.setEnabled(false); }
+  ~TDialogBlock() { FDialog.setEnabled(true); }
+  TDialogBlock(const TDialogBlock&) = delete;
+  TDialogBlock& operator=(const TDialogBlock&) = delete;
+
+private:
+  QWidget& FDialog;
+};
+
 } // namespace
 
 TFindCommands::~TFindCommands() {
@@ -68,6 +120,7 @@ void TFindCommands::Find() {
     Make();
   }
   FDialog->show();
+
   FDialog->raise();
   FDialog->activateWindow();
   FDialog->Field()->setFocus();
@@ -109,6 +162,7 @@ void TFindCommands::ForgetStale() {
     FOverlay = TFoundOverlay{{}, 0, {}, FOverlay.Revision + 1};
     if (FDialog != nullptr) {
       FDialog->ShowRows({});
+      FDialog->ShowNote({});
     }
   }
 }
@@ -167,7 +221,7 @@ void TFindCommands::Filter() {
     if (Query.MotifLetters) {
       FMotifWord = Query.Word;
       FDialog->MotifButton()->setEnabled(true);
-      Note += QStringLiteral("; Find Motif seeks %1 as a motif").arg(Text(Query.Word));
+      Note += QStringLiteral("; Find Motif seeks %1 as a motif").arg(ShortMotif(Query.Word));
     }
     ShowResults(std::move(Results), Rows, Note);
   }
@@ -183,7 +237,7 @@ void TFindCommands::Enter() {
 }
 
 void TFindCommands::SeekMotif() {
-  if (!FMotifWord) {
+  if (!FMotifWord || FParts.Wait.Running()) {
     return;
   }
   std::optional<TMotif> Parsed;
@@ -193,43 +247,67 @@ void TFindCommands::SeekMotif() {
     FDialog->ShowNote(QString::fromUtf8(AError.what()));
     return;
   }
-  const TMotif& Motif = *Parsed;
   ForgetStale();
-  std::vector<TMotifHit> Hits;
+  TMotifSearch Found;
+  {
+    // The dialog takes no input while the search runs: Cancel in the status bar stops it.
+    const TDialogBlock Block(*FDialog);
+    try {
+      Found = FParts.Wait.Run(
+          QStringLiteral("Seeking %1").arg(ShortMotif(Parsed->Letters())),
+          [Motif = *Parsed, Text = FParts.Store.SharedSourceText()](TWorkProgress& AProgress) {
+            return SeekOnWorker(Motif, *Text, AProgress);
+          });
+    } catch (const TWaitCancelled&) {
+      FDialog->ShowNote(
+          QStringLiteral("The search for %1 was cancelled").arg(ShortMotif(Parsed->Letters())));
+      return;
+    }
+  }
+  if (FRevision != FParts.Store.Revision()) {
+    // Another sequence came meanwhile: the hits are not its.
+    ForgetStale();
+    return;
+  }
+  ShowMotifHits(*Parsed, std::move(Found.Hits), Found.Matches);
+}
+
+void TFindCommands::ShowMotifHits(const TMotif& AMotif, std::vector<TMotifHit> AHits,
+                                  const std::vector<std::string>& AMatches) {
+  const QString Shown = ShortMotif(AMotif.Letters());
+  const std::string Label = Shown.toStdString() + ' ';
   std::vector<TResult> Results;
   std::vector<TFindDialog::TRow> Rows;
+  Results.reserve(AHits.size());
   std::size_t Plus = 0;
-  ForEachMotifHit(
-      Motif, FParts.Store.SourceText(), [&](const TMotifHit& AHit, std::string_view AMatch) {
-        Hits.push_back(AHit);
-        Plus += AHit.Strand == msPlus;
-        const QString Strand(QChar::fromLatin1(StrandSign(AHit.Strand)));
-        Results.push_back(TResult{AHit.Start, Motif.Letters() + ' ' + StrandSign(AHit.Strand)});
-        if (Rows.size() < MaxRows) {
-          Rows.push_back({Text(AMatch),
-                          Grouped(static_cast<std::int64_t>(AHit.Start)) + QStringLiteral("..") +
-                              Grouped(static_cast<std::int64_t>(AHit.End)) + QStringLiteral(" (") +
-                              Strand + QStringLiteral(")"),
-                          {},
-                          QStringLiteral("motif hit on the ") +
-                              (AHit.Strand == msPlus ? QStringLiteral("plus strand")
-                                                     : QStringLiteral("minus strand"))});
-        }
-        return Hits.size() < MaxHits;
-      });
+  for (const TMotifHit& Hit : AHits) {
+    Plus += Hit.Strand == msPlus;
+    Results.push_back(TResult{Hit.Start, Label + StrandSign(Hit.Strand)});
+    if (Rows.size() < AMatches.size()) {
+      const QString Strand(QChar::fromLatin1(StrandSign(Hit.Strand)));
+      Rows.push_back({Text(AMatches[Rows.size()]),
+                      Grouped(static_cast<std::int64_t>(Hit.Start)) + QStringLiteral("..") +
+                          Grouped(static_cast<std::int64_t>(Hit.End)) + QStringLiteral(" (") +
+                          Strand + QStringLiteral(")"),
+                      {},
+                      QStringLiteral("motif hit on the ") +
+                          (Hit.Strand == msPlus ? QStringLiteral("plus strand")
+                                                : QStringLiteral("minus strand"))});
+    }
+  }
   const QString Allowed =
-      Motif.Mismatches() == 0
+      AMotif.Mismatches() == 0
           ? QStringLiteral("exact")
-          : QStringLiteral("up to ") + Count(Motif.Mismatches(), "mismatch", "mismatches");
+          : QStringLiteral("up to ") + Count(AMotif.Mismatches(), "mismatch", "mismatches");
   QString Note = QStringLiteral("%1 of %2 (%3): %4 on the plus strand, %5 on the minus")
-                     .arg(Count(Hits.size(), "hit", "hits"), Text(Motif.Letters()), Allowed,
+                     .arg(Count(AHits.size(), "hit", "hits"), Shown, Allowed,
                           Grouped(static_cast<std::int64_t>(Plus)),
-                          Grouped(static_cast<std::int64_t>(Hits.size() - Plus)));
-  if (Hits.size() >= MaxHits) {
+                          Grouped(static_cast<std::int64_t>(AHits.size() - Plus)));
+  if (AHits.size() >= MaxHits) {
     Note += QStringLiteral(" (the search stopped at %1)").arg(Grouped(MaxHits));
   }
   ShowResults(std::move(Results), Rows, Note);
-  FOverlay.Hits = std::move(Hits);
+  FOverlay.Hits = std::move(AHits);
   FOverlay.Letter = 0;
   ++FOverlay.Revision;
   Changed();

@@ -2,6 +2,7 @@
 
 #include "app/FindDialog.h"
 #include "charts/FindOverlay.h"
+#include "charts/Motif.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,18 +16,21 @@ class TChartPage;
 class TPageControl;
 class TPageMarks;
 class TPairedSpinner;
+class TProgressWait;
 class TSequenceStore;
 class TViewCommands;
 class TWindowPages;
 
 // The parts of the window Edit, Find works on: the window (the dialog's owner) and its Find Next
-// and Find Previous commands, the store's sequence, the marks, the pages (the three-frame page
-// shown when the page shown has no walks), the walks' Position and Length, the View commands.
+// and Find Previous commands, the store's sequence, the wait that runs a motif search beside the
+// window, the marks, the pages (the three-frame page shown when the page shown has no walks),
+// the walks' Position and Length, the View commands.
 struct TFindCommandsParts {
   QWidget& Window;
   QAction& FindNext;
   QAction& FindPrevious;
   const TSequenceStore& Store;
+  TProgressWait& Wait;
   TPageMarks& Marks;
   const TWindowPages& Pages;
   TPageControl& Tabs;
@@ -39,8 +43,9 @@ struct TFindCommandsParts {
 // Edit, Find, Find Next and Find Previous: the Find dialog's text read as a position, a name or
 // a motif (ParseFindQuery), the features and motif hits it finds listed, and the item chosen
 // centred and marked on the chart page shown (the three-frame page when the Source page is
-// shown). Motif hits stay marked on the walks until the next search or another sequence. The
-// window owns the commands and outlives them.
+// shown). A motif is sought on a worker thread, the window painted, with progress and Cancel in
+// the status bar after half a second. Motif hits stay marked on the walks until the next search
+// or another sequence. The window owns the commands and outlives them.
 class TFindCommands {
 public:
   explicit TFindCommands(TFindCommandsParts AParts) : FParts(AParts) {}
@@ -65,6 +70,10 @@ public:
   const TFoundOverlay* Overlay() const;
   // The dialog, once made; null before.
   TFindDialog* Dialog() const noexcept { return FDialog; }
+  // The sequence may have changed (a file opened, the Source page run, a record chosen): what was
+  // found in another sequence is forgotten and its list emptied.
+  void SequenceMayHaveChanged() { ForgetStale(); }
+
   // The results of the last search, and the one chosen last (or none).
   std::size_t Results() const noexcept { return FResults.size(); }
   std::optional<std::size_t> Current() const noexcept { return FCurrent; }
@@ -80,6 +89,9 @@ private:
   void Filter();
   void Enter();
   void SeekMotif();
+  // Lists and marks AHits of AMotif, AMatches holding the letters of the first of them.
+  void ShowMotifHits(const TMotif& AMotif, std::vector<TMotifHit> AHits,
+                     const std::vector<std::string>& AMatches);
   void Step(int ADirection);
   void Choose(std::size_t AResult);
   // Centres the walked letter at APosition (or the next one) on the page shown and marks it.

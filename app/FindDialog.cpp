@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,10 @@ TFindDialog::TFindDialog(QWidget* AParent)
   FList->setColumnWidth(1, 170);
   FList->setColumnWidth(2, 80);
   FNote->setWordWrap(true);
+  // A note naming a long motif holds a word wider than any screen: the note wraps to the
+  // dialog's width and never widens it.
+  FNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FNote->setMinimumWidth(1);
 
   auto* Layout = new QGridLayout(this);
   Layout->addWidget(FField, 0, 0, 1, 4);
@@ -97,4 +104,18 @@ void TFindDialog::SelectRow(int ARow) {
 
 void TFindDialog::ShowNote(const QString& ANote) {
   FNote->setText(ANote);
+}
+
+void TFindDialog::KeepOnScreen() {
+  const QScreen* Screen = screen();
+  if (Screen == nullptr) {
+    return;
+  }
+  const QRect Available = Screen->availableGeometry();
+  setMaximumSize(Available.size());
+  const QSize Size = size().boundedTo(Available.size());
+  const QPoint Place(std::clamp(x(), Available.left(), Available.right() - Size.width() + 1),
+                     std::clamp(y(), Available.top(), Available.bottom() - Size.height() + 1));
+  resize(Size);
+  move(Place);
 }

@@ -35,6 +35,8 @@ public:
   // Selects row ARow and scrolls to it, without reporting a choice.
   void SelectRow(int ARow);
   void ShowNote(const QString& ANote);
+  // Keeps the dialog no larger than its screen's free area and inside it.
+  void KeepOnScreen();
 
   // The field's text changed; Enter was pressed in it; Find Motif was pressed; a row was
   // chosen (clicked or activated) by the user.

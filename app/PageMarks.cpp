@@ -49,8 +49,8 @@ const TFoundOverlay* TPageMarks::Found() const {
   return FFoundRevision == FStore.Revision() ? FFound : nullptr;
 }
 
-void TPageMarks::TakeFeatures(const TFeatureTable& ATable) {
-  FFeatures.Take(ATable);
+void TPageMarks::TakeFeatures(TShownFeatures AMade) {
+  FFeatures.Take(std::move(AMade));
 }
 
 void TPageMarks::ShowFeatures(bool AShown) {

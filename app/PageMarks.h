@@ -52,7 +52,8 @@ public:
   // The open file's feature table and the types drawn; the features are drawn while
   // FeaturesShown (View, Features).
   const TShownFeatures& Features() const noexcept { return FFeatures; }
-  void TakeFeatures(const TFeatureTable& ATable);
+  // AMade, made for the types chosen now, is the open file's features from now on.
+  void TakeFeatures(TShownFeatures AMade);
   // The features to choose the types drawn of; a change is announced through ShowFeatures.
   TShownFeatures& ChosenFeatures() noexcept { return FFeatures; }
   bool FeaturesShown() const noexcept { return FFeaturesShown; }

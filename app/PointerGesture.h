@@ -10,8 +10,7 @@ class TPaintBox;
 // Reports the pointer's moves, leaving and clicks that AFrom reports (its OnPointerMove,
 // OnPointerLeave and OnClick) through ATo's handlers of the same names, as they are set at the
 // time of each event. ATo must outlive AFrom's handlers.
-template <class TFrom, class TTo>
-void ForwardPointer(TFrom& AFrom, TTo& ATo) {
+template <class TFrom, class TTo> void ForwardPointer(TFrom& AFrom, TTo& ATo) {
   AFrom.OnPointerMove = [&ATo](QPointF AAt) {
     if (ATo.OnPointerMove) {
       ATo.OnPointerMove(AAt);

@@ -155,8 +155,8 @@ void TSDIAppForm::MakeCommands() {
       *this, FServices, FSession, *FWait, *FSource, *FPages, FMarks, *FViewCommands, *File1,
       *FileExit1, *ViewFitNewFiles1, *PageControl, *TabSheetSource});
   FFindCommands = std::make_unique<TFindCommands>(TFindCommandsParts{
-      *this, *EditFindNext1, *EditFindPrevious1, FSession.Store(), FMarks, *FPages, *PageControl,
-      *FFramesPage, *UpDownPosition, *UpDownLength, *FViewCommands});
+      *this, *EditFindNext1, *EditFindPrevious1, FSession.Store(), *FWait, FMarks, *FPages,
+      *PageControl, *FFramesPage, *UpDownPosition, *UpDownLength, *FViewCommands});
 }
 
 void TSDIAppForm::ConnectEvents() {

@@ -4,6 +4,7 @@
 
 #include "app/CheckBox.h"
 #include "app/Command.h"
+#include "app/FindCommands.h"
 #include "app/PaintBox.h"
 #include "app/PairedSpinner.h"
 #include "app/RadioButton.h"
@@ -18,9 +19,14 @@ void TSDIAppForm::ExtractSequences() {
   TSequenceStore& Store = FSession.Store();
   if (FSource->ReadBackEdits()) {
     // The features are those of the text shown, as edited.
-    FMarks.TakeFeatures(ReadFeatureTable(Store.SourceText()));
+    FMarks.TakeFeatures(
+        TShownFeatures(ReadFeatureTable(Store.SourceText()), FMarks.Features().Types()));
   }
   Store.MakeSequences();
+  // Whatever path brought a new sequence, Find lists nothing found in the one before.
+  if (FFindCommands) {
+    FFindCommands->SequenceMayHaveChanged();
+  }
   StatusSize->setText(QString::fromStdString(Store.Sequences()->SizeReport));
   if (!Store.Sequences()->WholeSequence.empty()) {
     ShowInSection(*StatusNote, QString());

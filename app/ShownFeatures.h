@@ -16,9 +16,14 @@
 class TShownFeatures {
 public:
   TShownFeatures() : FTypes(DefaultFeatureTypes()) {}
+  // The features of ATable, those of ATypes chosen and indexed: what the window takes for a file,
+  // made anywhere (a worker reads a large table beside the window). Uses no Qt.
+  TShownFeatures(TFeatureTable ATable, std::vector<std::string> ATypes);
 
+  // AMade (made for the types chosen now) is the open file's features from now on.
+  void Take(TShownFeatures AMade);
   // ATable is the open file's table from now on.
-  void Take(const TFeatureTable& ATable);
+  void Take(TFeatureTable ATable) { Take(TShownFeatures(std::move(ATable), FTypes)); }
 
   // Every feature of the table, in its order, and the search over them that Find uses.
   const std::vector<TFeature>& All() const noexcept { return FAll; }
@@ -32,11 +37,14 @@ public:
   // The features of the chosen types, in the table's order.
   const std::vector<TFeature>& Chosen() const noexcept { return FChosen; }
   const TFeatureIndex& Index() const noexcept { return FIndex; }
+  // The record's LOCUS line, as the table was read on.
+  const TLocus& Locus() const noexcept { return FRead.Locus; }
   // Changes whenever Chosen() does.
   std::uint64_t Revision() const noexcept { return FRevision; }
 
-  // For the status bar's note: "Features: 3 malformed locations left out, the table cut off",
-  // empty when the whole table was read.
+  // For the status bar's note: "Protein sequence. Features: 3 malformed locations left out, the
+  // table cut off", saying what in the table was left out, mended or skipped; empty when the whole
+  // table was read as it stands (and the sequence is not a protein's).
   QString Note() const;
 
 private:
@@ -47,7 +55,7 @@ private:
   TFeatureSearch FSearch;
   std::vector<TFeature> FChosen;
   TFeatureIndex FIndex;
-  std::uint64_t FMalformed = 0;
-  bool FCutOff = false;
+  // What the table's reading counted (its Features moved to FAll).
+  TFeatureTable FRead;
   std::uint64_t FRevision = 0;
 };

@@ -74,13 +74,17 @@ void TWalkSummary::FitToText(const QString& AText) {
   FDialog->resize(Wanted.expandedTo(QSize(320, 160)));
 }
 
-QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures) {
+QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures,
+                       TTopology ATopology) {
   const bool HasCds = std::ranges::any_of(
       AFeatures, [](const TFeature& AFeature) { return AFeature.Type == "CDS"; });
   const std::optional<TReplicationEnds> Ends =
       HasCds ? FindReplicationEnds(ASequences.WholeSequence, ASequences.Positions) : std::nullopt;
   if (!Ends) {
     return {};
+  }
+  if (const std::optional<std::string> Why = WhyNoReplichores(*Ends, ATopology)) {
+    return QStringLiteral("\nNo replichores. ") + QString::fromStdString(*Why) + u'\n';
   }
   const std::array<TReplichore, 2> Rows = SplitReplichores(*Ends, AFeatures);
   const std::uint64_t Cds = Rows[0].Cds + Rows[1].Cds;

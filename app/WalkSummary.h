@@ -44,8 +44,11 @@ private:
 // The rows Walk Summary adds for a circular chromosome with coding sequences: a blank line, the
 // two replichores between the origin and the terminus of the whole-sequence walk as
 // ReplichoreTable gives them, and the share of CDS on the leading strand ("CDS on the leading
-// strand: 2,357 of 4,254 (55.4%)"). Empty when AFeatures holds no CDS or ASequences no letters.
-QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures);
+// strand: 2,357 of 4,254 (55.4%)"). Empty when AFeatures holds no CDS or ASequences no letters;
+// a molecule with no replichores (linear by ATopology, or a walk that never turns) gets a blank
+// line and "No replichores. " with the reason WhyNoReplichores gives.
+QString ReplichoreRows(const TSequenceStrings& ASequences, const std::vector<TFeature>& AFeatures,
+                       TTopology ATopology);
 
 // The rows Walk Summary adds for the replication origin and terminus told by the cumulative GC
 // skew (ATurns, none for an empty sequence) at AWindows: after a blank line, the header

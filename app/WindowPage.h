@@ -76,12 +76,10 @@ public:
 protected:
   // The pointer events of AWidget (a view or a plot with OnPointerMove, OnPointerLeave and
   // OnClick) reported as this page's, until SilencePointerOf(AWidget).
-  template <class TWidget>
-  void ReportPointerOf(TWidget& AWidget) {
+  template <class TWidget> void ReportPointerOf(TWidget& AWidget) {
     ForwardPointer(AWidget, *this);
   }
-  template <class TWidget>
-  static void SilencePointerOf(TWidget& AWidget) {
+  template <class TWidget> static void SilencePointerOf(TWidget& AWidget) {
     AWidget.OnPointerMove = nullptr;
     AWidget.OnPointerLeave = nullptr;
     AWidget.OnClick = nullptr;

@@ -153,9 +153,10 @@ struct TCandidate {
 // first it has not searched.
 class TMotifScanner {
 public:
-  TMotifScanner(const TMotif& AMotif, const TMotifVisitor& AVisit)
-      : FMotif(AMotif), FVisit(AVisit), FKeep(AMotif.Size() - 1),
-        FLetters(FKeep + ChunkLetters, '\0'), FShiftAdd(AMotif) {}
+  TMotifScanner(const TMotif& AMotif, const TMotifVisitor& AVisit, std::string_view AText,
+                const TMotifProgress& AProgress)
+      : FMotif(AMotif), FVisit(AVisit), FText(AText), FProgress(AProgress),
+        FKeep(AMotif.Size() - 1), FLetters(FKeep + ChunkLetters, '\0'), FShiftAdd(AMotif) {}
 
   // Takes the next sequence line; false once the visitor has stopped the search.
   bool Take(std::string_view ALine) {
@@ -167,6 +168,7 @@ public:
       if (FFilled >= FKeep + ChunkLetters / 2) {
         Search();
         Carry();
+        ShowProgress(ALine.data());
       }
     }
     return !FStopped;
@@ -245,6 +247,15 @@ private:
     }
   }
 
+  // Tells the progress how far into the text the search has got, AAt being the first byte not
+  // read; the search stops when the progress says so.
+  void ShowProgress(const char* AAt) {
+    if (FProgress && !FStopped) {
+      const auto Done = static_cast<std::uint64_t>(AAt - FText.data());
+      FStopped = !FProgress(Done, FText.size());
+    }
+  }
+
   // Moves the last FKeep letters to the front.
   void Carry() {
     const std::size_t Dropped = FFilled - FKeep;
@@ -256,6 +267,8 @@ private:
 
   const TMotif& FMotif;
   const TMotifVisitor& FVisit;
+  const std::string_view FText;
+  const TMotifProgress& FProgress;
   const std::size_t FKeep;
   std::string FLetters;
   std::size_t FFilled = 0;
@@ -272,9 +285,9 @@ char StrandSign(TMotifStrand AStrand) noexcept {
   return AStrand == msPlus ? '+' : '-';
 }
 
-void ForEachMotifHit(const TMotif& AMotif, std::string_view AShownText,
-                     const TMotifVisitor& AVisit) {
-  TMotifScanner Scanner(AMotif, AVisit);
+void ForEachMotifHit(const TMotif& AMotif, std::string_view AShownText, const TMotifVisitor& AVisit,
+                     const TMotifProgress& AProgress) {
+  TMotifScanner Scanner(AMotif, AVisit, AShownText, AProgress);
   ForEachSequenceLineOfRecords(
       AShownText, [&Scanner](std::string_view ALine) { return Scanner.Take(ALine); },
       [&Scanner] { Scanner.EndRecord(); });

@@ -56,10 +56,15 @@ struct TMotifHit {
 // only during the call; returning false stops the search.
 using TMotifVisitor = std::function<bool(const TMotifHit& AHit, std::string_view AMatch)>;
 
+// Called as a search goes on (every 32 K letters or so) with the bytes of the text read so far
+// and all its bytes; returning false stops the search (a search beside the window, cancelled).
+using TMotifProgress = std::function<bool(std::uint64_t ADone, std::uint64_t ATotal)>;
+
 // Seeks AMotif in the sequence lines of AShownText and calls AVisit with each hit, in order, as
-// it is found. Never fails on any bytes; linear in AShownText's size.
-void ForEachMotifHit(const TMotif& AMotif, std::string_view AShownText,
-                     const TMotifVisitor& AVisit);
+// it is found, and AProgress, when given, as the search goes on. Never fails on any bytes;
+// linear in AShownText's size.
+void ForEachMotifHit(const TMotif& AMotif, std::string_view AShownText, const TMotifVisitor& AVisit,
+                     const TMotifProgress& AProgress = {});
 
 // Every hit of AMotif in AShownText, in order (ForEachMotifHit). Throws only std::bad_alloc.
 std::vector<TMotifHit> FindMotif(const TMotif& AMotif, std::string_view AShownText);

@@ -4,16 +4,17 @@
 #include "intake/SourceText.h"
 
 TSequenceStore::TSequenceStore()
-    : FSequences(std::make_shared<const TSequences>(SequenceStringsOf({}))) {}
+    : FSourceText(std::make_shared<const std::string>()),
+      FSequences(std::make_shared<const TSequences>(SequenceStringsOf({}))) {}
 
 void TSequenceStore::TakeSourceText(std::string ABytes) {
   // The strings count as not made from the new text whatever fails on the way.
   ++FTextRevision;
-  FSourceText = std::move(ABytes);
+  FSourceText = std::make_shared<const std::string>(std::move(ABytes));
 }
 
 TWorkingLines TSequenceStore::WorkingLines() const {
-  return File2Seq(SplitSourceLines(FSourceText));
+  return File2Seq(SplitSourceLines(*FSourceText));
 }
 
 void TSequenceStore::TakeSourceText(std::string ABytes, std::shared_ptr<const TSequences> AMade) {
@@ -28,7 +29,7 @@ void TSequenceStore::MakeSequences() {
     return;
   }
   TLetterPositions Positions;
-  std::string Letters = SourceToWholeSequence(FSourceText, &Positions);
+  std::string Letters = SourceToWholeSequence(*FSourceText, &Positions);
   FSequences = std::make_shared<const TSequences>(
       SequenceStringsOf(std::move(Letters), std::move(Positions)));
   FSequencesOfText = FTextRevision;

@@ -31,7 +31,10 @@ public:
   // Counts every change of the editor's text so far as taken: the editor now holds SourceText()
   // (after the editor was given the text that TakeSourceText took).
   void AcceptSourceEdits() noexcept { FTakenEdits = FSourceEdits; }
-  const std::string& SourceText() const noexcept { return FSourceText; }
+  const std::string& SourceText() const noexcept { return *FSourceText; }
+  // The same text, shared: a worker reading it (a search beside the window) holds it alive
+  // however long it runs, whatever the store takes meanwhile.
+  std::shared_ptr<const std::string> SharedSourceText() const noexcept { return FSourceText; }
 
   // The working lines of the source text (File2Seq of its lines): views into SourceText(),
   // valid until it is next taken. Made on each call; the window itself never needs them, since
@@ -51,7 +54,7 @@ public:
   std::uint64_t Revision() const noexcept { return FRevision; }
 
 private:
-  std::string FSourceText;
+  std::shared_ptr<const std::string> FSourceText;
   std::uint64_t FSourceEdits = 0;
   std::uint64_t FTakenEdits = 0;
   // Rises with every text taken; the strings record the one they were made from.

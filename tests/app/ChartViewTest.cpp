@@ -2,13 +2,13 @@
 // extremes, frame colours, and the scroll bars that follow the view.
 
 #include "app/ChartView.h"
-#include "app/WalkSummary.h"
 #include "WindowFixture.h"
 #include "app/CheckBox.h"
 #include "app/PaintBox.h"
 #include "app/RadioButton.h"
 #include "app/ScrollBarControl.h"
 #include "app/TextField.h"
+#include "app/WalkSummary.h"
 #include "charts/WalkData.h"
 #include "charts/WalkExtremes.h"
 #include "vector/Entity.h"
@@ -295,10 +295,10 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   EXPECT_GT(RedPixels(Form->PaintBoxM->Canvas()), 20);
   Form->ViewSummary1->trigger();
   // The whole walk's extremes, then where the cumulative GC skew turns.
-  EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
-            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}) +
-                SkewTurnsRows(SkewOriginTerminus(SkewTable(TSkewCounts(Strings.WholeSequence))),
-                              {1, 1}));
+  EXPECT_EQ(
+      Form->SummaryView()->toPlainText().toStdString(),
+      ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}) +
+          SkewTurnsRows(SkewOriginTerminus(SkewTable(TSkewCounts(Strings.WholeSequence))), {1, 1}));
 
   Form->ViewExtremes1->trigger();
   EXPECT_EQ(RedPixels(Form->PaintBoxM->Canvas()), 0);

@@ -3,10 +3,12 @@
 
 #include "WindowFixture.h"
 #include "app/ChartView.h"
+#include "app/FindCommands.h"
 #include "app/PaintBox.h"
 #include "charts/FeatureOverlay.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -111,8 +113,38 @@ TEST_F(FeaturesWindowTest, AMalformedLocationIsNotedAndTheFileOpens) {
   ASSERT_TRUE(Box.Texts.empty());
   EXPECT_EQ(Strings().WholeSequence, "acgtacgtacgt");
   EXPECT_EQ(Form->StatusNote->text(), "Features: 1 malformed location left out");
+  // A linear molecule has CDS but no replichores: Walk Summary says why.
+  ShowPage(Form->TabSheetSelvane);
+  EXPECT_TRUE(Form->SummaryText().contains(
+      QStringLiteral("\nNo replichores. Its LOCUS line calls the molecule linear")))
+      << Form->SummaryText().toStdString();
   Open(Plasmid);
   EXPECT_TRUE(Form->StatusNote->text().isEmpty());
+
+  // What was left out, mended or skipped of a table is said, and a protein is named so; the
+  // features after a line in column 1 are still read.
+  Open(Write(QStringLiteral("edges.gb"), "LOCUS       edges  12 bp    DNA   circular\n"
+                                         "FEATURES             Location/Qualifiers\n"
+                                         "     CDS             20..30\n"
+                                         "stray line\n"
+                                         "     CDS             10..2\n"
+                                         "                     /gene=\"across\"\n"
+                                         "ORIGIN\n"
+                                         "        1 acgtacgtac gt\n"
+                                         "//\n"));
+  ASSERT_TRUE(Box.Texts.empty());
+  EXPECT_EQ(Form->StatusNote->text().toStdString(),
+            "Features: 1 location past the record's end left out, 1 range across the origin read "
+            "as a join, 1 line starting in column 1 skipped");
+  Form->EditFind1->trigger();
+  Form->FindCommands().Dialog()->Field()->setText(QStringLiteral("across"));
+  EXPECT_EQ(Form->FindCommands().Results(), 1u);
+  Open(Write(QStringLiteral("protein.gb"), "LOCUS       p  8 aa    linear\n"
+                                           "ORIGIN\n"
+                                           "        1 mkvlatgc\n"
+                                           "//\n"));
+  EXPECT_EQ(Form->StatusNote->text().toStdString(),
+            "Protein sequence (its LOCUS line says aa): its letters are walked as any text's");
 }
 
 } // namespace

@@ -209,11 +209,73 @@ TEST_F(FindWindowTest, MotifHitsAreListedMarkedAndSteppedThrough) {
   EXPECT_TRUE(Box.Texts.empty());
   ASSERT_NE(Form->FindCommands().Overlay(), nullptr);
 
-  // The hits belong to the sequence they were found in: another one marks none of them.
+  // The hits belong to the sequence they were found in: another one, by any path, marks and
+  // lists none of them.
+  QTest::mouseClick(Dialog.MotifButton(), Qt::LeftButton); // the hits found again
+  Dialog.Mismatches()->setValue(0);
+  QTest::keyClick(Dialog.Field(), Qt::Key_Return);
+  ASSERT_GT(Rows(), 0);
   Run("TTATCCATTATCCA");
   EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(Note(), QString());
   Dialog.Field()->setText(QStringLiteral("rop"));
   EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
+  Dialog.Field()->setText(QStringLiteral("ttatcca"));
+  QTest::keyClick(Dialog.Field(), Qt::Key_Return);
+  ASSERT_EQ(Rows(), 2);
+  Open(Plasmid);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(Note(), QString());
+}
+
+// A search runs beside the window: Cancel in the status bar stops it and marks nothing, the
+// dialog answers again; closing the window during a search ends it at once.
+TEST_F(FindWindowTest, AMotifSearchRunsBesideTheWindowAndStopsWhenAsked) {
+  const std::string Letters = RandomLetters(6000000);
+  QByteArray Fasta(">big\n");
+  for (std::size_t At = 0; At < Letters.size(); At += 60) {
+    Fasta += QByteArray::fromStdString(Letters.substr(At, 60) + '\n');
+  }
+  Open(Write(QStringLiteral("big.fa"), Fasta));
+  ASSERT_TRUE(Box.Texts.empty());
+  // Forty letters with eight mismatches: nearly every window is compared letter by letter, which
+  // takes far longer than the moment before Cancel is pressed.
+  TFindDialog& Dialog = Type(QStringLiteral("ACGTTGCAACGTTGCAACGTTGCAACGTTGCAACGTTGCA"));
+  Dialog.Mismatches()->setValue(8);
+  QTimer::singleShot(30, Form->StatusCancel, [this] { Form->StatusCancel->click(); });
+  QTest::mouseClick(Dialog.MotifButton(), Qt::LeftButton);
+  EXPECT_EQ(Form->FindCommands().Results(), 0u);
+  EXPECT_EQ(Form->FindCommands().Overlay(), nullptr);
+  EXPECT_EQ(Note(), "The search for ACGTTGCAACGTTGCAACGTTGCAACGTTGCAACGTTGCA was cancelled");
+  EXPECT_TRUE(Dialog.isEnabled());
+  EXPECT_TRUE(Form->centralWidget()->isEnabled());
+
+  QTimer::singleShot(30, Form.get(), [this] { Form->close(); });
+  QTest::mouseClick(Dialog.MotifButton(), Qt::LeftButton);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Form->FindCommands().Results(), 0u);
+}
+
+// A pasted motif of 10,000 letters: the field keeps it all and scrolls, the dialog stays on the
+// screen, the notes name the motif short.
+TEST_F(FindWindowTest, ALongMotifKeepsTheDialogOnTheScreen) {
+  Run(RandomLetters(30000));
+  const QString Motif = QString::fromStdString(RandomLetters(10000));
+  TFindDialog& Dialog = Type(Motif);
+  const QRect Screen = Dialog.screen()->availableGeometry();
+  const auto OnScreen = [&] {
+    QApplication::processEvents();
+    return Screen.contains(Dialog.frameGeometry()) || Screen.contains(Dialog.geometry());
+  };
+  EXPECT_TRUE(OnScreen()) << Dialog.x() << " " << Dialog.width();
+  EXPECT_EQ(Dialog.Field()->text(), Motif);
+  EXPECT_LT(Note().size(), 200);
+  QTest::mouseClick(Dialog.MotifButton(), Qt::LeftButton);
+  EXPECT_TRUE(OnScreen()) << Dialog.x() << " " << Dialog.width();
+  EXPECT_TRUE(Note().startsWith(QStringLiteral("1 hit of ") + Motif.left(24) +
+                                QStringLiteral("... (10,000 letters) (exact)")))
+      << Note().toStdString();
 }
 
 // The chooser lists the file's types; what it leaves checked is what View, Features draws.

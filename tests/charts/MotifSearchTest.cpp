@@ -193,6 +193,42 @@ TEST(MotifSearchEdgeTest, TheVisitorStopsTheSearch) {
   EXPECT_EQ(Visits, 3);
 }
 
+// The progress hears how far the search has got, in the text's bytes, as it goes on, and stops
+// it as the visitor does: no hit is given after that.
+TEST(MotifSearchEdgeTest, TheProgressFollowsAndStopsTheSearch) {
+  std::string Text = ">long\n";
+  for (int Line = 0; Line < 20000; ++Line) {
+    Text += "ACGTACGTAATTCCGGACGTACGTAATTCCGGACGTACGTAATTCCGGACGTACGTAATT\n";
+  }
+  std::vector<std::uint64_t> Done;
+  std::uint64_t Hits = 0;
+  std::uint64_t LastHit = 0;
+  const auto Visit = [&](const TMotifHit& AHit, std::string_view) {
+    ++Hits;
+    LastHit = AHit.End;
+    return true;
+  };
+  ForEachMotifHit(ParseMotif("AATTCC"), Text, Visit,
+                  [&](std::uint64_t ADone, std::uint64_t ATotal) {
+                    EXPECT_EQ(ATotal, Text.size());
+                    EXPECT_TRUE(Done.empty() || ADone > Done.back());
+                    Done.push_back(ADone);
+                    return true;
+                  });
+  EXPECT_GT(Done.size(), 10u);
+  EXPECT_LE(Done.back(), Text.size());
+  EXPECT_EQ(Hits, FindMotif(ParseMotif("AATTCC"), Text).size());
+
+  Hits = 0;
+  int Calls = 0;
+  ForEachMotifHit(ParseMotif("AATTCC"), Text, Visit,
+                  [&](std::uint64_t, std::uint64_t) { return ++Calls < 2; });
+  EXPECT_EQ(Calls, 2);
+  EXPECT_GT(Hits, 0u);
+  // Stopped at the second call: the hits end well before the text does.
+  EXPECT_LT(LastHit, Done.back() / 2);
+}
+
 // The walked letters inside each stretch, counted by hand, over N and over the join of two
 // records; and of hits over N and a line break (no hit spans the join).
 TEST(MotifSearchEdgeTest, HitsMapToTheWalkedLettersTheyHold) {

@@ -114,21 +114,26 @@ int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout, std:
   }
   std::map<std::string, std::string> Taken; // output name to the input that gives it
   std::vector<TPlannedOutput> Plan;
+  std::vector<const TExportOptions*> PlanRuns; // the run of each planned output
+  const std::vector<TExportOptions> Runs = TableRuns(AOptions);
   for (const std::string& Input : AOptions.Inputs) {
     if (Input == "-") {
       AStderr << "--output-dir: standard input has no name to write its output under\n"
                  "Try 'ralvane-export --help' for more information.\n";
       return 2;
     }
-    const std::string Output = BatchOutputName(AOptions, Input);
-    const auto [Place, New] = Taken.emplace(Output, Input);
-    if (!New) {
-      AStderr << "--output-dir: INPUT " << Quoted(Place->second) << " and INPUT " << Quoted(Input)
-              << " would both write " << Quoted(Output)
-              << "\nTry 'ralvane-export --help' for more information.\n";
-      return 2;
+    for (const TExportOptions& Run : Runs) {
+      const std::string Output = BatchOutputName(Run, Input);
+      const auto [Place, New] = Taken.emplace(Output, Input);
+      if (!New) {
+        AStderr << "--output-dir: INPUT " << Quoted(Place->second) << " and INPUT " << Quoted(Input)
+                << " would both write " << Quoted(Output)
+                << "\nTry 'ralvane-export --help' for more information.\n";
+        return 2;
+      }
+      Plan.push_back({Input, Output});
+      PlanRuns.push_back(&Run);
     }
-    Plan.push_back({Input, Output});
   }
   // Nothing is written when one input's output would replace another input, or follow a link
   // that someone else may have put in DIR.
@@ -140,9 +145,9 @@ int ExportIntoFolder(const TExportOptions& AOptions, std::ostream& AStdout, std:
     return 1;
   }
   int Worst = 0;
-  for (const TPlannedOutput& Planned : Plan) {
-    Worst = std::max(Worst, ExportInput(OneInput(AOptions, Planned.Input, Planned.Output), AStdout,
-                                        AStderr, ADrawers));
+  for (std::size_t I = 0; I < Plan.size(); ++I) {
+    Worst = std::max(Worst, ExportInput(OneInput(*PlanRuns[I], Plan[I].Input, Plan[I].Output),
+                                        AStdout, AStderr, ADrawers));
   }
   return Worst;
 }

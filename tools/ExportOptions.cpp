@@ -184,9 +184,9 @@ std::string ActionOption(TExportAction AAction) {
 
 // Checks --find's motif with --mismatches' value (0 when not given), once the whole line is
 // read, since the mismatches allowed depend on the motif's length. Without --find, --mismatches
-// is refused and the motif of a --find that a later action overrode is dropped.
+// is refused and the motif of a --find that was not asked for is dropped.
 void SettleFind(TExportOptions& AOptions, std::optional<std::string_view> AMismatches) {
-  if (AOptions.Action != eaFind) {
+  if (std::ranges::find(AOptions.Tables, eaFind) == AOptions.Tables.end()) {
     if (AMismatches) {
       throw TUsageError("--mismatches applies to --find only");
     }
@@ -307,6 +307,63 @@ TExportOptions SettleInputs(TExportOptions AOptions,
   return AOptions;
 }
 
+// "--extremes and --skew", "--extremes, --features and --skew".
+std::string TableOptions(const std::vector<TExportAction>& ATables) {
+  std::string Names;
+  for (std::size_t I = 0; I < ATables.size(); ++I) {
+    Names += (I == 0 ? "" : I + 1 == ATables.size() ? " and " : ", ") + ActionOption(ATables[I]);
+  }
+  return Names;
+}
+
+// A command line asking for several tables: each goes to DIR/NAME.MODE.tsv with --output-dir,
+// which must be given; the options of one output alone are refused.
+TExportOptions SettleSeveralTables(TExportOptions AOptions,
+                                   const std::vector<std::string_view>& AArguments,
+                                   const TFormatOptions& AGiven) {
+  const std::string Names = TableOptions(AOptions.Tables);
+  for (const TExportAction Table : AOptions.Tables) {
+    if (ActionRow(Table).Output != ouOptional) {
+      throw TUsageError(ActionOption(Table) + " cannot be given with another table (" + Names +
+                        ")");
+    }
+  }
+  if (AOptions.OutputDir.empty()) {
+    throw TUsageError(Names + " write a table each: give --output-dir DIR to write each as "
+                              "DIR/NAME.MODE.tsv, or ask for one of them");
+  }
+  const std::pair<bool, const char*> OneOutputOptions[] = {
+      {AOptions.Figure, "--figure"},
+      {AGiven.Format && AOptions.Format != efTSV, "--format"},
+      {AGiven.Every, "--every"},
+      {AGiven.Size, "--size"},
+      {AGiven.ShowFeatures, "--show-features"},
+      {AGiven.Title, "--title"},
+      {AGiven.ExtremesMarks, "--extremes-marks"}};
+  for (const auto& [given, name] : OneOutputOptions) {
+    if (given) {
+      throw TUsageError(std::string(name) + " cannot be given with several tables (" + Names + ")");
+    }
+  }
+  if (!AGiven.SkewWindows.empty() &&
+      std::ranges::find(AOptions.Tables, eaSkew) == AOptions.Tables.end()) {
+    throw TUsageError(std::string(AGiven.SkewWindows) + " applies to --skew only");
+  }
+  AOptions.Format = efTSV;
+  AOptions.Inputs.assign(AArguments.begin(), AArguments.end());
+  AOptions.Input = AOptions.Inputs.front();
+  AOptions.Output.clear();
+  return AOptions;
+}
+
+// Notes the table AAction asks for, once.
+void AskForTable(TExportOptions& AOptions, TExportAction AAction) {
+  AOptions.Action = AAction;
+  if (std::ranges::find(AOptions.Tables, AAction) == AOptions.Tables.end()) {
+    AOptions.Tables.push_back(AAction);
+  }
+}
+
 } // namespace
 
 TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
@@ -341,10 +398,11 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
       if (Equals != std::string_view::npos) {
         throw TUsageError(std::string(Name) + " takes no value");
       }
-      Options.Action = Action->Action;
       if (Action->Output == ouNone) {
+        Options.Action = Action->Action;
         return Options;
       }
+      AskForTable(Options, Action->Action);
       continue;
     }
     if (Action == nullptr && !IsValueOption(Name)) {
@@ -359,7 +417,7 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
       throw TUsageError(std::string(Name) + ": missing value");
     }
     if (Action != nullptr) {
-      Options.Action = Action->Action;
+      AskForTable(Options, Action->Action);
       Options.*(Action->Value) = Value;
     } else if (Name == "--mismatches") {
       Mismatches = Value;
@@ -385,6 +443,13 @@ TExportOptions ParseExportOptions(std::span<const std::string_view> ARgs) {
                               OutputOption
                           ? "missing INPUT"
                           : "missing INPUT and OUTPUT");
+  }
+  if (Options.Tables.size() > 1) {
+    if (OutputOption) {
+      throw TUsageError("--output takes one table, not " + TableOptions(Options.Tables) +
+                        ": give --output-dir DIR to write each as DIR/NAME.MODE.tsv");
+    }
+    return SettleSeveralTables(std::move(Options), Arguments, Given);
   }
   if (!Options.OutputDir.empty() || OutputOption) {
     return SettleInputs(std::move(Options), Arguments, OutputOption, Given);
@@ -498,7 +563,9 @@ std::string ExportUsage() {
   Usage += HelpEndings();
   Usage += "Two inputs giving one name, standard input and a missing DIR are refused. With\n"
            "--output OUTPUT every argument is an INPUT too, and the tables of all of them go to\n"
-           "OUTPUT (- standard output) with a first column, file, naming each line's INPUT.\n";
+           "OUTPUT (- standard output) with a first column, file, naming each line's INPUT.\n"
+           "Several tables (--extremes --skew ...) write one NAME.MODE.tsv each in DIR, and\n"
+           "need --output-dir.\n";
   for (const TExportActionRow* Row :
        RowsBy(&TExportActionRow::Paragraph, &TExportActionRow::ParagraphRank)) {
     Usage += "\n" + std::string(Row->Paragraph);

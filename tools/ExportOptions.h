@@ -19,6 +19,9 @@ enum TChartKind : std::uint8_t {
 // A parsed command line of ralvane-export. The defaults are the window's start-up settings.
 struct TExportOptions {
   TExportAction Action = eaExport;
+  // Every table asked for (--extremes, --skew, ...), in the order first given, none repeated;
+  // Action is the last. Several are written only with --output-dir, one NAME.MODE.tsv each.
+  std::vector<TExportAction> Tables;
   TChartKind Chart = ckRalvane;
   std::int32_t Scale = 4;       // 1 to 100
   TChartSettings Settings;      // Position 1 to 32000, Length 0 to 10000, magnitude, shown frames
@@ -66,15 +69,18 @@ public:
 // the parsing where they stand and need no INPUT and OUTPUT; otherwise exactly two arguments,
 // INPUT and OUTPUT, must be given, but for --extremes, --features and --replichores (which take
 // no value) and --find, where OUTPUT may be left out, and for --list-records (no value), which
-// takes INPUT alone. The last of --extremes, --list-records, --features, --replichores and --find
-// chooses the action. Without --format the chart's format follows OUTPUT's ending: ".tsv" a
-// table, ".png" an image, anything else SVG.
-// Throws TUsageError for an unknown option, a missing value or argument, a value that is not a
-// plain decimal number or lies outside its range, a bad --chart, --magnitude, --frames, --format
-// or --size value, an empty --record, --record with --list-records, --format, --every or --size
-// with a table (--extremes, --list-records, --features, --replichores, --find), --every for a
-// format other than tsv, or --size for one other than png; for a --find motif or --mismatches
-// value that ParseMotifText refuses ("--find: " or "--mismatches: " followed by its reason), and
+// takes INPUT alone. The last of --extremes, --list-records, --features, --replichores, --skew and
+// --find chooses the action. Two or more different tables (--extremes --skew) are written only
+// with --output-dir, each as DIR/NAME.MODE.tsv, and take no --figure, --format but tsv, --every,
+// --size, --show-features, --title or --extremes-marks; without --output-dir, or with
+// --list-records, they are refused naming the clash. Without --format the chart's format follows
+// OUTPUT's ending: ".tsv" a table, ".png" an image, anything else SVG. Throws TUsageError for an
+// unknown option, a missing value or argument, a value that is not a plain decimal number or lies
+// outside its range, a bad --chart, --magnitude, --frames, --format or --size value, an empty
+// --record, --record with --list-records, --format, --every or --size with a table (--extremes,
+// --list-records, --features, --replichores, --find), --every for a format other than tsv, or
+// --size for one other than png; for a --find motif or --mismatches value that ParseMotifText
+// refuses ("--find: " or "--mismatches: " followed by its reason), and
 // --mismatches without --find. The messages echo values and arguments through EchoedValue
 // (intake/SourceText.h).
 // --figure (no value) asks for a figure of the chart, or with --skew of the skew plot: its format

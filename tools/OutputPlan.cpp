@@ -34,13 +34,32 @@ std::string BatchOutputName(const TExportOptions& AOptions, const std::string& A
   return Folder + (Folder.ends_with('/') ? "" : "/") + BatchName(AInput) + BatchEnding(AOptions);
 }
 
+std::vector<TExportOptions> TableRuns(const TExportOptions& AOptions) {
+  if (AOptions.Tables.size() <= 1) {
+    return {AOptions};
+  }
+  std::vector<TExportOptions> Runs;
+  for (const TExportAction Table : AOptions.Tables) {
+    TExportOptions& Run = Runs.emplace_back(AOptions);
+    Run.Action = Table;
+    Run.Tables = {Table};
+    if (Table != eaFind) {
+      Run.Motif.clear();
+      Run.Mismatches = 0;
+    }
+  }
+  return Runs;
+}
+
 std::vector<TPlannedOutput> PlannedOutputs(const TExportOptions& AOptions) {
-  const bool Standard = ActionRow(AOptions.Action).Output == ouStandard;
+  const std::vector<TExportOptions> Runs = TableRuns(AOptions);
   std::vector<TPlannedOutput> Plan;
   for (const std::string& Input : AOptions.Inputs) {
-    Plan.push_back({Input, AOptions.OutputDir.empty()
-                               ? (Standard ? std::string("-") : AOptions.Output)
-                               : BatchOutputName(AOptions, Input)});
+    for (const TExportOptions& Run : Runs) {
+      const bool Standard = ActionRow(Run.Action).Output == ouStandard;
+      Plan.push_back({Input, Run.OutputDir.empty() ? (Standard ? std::string("-") : Run.Output)
+                                                   : BatchOutputName(Run, Input)});
+    }
   }
   return Plan;
 }

@@ -36,9 +36,13 @@ std::optional<TFileIdentity> IdentityOnDisk(const std::string& AName);
 // for a terminal, a pipe or a device.
 std::optional<TFileIdentity> IdentityOfOpen(int ADescriptor);
 
-// The outputs of a run of AOptions, one per input in the order of AOptions.Inputs: with
-// --output-dir DIR, DIR/NAME followed by BatchEnding (BatchOutputName); else OUTPUT, "-" for
-// standard output (always for an action that writes to standard output only).
+// The runs that make one input's outputs: one per table when AOptions asks for several (each
+// its own Action, the motif kept for --find alone), else AOptions itself.
+std::vector<TExportOptions> TableRuns(const TExportOptions& AOptions);
+
+// The outputs of a run of AOptions, for each input in the order of AOptions.Inputs one per
+// TableRuns: with --output-dir DIR, DIR/NAME followed by BatchEnding (BatchOutputName); else
+// OUTPUT, "-" for standard output (always for an action that writes to standard output only).
 std::vector<TPlannedOutput> PlannedOutputs(const TExportOptions& AOptions);
 
 // The output of AInput in --output-dir: AOptions.OutputDir, a "/" unless it ends with one,

@@ -164,7 +164,9 @@ bool SameOptions(const TExportOptions& AOne, const TExportOptions& AOther) {
 // for that input alone, by RefuseOutputOverInput).
 void CheckPlannedOutputs(const TExportOptions& AOptions, const std::string& ALine) {
   const std::vector<TPlannedOutput> Plan = PlannedOutputs(AOptions);
-  FUZZ_CHECK(Plan.size() == AOptions.Inputs.size(), ALine);
+  const std::size_t PerInput = std::max<std::size_t>(AOptions.Tables.size(), 1);
+  FUZZ_CHECK(AOptions.Tables.size() <= 1 || !AOptions.OutputDir.empty(), ALine);
+  FUZZ_CHECK(Plan.size() == AOptions.Inputs.size() * PerInput, ALine);
   std::map<std::string, ino_t> Files;
   const TIdentify Identify = [&Files](const std::string& AName) -> std::optional<TFileIdentity> {
     if (AName == "-" || AName.empty()) {
@@ -175,7 +177,7 @@ void CheckPlannedOutputs(const TExportOptions& AOptions, const std::string& ALin
                          Files.emplace(Path, static_cast<ino_t>(Files.size() + 1)).first->second};
   };
   for (std::size_t I = 0; I < Plan.size(); ++I) {
-    FUZZ_CHECK(Plan[I].Input == AOptions.Inputs[I], ALine);
+    FUZZ_CHECK(Plan[I].Input == AOptions.Inputs[I / PerInput], ALine);
     FUZZ_CHECK(AOptions.OutputDir.empty()
                    ? Plan[I].Output == AOptions.Output ||
                          (Plan[I].Output == "-" && AOptions.Action == eaListRecords)

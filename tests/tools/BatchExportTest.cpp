@@ -139,6 +139,35 @@ TEST_F(BatchExportTest, EachInputIntoTheFolder) {
   EXPECT_EQ(Read(FDir / "out" / "b.extremes.tsv"), Out);
 }
 
+// Several tables in one run: each input gets each table, NAME.MODE.tsv, as a run of that table
+// alone writes it (the motif and the window reaching only their own tables).
+TEST_F(BatchExportTest, SeveralTablesEachIntoItsOwnFile) {
+  const fs::path A = Write("a.fasta", ">a\nACGTTTGCAGAATTCCCGG\n");
+  const fs::path B = Write("b.fa", ">b\nGGGAATTCAAACCCGT\n");
+  const std::string Dir = (FDir / "out").string();
+  ASSERT_EQ(Export({"--extremes", "--find", "GAATTC", "--mismatches", "1", "--skew", "--window",
+                    "4", "--output-dir", Dir, A.string(), B.string()}),
+            0)
+      << Err;
+  for (const fs::path& Input : {A, B}) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> Alone = {
+        {{"--extremes"}, ".extremes.tsv"},
+        {{"--find", "GAATTC", "--mismatches", "1"}, ".find.tsv"},
+        {{"--skew", "--window", "4"}, ".skew.tsv"}};
+    for (const auto& [Options, Ending] : Alone) {
+      std::vector<std::string> Args = Options;
+      Args.push_back(Input.string());
+      ASSERT_EQ(Export(Args), 0) << Err;
+      EXPECT_EQ(Read(FDir / "out" / (Input.stem().string() + Ending)), Out) << Ending;
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(FDir / "out"), fs::directory_iterator()), 6);
+  // Without a folder nothing is written and the clash is named.
+  EXPECT_EQ(Export({"--extremes", "--skew", A.string(), (FDir / "t.tsv").string()}), 2);
+  EXPECT_NE(Err.find("--extremes and --skew write a table each"), std::string::npos) << Err;
+  EXPECT_FALSE(fs::exists(FDir / "t.tsv"));
+}
+
 // A failed input is reported and the others are written; the status tells of the failure.
 TEST_F(BatchExportTest, GoesOnAfterAFailedInput) {
   const fs::path A = Write("a.fa", ">a\nACGT\n");

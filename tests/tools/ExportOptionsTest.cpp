@@ -176,10 +176,17 @@ TEST(ExportOptionsTest, FindCommandLines) {
   Options = Parse({"--find=N", "in", "out.tsv"});
   EXPECT_EQ(Options.Mismatches, 0u);
   EXPECT_EQ(Options.Output, "out.tsv");
-  Options = Parse({"--find", "ACG", "--extremes", "in"});
-  EXPECT_EQ(Options.Action, eaExtremes);
-  EXPECT_EQ(Options.Motif, "");
-  EXPECT_EQ(Parse({"--extremes", "--find", "ACG", "in"}).Action, eaFind);
+  // Two tables are written each to its own file in DIR, or refused: never one dropped.
+  Options = Parse({"--find", "ACG", "--mismatches", "1", "--extremes", "--skew", "--window", "50",
+                   "--find", "ACG", "--output-dir", "d", "a", "b"});
+  EXPECT_EQ(Options.Tables, (std::vector<TExportAction>{eaFind, eaExtremes, eaSkew}));
+  EXPECT_EQ(Options.Motif, "ACG");
+  EXPECT_EQ(Options.Mismatches, 1u);
+  EXPECT_EQ(Options.SkewWindow, 50u);
+  EXPECT_EQ(Options.Format, efTSV);
+  EXPECT_EQ(Options.Inputs, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Parse({"--extremes", "--extremes", "in"}).Tables,
+            std::vector<TExportAction>{eaExtremes});
 }
 
 // --help and --version win wherever they stand before an error, and need no file names.
@@ -252,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"--list-records=x", "in"}, "--list-records takes no value"},
         TBadCase{{"--record", "1", "in"}, "missing OUTPUT"},
         TBadCase{{"in", "out", "--record"}, "--record: missing value"},
-        TBadCase{{"--format", "gif", "in", "out"}, "--format: \"gif\" is none of svg, tsv, png, pdf"},
+        TBadCase{{"--format", "gif", "in", "out"},
+                 "--format: \"gif\" is none of svg, tsv, png, pdf"},
         TBadCase{{"--format=TSV", "in", "out"}, "--format: \"TSV\" is none of svg, tsv, png, pdf"},
         TBadCase{{"--every", "0", "in", "out.tsv"},
                  "--every: 0 is out of range (1 to 9223372036854775807)"},
@@ -317,6 +325,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "--mismatches: \"one\" is not a number"},
         TBadCase{{"--mismatches", "1", "in", "out"}, "--mismatches applies to --find only"},
         TBadCase{{"--find", "ACG", "--mismatches", "1", "--list-records", "in"},
+                 "--list-records cannot be given with another table (--find and --list-records)"},
+        TBadCase{{"--find", "ACG", "--extremes", "in"},
+                 "--find and --extremes write a table each: give --output-dir DIR to write each "
+                 "as DIR/NAME.MODE.tsv, or ask for one of them"},
+        TBadCase{{"--extremes", "--skew", "--features", "--output", "o", "in"},
+                 "--output takes one table, not --extremes, --skew and --features: give "
+                 "--output-dir DIR to write each as DIR/NAME.MODE.tsv"},
+        TBadCase{{"--extremes", "--skew", "--figure", "--output-dir", "d", "in"},
+                 "--figure cannot be given with several tables (--extremes and --skew)"},
+        TBadCase{{"--extremes", "--features", "--window", "5", "--output-dir", "d", "in"},
+                 "--window applies to --skew only"},
+        TBadCase{{"--extremes", "--features", "--mismatches", "1", "--output-dir", "d", "in"},
                  "--mismatches applies to --find only"},
         TBadCase{{"--find", "ACG", "--format", "tsv", "in"},
                  "--format cannot be given with --find"},

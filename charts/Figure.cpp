@@ -472,7 +472,7 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
 }
 
 TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
-                   const std::string& ATitle, const std::vector<TSkewPlotLabel>& ALabels) {
+                   const std::string& ATitle, const std::vector<TFigureText>& ALabels) {
   TFigure Figure;
   Figure.Width = AStyle.Width;
   Figure.Height = AStyle.Height;
@@ -502,9 +502,10 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
     }
     Figure.Shapes.push_back(std::move(Shape));
   }
-  for (const TSkewPlotLabel& Label : ALabels) {
-    Drawer.Text(Label.Text, Label.X, Top - Label.Y, Label.CapHeight, Label.Anchor, Label.Direction,
-                Label.Colour);
+  for (const TFigureText& Label : ALabels) {
+    Figure.Texts.push_back(Label);
+    Figure.Texts.back().Text = ValidXmlText(Label.Text);
+    Figure.Texts.back().Y = Top - Label.Y;
   }
   return Figure;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartOverlay.h"
+#include "charts/FigureText.h"
 #include "charts/FontMetrics.h"
 #include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
@@ -32,19 +33,6 @@ struct TFigureShape {
   double Width = 1;    // the pen, in page units
   bool Dashed = false; // dashes of four pen widths, gaps of three
   bool Filled = false; // closed and filled with Colour, not outlined
-};
-
-// A line of text in the figures' font: Text (UTF-8 of characters XML 1.0 allows, ValidXmlText)
-// with its baseline through the anchor point (X, Y), running in Direction from, about or to it,
-// Size (the font's em) in page units.
-struct TFigureText {
-  std::string Text;
-  double X = 0;
-  double Y = 0;
-  double Size = 0;
-  TTextAnchor Anchor = taStart;
-  TTextDirection Direction = tdRight;
-  TvColor Colour = colBlack;
 };
 
 // A walk of the chart, drawn whole: every point of Path, a chart point (x, y) landing on the
@@ -113,9 +101,10 @@ double FigureTitleBand(const TFigureStyle& AStyle);
 // The figure of the first page of ADocument (page units as AStyle's, y upwards from the page's
 // foot, the page AStyle.Height - FigureTitleBand(AStyle) high and AStyle.Width wide) under ATitle:
 // every path of it as a shape, its pen width (0 taken as 1) times AStyle.PenUnit, dashed when its
-// pen is not solid, then ALabels as text. Throws only std::bad_alloc.
+// pen is not solid, then ALabels, placed on the document's page (y upwards), as text made valid.
+// Throws only std::bad_alloc.
 TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
-                   const std::string& ATitle, const std::vector<TSkewPlotLabel>& ALabels = {});
+                   const std::string& ATitle, const std::vector<TFigureText>& ALabels = {});
 
 // The figure of the skew plot of ATable (a sequence of APositions positions) over the whole
 // sequence under ATitle, with AMarks: the plot fills the page below the title band, its labels

@@ -76,7 +76,7 @@ class TPlotPainter {
 public:
   // With AFont, labels are measured with it and kept in ALabels rather than drawn.
   TPlotPainter(TvVectorialPage& APage, double ATextHeight, const TFontMetrics* AFont,
-               std::vector<TSkewPlotLabel>& ALabels)
+               std::vector<TFigureText>& ALabels)
       : FPage(APage), FTextHeight(ATextHeight), FFont(AFont), FLabels(ALabels) {}
 
   // A path through APoints; AName names it (a label's strokes carry the label's text).
@@ -122,8 +122,8 @@ public:
   void Text(std::string_view AText, double AX, double AY, TAlign AAlign,
             TTextDirection ADirection = tdRight, const TvColor& AColour = colBlack) {
     if (FFont != nullptr) {
-      FLabels.push_back(TSkewPlotLabel{std::string(AText), AX, AY, FTextHeight,
-                                       static_cast<TTextAnchor>(AAlign), ADirection, AColour});
+      FLabels.push_back(TFigureText{std::string(AText), AX, AY, FTextHeight / FFont->CapHeight(),
+                                    static_cast<TTextAnchor>(AAlign), ADirection, AColour});
       return;
     }
     const double Length = StrokeTextLength(AText, FTextHeight);
@@ -144,7 +144,7 @@ private:
   TvVectorialPage& FPage;
   double FTextHeight;
   const TFontMetrics* FFont;
-  std::vector<TSkewPlotLabel>& FLabels;
+  std::vector<TFigureText>& FLabels;
 };
 
 // The marks of AMarks over the panels of AFrame, labels no further right than ARight. A span's
@@ -351,7 +351,7 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   Page.Width = ALayout.Width;
   Page.Height = ALayout.Height;
   const double T = ALayout.TextHeight;
-  std::vector<TSkewPlotLabel> Labels;
+  std::vector<TFigureText> Labels;
   TPlotPainter Painter(Page, T, ALayout.Font, Labels);
 
   const std::optional<TSkewTurns>& Turns = ASummary.Turns;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "charts/AxisSpans.h"
+#include "charts/FigureText.h"
 #include "charts/FontMetrics.h"
 #include "charts/SkewTable.h"
-#include "charts/StrokeFont.h"
 #include "vector/VectorialDocument.h"
 
 #include <cstdint>
@@ -85,22 +85,11 @@ struct TSkewPlotMarks {
   std::optional<std::uint64_t> Marked;
 };
 
-// A label of a plot made with a font: Text with its baseline at (X, Y) of the page (y upwards),
-// starting at, centred on or ending at it along Direction, its capitals CapHeight high.
-struct TSkewPlotLabel {
-  std::string Text;
-  double X = 0;
-  double Y = 0;
-  double CapHeight = 0;
-  TTextAnchor Anchor = taStart;
-  TTextDirection Direction = tdRight;
-  TvColor Colour = colBlack;
-};
-
 struct TSkewPlot {
   std::unique_ptr<TvVectorialDocument> Document;
   TSkewPlotFrame Frame;
-  std::vector<TSkewPlotLabel> Labels; // with TSkewPlotLayout::Font only
+  // With TSkewPlotLayout::Font only: the labels, their anchors on the page (y upwards).
+  std::vector<TFigureText> Labels;
 };
 
 // The plot of ATable (a sequence of APositions positions) over ASpan: a document of one page of

@@ -50,8 +50,9 @@ TEST(FontMetrics, ReadsTheFiguresFont) {
   EXPECT_DOUBLE_EQ(Approximate.TextWidth("ab\xE6\x97\xA5", 10), 10 * (0.6 + 0.6 + 1.0));
   EXPECT_DOUBLE_EQ(TFontMetrics::OfFile("/nonexistent.ttf").TextWidth("ab", 1), 1.2);
   const TFontMetrics Font = TFontMetrics::FigureFont();
-  if (Font.File().empty()) {
-    GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core) found: the approximate metrics serve";
+  if (!Font.File().ends_with("/DejaVuSans.ttf")) {
+    GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core) found, the figures measure with "
+                 << (Font.File().empty() ? "the approximate metrics" : Font.File());
   }
   EXPECT_NEAR(Font.CapHeight(), 0.729, 0.01);
   EXPECT_LT(Font.Advance('i'), Font.Advance('W'));

@@ -4,6 +4,7 @@
 #include "charts/ChartAssembly.h"
 #include "charts/SkewPlot.h"
 #include "charts/WalkLocator.h"
+#include "charts/XmlText.h"
 #include "vector/Path.h"
 #include "vector/VectorialPage.h"
 
@@ -20,8 +21,6 @@ constexpr TvColor ZeroLineColour{0xC8C8, 0xC8C8, 0xC8C8, 0xFFFF};
 // point at the labels in text that runs upwards.
 constexpr double YTitleGap = 1.4;
 
-enum TAlign { alStart, alMiddle, alEnd };
-
 // A box on the page, y downwards.
 struct TBox {
   double Left = 0;
@@ -32,10 +31,13 @@ struct TBox {
   double Height() const { return Bottom - Top; }
 };
 
-// Adds shapes to a figure: lines, and text drawn with strokes.
+// Adds shapes and text to a figure, text measured with the style's font.
 class TFigureDrawer {
 public:
-  TFigureDrawer(TFigure& AFigure, const TFigureStyle& AStyle) : FFigure(AFigure), FStyle(AStyle) {}
+  TFigureDrawer(TFigure& AFigure, const TFigureStyle& AStyle)
+      : FFigure(AFigure), FStyle(AStyle),
+        FFont(AStyle.Font ? AStyle.Font
+                          : std::make_shared<const TFontMetrics>(TFontMetrics::Approximate())) {}
 
   void Line(std::vector<TStrokePoint> APoints, const TvColor& AColour = colBlack,
             double AWidth = 0) {
@@ -60,27 +62,30 @@ public:
          AColour);
   }
 
-  // AText AHeight high with its baseline at AY (page y downwards), starting at, centred on or
-  // ending at AX; upwards text runs up from AY along AX, centred on AY for alMiddle.
-  void Text(std::string_view AText, double AX, double AY, double AHeight, TAlign AAlign,
+  // AText (made valid) with its capitals AHeight high and its baseline at AY (page y
+  // downwards), starting at, centred on or ending at AX; upwards text runs up from AY along AX,
+  // centred on AY for taMiddle.
+  void Text(std::string_view AText, double AX, double AY, double AHeight, TTextAnchor AAnchor,
             TTextDirection ADirection = tdRight, const TvColor& AColour = colBlack) {
-    const double Length = StrokeTextLength(AText, AHeight);
-    const double Shift = AAlign == alStart ? 0 : AAlign == alMiddle ? Length / 2 : Length;
-    // The strokes come with y upwards: drawn about the page's y = 0, then flipped.
-    const double X = ADirection == tdRight ? AX - Shift : AX;
-    const double Y = ADirection == tdRight ? -AY : -AY - Shift;
-    const double Pen = std::max(FStyle.PenUnit * 0.8, AHeight / 12);
-    for (TStroke& Stroke : TextStrokes(AText, X, Y, AHeight, ADirection)) {
-      for (TStrokePoint& Point : Stroke) {
-        Point.Y = -Point.Y;
-      }
-      Line(std::move(Stroke), AColour, Pen);
+    if (AText.empty()) {
+      return;
     }
+    FFigure.Texts.push_back(
+        TFigureText{ValidXmlText(AText), AX, AY, SizeOf(AHeight), AAnchor, ADirection, AColour});
+  }
+
+  // The font's size whose capitals are AHeight high.
+  double SizeOf(double AHeight) const { return AHeight / FFont->CapHeight(); }
+
+  // The length of AText with its capitals AHeight high.
+  double TextLength(std::string_view AText, double AHeight) const {
+    return FFont->TextWidth(AText, SizeOf(AHeight));
   }
 
 private:
   TFigure& FFigure;
   const TFigureStyle& FStyle;
+  std::shared_ptr<const TFontMetrics> FFont;
 };
 
 // The ticks of an axis over [ALow, AHigh] steps: whole multiples of a nice step of at least 1.
@@ -104,9 +109,10 @@ std::string TickLabel(std::int64_t AMultiple, double AStep) {
 }
 
 // The longest tick label of a span of steps, for room: its widest end, signed.
-double LongestTickLabel(double ALow, double AHigh, double ATextHeight) {
-  return std::max(StrokeTextLength(GroupedNumber(static_cast<std::int64_t>(ALow)), ATextHeight),
-                  StrokeTextLength(GroupedNumber(static_cast<std::int64_t>(AHigh)), ATextHeight));
+double LongestTickLabel(const TFigureDrawer& ADrawer, double ALow, double AHigh,
+                        double ATextHeight) {
+  return std::max(ADrawer.TextLength(GroupedNumber(static_cast<std::int64_t>(ALow)), ATextHeight),
+                  ADrawer.TextLength(GroupedNumber(static_cast<std::int64_t>(AHigh)), ATextHeight));
 }
 
 // A walk's name in the legend.
@@ -199,7 +205,7 @@ void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& ARoom
       Ring.push_back({X + Radius * std::cos(Angle), Y + Radius * std::sin(Angle)});
     }
     ADrawer.Line(std::move(Ring), Mark.Colour, AStyle.PenUnit * 1.5);
-    const double Length = StrokeTextLength(Mark.Label, LabelHeight);
+    const double Length = ADrawer.TextLength(Mark.Label, LabelHeight);
     const TBox Box = LabelBox(X, Y, Radius, Length, LabelHeight, ARoom, Placed);
     Placed.push_back(Box);
     const double Pad = LabelHeight * 0.2;
@@ -208,7 +214,7 @@ void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& ARoom
                   {Box.Right + Pad, Box.Bottom + Pad},
                   {Box.Left - Pad, Box.Bottom + Pad}},
                  colWhite);
-    ADrawer.Text(Mark.Label, Box.Left, Box.Bottom, LabelHeight, alStart, tdRight, Mark.Colour);
+    ADrawer.Text(Mark.Label, Box.Left, Box.Bottom, LabelHeight, taStart, tdRight, Mark.Colour);
   }
 }
 
@@ -220,15 +226,15 @@ void DrawLegend(TFigureDrawer& ADrawer, const TWalkChart& AChart, double ALeft, 
   for (const TChartWalk& Walk : AChart.Walks()) {
     ADrawer.Line({{ALeft, Y - T / 2}, {ALeft + 2.5 * T, Y - T / 2}},
                  FigureWalkColour(Walk.Identity.Frame), WalkPen(Walk, AStyle) * 2);
-    ADrawer.Text(LegendLabel(Walk), ALeft + 3.1 * T, Y, T, alStart);
+    ADrawer.Text(LegendLabel(Walk), ALeft + 3.1 * T, Y, T, taStart);
     Y += 1.8 * T;
   }
 }
 
-double LegendWidth(const TWalkChart& AChart, double ATextHeight) {
+double LegendWidth(const TFigureDrawer& ADrawer, const TWalkChart& AChart, double ATextHeight) {
   double Longest = 0;
   for (const TChartWalk& Walk : AChart.Walks()) {
-    Longest = std::max(Longest, StrokeTextLength(LegendLabel(Walk), ATextHeight));
+    Longest = std::max(Longest, ADrawer.TextLength(LegendLabel(Walk), ATextHeight));
   }
   return Longest > 0 ? 3.1 * ATextHeight + Longest : 0;
 }
@@ -264,39 +270,145 @@ void DrawAxes(TFigureDrawer& ADrawer, const TBox& AFrame, const TBox& ASteps, do
     ADrawer.Segment(AFrame.Left, YOf(0), AFrame.Right, YOf(0), ZeroLineColour);
   }
   ADrawer.Rectangle(AFrame, colBlack);
-  const double LabelRoom = LongestTickLabel(ASteps.Left, ASteps.Right, T) + T;
+  const double LabelRoom = LongestTickLabel(ADrawer, ASteps.Left, ASteps.Right, T) + T;
   const TAxisTicks XTicks = AxisTicksOf(ASteps.Left, ASteps.Right,
                                         std::max(1, static_cast<int>(AFrame.Width() / LabelRoom)));
   for (std::int64_t I = XTicks.First; I <= XTicks.Last; ++I) {
     const double X = XOf(static_cast<double>(I) * XTicks.Step);
     ADrawer.Segment(X, AFrame.Bottom, X, AFrame.Bottom + Tick);
-    ADrawer.Text(TickLabel(I, XTicks.Step), X, AFrame.Bottom + Tick + 0.5 * T + T, T, alMiddle);
+    ADrawer.Text(TickLabel(I, XTicks.Step), X, AFrame.Bottom + Tick + 0.5 * T + T, T, taMiddle);
   }
   const TAxisTicks YTicks = AxisTicksOf(ASteps.Top, ASteps.Bottom,
                                         std::max(1, static_cast<int>(AFrame.Height() / (3 * T))));
   for (std::int64_t I = YTicks.First; I <= YTicks.Last; ++I) {
     const double Y = YOf(static_cast<double>(I) * YTicks.Step);
     ADrawer.Segment(AFrame.Left - Tick, Y, AFrame.Left, Y);
-    ADrawer.Text(TickLabel(I, YTicks.Step), AFrame.Left - Tick - 0.5 * T, Y + T / 2, T, alEnd);
+    ADrawer.Text(TickLabel(I, YTicks.Step), AFrame.Left - Tick - 0.5 * T, Y + T / 2, T, taEnd);
   }
   ADrawer.Text("x (steps)", (AFrame.Left + AFrame.Right) / 2,
-               AFrame.Bottom + Tick + 0.5 * T + T + 1.0 * T + T, T, alMiddle);
-  const double YLabels = LongestTickLabel(ASteps.Top, ASteps.Bottom, T);
+               AFrame.Bottom + Tick + 0.5 * T + T + 1.0 * T + T, T, taMiddle);
+  const double YLabels = LongestTickLabel(ADrawer, ASteps.Top, ASteps.Bottom, T);
   ADrawer.Text("y (steps)", AFrame.Left - Tick - 0.5 * T - YLabels - YTitleGap * T,
-               (AFrame.Top + AFrame.Bottom) / 2, T, alMiddle, tdUp);
+               (AFrame.Top + AFrame.Bottom) / 2, T, taMiddle, tdUp);
 }
 
-// The title, centred at the top of the page.
-void DrawTitle(TFigureDrawer& ADrawer, const std::string& ATitle, const TFigureStyle& AStyle) {
+// The lines of a title and the height of their capitals.
+struct TTitleLayout {
+  std::vector<std::string> Lines;
+  double CapHeight = 0;
+};
+
+// The words of AText split at each space (two spaces leave an empty word between them), and
+// their lengths with capitals 1 high.
+struct TWords {
+  std::vector<std::string_view> Words;
+  std::vector<double> Lengths;
+  double Space = 0;
+};
+
+TWords WordsOf(std::string_view AText, const TFigureDrawer& ADrawer) {
+  TWords Words;
+  Words.Space = ADrawer.TextLength(" ", 1);
+  for (std::size_t Start = 0;;) {
+    const std::size_t End = std::min(AText.find(' ', Start), AText.size());
+    Words.Words.push_back(AText.substr(Start, End - Start));
+    Words.Lengths.push_back(ADrawer.TextLength(Words.Words.back(), 1));
+    if (End == AText.size()) {
+      return Words;
+    }
+    Start = End + 1;
+  }
+}
+
+// AWords packed into lines no longer than ALimit, each line taking words while they fit (a word
+// longer than ALimit on a line of its own): the index of each line's first word.
+std::vector<std::size_t> PackedLines(const TWords& AWords, double ALimit) {
+  std::vector<std::size_t> Starts{0};
+  double Length = AWords.Lengths[0];
+  for (std::size_t I = 1; I < AWords.Words.size(); ++I) {
+    if (Length + AWords.Space + AWords.Lengths[I] > ALimit) {
+      Starts.push_back(I);
+      Length = AWords.Lengths[I];
+    } else {
+      Length += AWords.Space + AWords.Lengths[I];
+    }
+  }
+  return Starts;
+}
+
+// AText wrapped at spaces into at most ACount lines whose longest is as short as it can be.
+std::vector<std::string> WrappedLines(std::string_view AText, std::size_t ACount,
+                                      const TFigureDrawer& ADrawer) {
+  const TWords Words = WordsOf(AText, ADrawer);
+  double Low = *std::max_element(Words.Lengths.begin(), Words.Lengths.end());
+  double High = ADrawer.TextLength(AText, 1);
+  for (int Round = 0; Round < 40 && High - Low > 1e-9 * High; ++Round) {
+    const double Middle = (Low + High) / 2;
+    (PackedLines(Words, Middle).size() <= ACount ? High : Low) = Middle;
+  }
+  std::vector<std::size_t> Starts = PackedLines(Words, High);
+  Starts.push_back(Words.Words.size());
+  std::vector<std::string> Lines;
+  for (std::size_t Line = 0; Line + 1 < Starts.size(); ++Line) {
+    const char* First = Words.Words[Starts[Line]].data();
+    const std::string_view Last = Words.Words[Starts[Line + 1] - 1];
+    Lines.emplace_back(First, static_cast<std::size_t>(Last.data() + Last.size() - First));
+  }
+  return Lines;
+}
+
+// From one title line's baseline to the next, in capitals' heights.
+constexpr double TitleLinePitch = 1.6;
+// The highest the title's capitals reach, in text heights from the page's top.
+constexpr double TitleTop = 0.6;
+
+// How ATitle (valid) fits the page: on one line with capitals 1.5 text heights high, made
+// smaller to fit the page's width between the margins, or wrapped at spaces into two or three
+// lines within the title band when that lets the capitals be higher; never cut.
+TTitleLayout TitleLayout(const std::string& ATitle, const TFigureStyle& AStyle,
+                         const TFigureDrawer& ADrawer) {
   const double T = AStyle.TextHeight;
-  ADrawer.Text(ATitle, AStyle.Width / 2, 1.5 * T + 1.5 * T, 1.5 * T, alMiddle);
+  const double Room = std::max(AStyle.Width - 2 * 1.5 * T, T);
+  TTitleLayout Best{{ATitle}, 0};
+  for (std::size_t Count = 1; Count <= 3; ++Count) {
+    std::vector<std::string> Lines =
+        Count == 1 ? std::vector<std::string>{ATitle} : WrappedLines(ATitle, Count, ADrawer);
+    if (Lines.size() < Count) {
+      break;
+    }
+    double Longest = 0;
+    for (const std::string& Line : Lines) {
+      Longest = std::max(Longest, ADrawer.TextLength(Line, 1));
+    }
+    const double ByBand =
+        (3 - TitleTop) * T / (1 + TitleLinePitch * static_cast<double>(Count - 1));
+    const double CapHeight = std::min({1.5 * T, ByBand, Longest > 0 ? Room / Longest : 1.5 * T});
+    if (CapHeight > Best.CapHeight) {
+      Best = TTitleLayout{std::move(Lines), CapHeight};
+    }
+  }
+  return Best;
+}
+
+// The title, centred at the top of the page (TitleLayout), its last line's baseline 3 text
+// heights from the top.
+void DrawTitle(TFigureDrawer& ADrawer, const std::string& ATitle, const TFigureStyle& AStyle) {
+  const TTitleLayout Layout = TitleLayout(ValidXmlText(ATitle), AStyle, ADrawer);
+  const double LastBaseline = 3 * AStyle.TextHeight;
+  for (std::size_t I = 0; I < Layout.Lines.size(); ++I) {
+    const auto Above = static_cast<double>(Layout.Lines.size() - 1 - I);
+    ADrawer.Text(Layout.Lines[I], AStyle.Width / 2,
+                 LastBaseline - Above * TitleLinePitch * Layout.CapHeight, Layout.CapHeight,
+                 taMiddle);
+  }
 }
 
 } // namespace
 
 TFigureStyle FigureStyleOf(double AWidth, double AHeight) {
   const double Side = std::max(std::min(AWidth, AHeight), 1e-9);
-  return TFigureStyle{AWidth, AHeight, Side / 55, Side / 700};
+  return TFigureStyle{AWidth, AHeight, Side / 55, Side / 700,
+                      std::make_shared<const TFontMetrics>(TFontMetrics::FigureFont())};
 }
 
 TvColor FigureWalkColour(int AFrame) {
@@ -312,7 +424,7 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
   TFigure Figure;
   Figure.Width = AStyle.Width;
   Figure.Height = AStyle.Height;
-  Figure.Title = ATitle;
+  Figure.Title = ValidXmlText(ATitle);
   Figure.ChartUnitsPerStep = AChartUnitsPerStep;
   TFigureDrawer Drawer(Figure, AStyle);
   const double T = AStyle.TextHeight;
@@ -321,9 +433,9 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
   // The room left for the frame once the title, the labels of both axes and the legend have
   // theirs.
   const TBox Steps = StepBounds(AChart, AChartUnitsPerStep);
-  const double Legend = LegendWidth(AChart, T);
+  const double Legend = LegendWidth(Drawer, AChart, T);
   TBox Room;
-  Room.Left = Margin + T + YTitleGap * T + LongestTickLabel(Steps.Top, Steps.Bottom, T) + T;
+  Room.Left = Margin + T + YTitleGap * T + LongestTickLabel(Drawer, Steps.Top, Steps.Bottom, T) + T;
   Room.Top = FigureTitleBand(AStyle) + Margin;
   Room.Right = AStyle.Width - Margin - (Legend > 0 ? Legend + 1.5 * T : 0);
   Room.Bottom = AStyle.Height - Margin - T - 1.0 * T - T - 0.5 * T - T / 2;
@@ -360,11 +472,11 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
 }
 
 TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
-                   const std::string& ATitle) {
+                   const std::string& ATitle, const std::vector<TFigureText>& ALabels) {
   TFigure Figure;
   Figure.Width = AStyle.Width;
   Figure.Height = AStyle.Height;
-  Figure.Title = ATitle;
+  Figure.Title = ValidXmlText(ATitle);
   TFigureDrawer Drawer(Figure, AStyle);
   DrawTitle(Drawer, ATitle, AStyle);
   const TvVectorialPage* Page = ADocument.GetPageAsVectorial(0);
@@ -390,13 +502,21 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
     }
     Figure.Shapes.push_back(std::move(Shape));
   }
+  for (const TFigureText& Label : ALabels) {
+    Figure.Texts.push_back(Label);
+    Figure.Texts.back().Text = ValidXmlText(Label.Text);
+    Figure.Texts.back().Y = Top - Label.Y;
+  }
   return Figure;
 }
 
 TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                        const TFigureStyle& AStyle, const std::string& ATitle,
                        const TSkewPlotMarks& AMarks) {
+  const TFontMetrics Approximate = TFontMetrics::Approximate();
   const TSkewPlotLayout Layout{AStyle.Width, std::max(AStyle.Height - FigureTitleBand(AStyle), 1.0),
-                               AStyle.TextHeight, 1};
-  return PlotFigure(*SkewPlotDocument(ATable, APositions, Layout, AMarks), AStyle, ATitle);
+                               AStyle.TextHeight, 1,
+                               AStyle.Font ? AStyle.Font.get() : &Approximate};
+  const TSkewPlot Plot = SkewPlot(ATable, SkewSummaryOf(ATable), APositions, Layout, {}, AMarks);
+  return PlotFigure(*Plot.Document, AStyle, ATitle, Plot.Labels);
 }

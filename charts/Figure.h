@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charts/ChartOverlay.h"
+#include "charts/FigureText.h"
+#include "charts/FontMetrics.h"
 #include "charts/SkewPlot.h"
 #include "charts/SkewTable.h"
 #include "charts/StrokeFont.h"
@@ -8,6 +10,7 @@
 #include "vector/VectorialTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,8 +22,9 @@ class TWalkChart;
 // ticks and labelled axes, a title and a legend, or a plot drawn as a document of paths (the
 // skew plot) under a title. It is plain data in page units with y growing downwards, computed
 // here without Qt; the SVG writer (FigureSvg.h) and the painter of app/surface (PNG and PDF)
-// draw the same data. Every label is drawn with strokes (TextStrokes), so the page looks alike
-// whatever renders it, and needs no fonts.
+// draw the same data. The title and every label are text in the figures' font (FontMetrics.h),
+// measured here with its metrics, so that a long title is made to fit the page and labels keep
+// apart: the SVG holds them as text naming the font, the PDF embeds the font, the PNG draws it.
 
 // A line through Points (page units), or a filled polygon.
 struct TFigureShape {
@@ -42,7 +46,7 @@ struct TFigureWalk {
 struct TFigure {
   double Width = 0; // the page, in page units
   double Height = 0;
-  std::string Title;
+  std::string Title; // valid as a TFigureText's text
   // Where chart points land on the page (see TFigureWalk), and the chart units of one step,
   // whose whole multiples every walk point is.
   double Scale = 1;
@@ -51,6 +55,7 @@ struct TFigure {
   double ChartUnitsPerStep = 1;
   std::vector<TFigureWalk> Walks;   // drawn first, in this order
   std::vector<TFigureShape> Shapes; // then these, in this order
+  std::vector<TFigureText> Texts;   // then these, over everything
 };
 
 // The size of a figure's page and of what is drawn on it, in page units: millimetres for SVG
@@ -59,11 +64,13 @@ struct TFigureStyle {
   double Width = 0;
   double Height = 0;
   double TextHeight = 0; // the capitals of the labels; the title's are half as high again
-  double PenUnit = 0;    // the pen of frames, ticks and labels; walks take from 0.75 to 1.25 of it
+  double PenUnit = 0;    // the pen of frames and ticks; walks take from 0.75 to 1.25 of it
+  // The metrics text is measured with; the approximate metrics when null.
+  std::shared_ptr<const TFontMetrics> Font;
 };
 
 // The style of a page of AWidth x AHeight units: labels a 55th of the smaller side high, pens a
-// 700th.
+// 700th, the figures' font (TFontMetrics::FigureFont). Throws only std::bad_alloc.
 TFigureStyle FigureStyleOf(double AWidth, double AHeight);
 
 // The default pages: A4 landscape in millimetres (SVG, PDF) and 2400 x 1700 pixels (PNG).
@@ -80,10 +87,11 @@ TvColor FigureWalkColour(int AFrame);
 // scale): the walks fitted into a frame with a margin, one step as long across as up, in the
 // colours FigureWalkColour gives, the thinnest pen on top; ticks on the frame's foot and left side
 // labelled in steps, "x (steps)" and "y (steps)" beside them, light grey lines through the
-// origin; ATitle centred above; a legend right of the frame naming each walk ("frame 1",
-// "whole sequence"); then AMarks (ExtremeMarks' rings) as rings with their labels. A chart without
-// walks gives the frame around the origin. The figure refers to AChart's paths, so AChart must
-// outlive it. Throws only std::bad_alloc.
+// origin; ATitle (made valid, ValidXmlText) centred above, made smaller and, if that is not
+// enough, wrapped at spaces into two or three lines so that it fits the page's width; a legend
+// right of the frame naming each walk ("frame 1", "whole sequence"); then AMarks (ExtremeMarks'
+// rings) as rings with their labels. A chart without walks gives the frame around the origin. The
+// figure refers to AChart's paths, so AChart must outlive it. Throws only std::bad_alloc.
 TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
                    const std::string& ATitle, const std::vector<TOverlayMark>& AMarks = {});
 
@@ -93,13 +101,14 @@ double FigureTitleBand(const TFigureStyle& AStyle);
 // The figure of the first page of ADocument (page units as AStyle's, y upwards from the page's
 // foot, the page AStyle.Height - FigureTitleBand(AStyle) high and AStyle.Width wide) under ATitle:
 // every path of it as a shape, its pen width (0 taken as 1) times AStyle.PenUnit, dashed when its
-// pen is not solid. Throws only std::bad_alloc.
+// pen is not solid, then ALabels, placed on the document's page (y upwards), as text made valid.
+// Throws only std::bad_alloc.
 TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& AStyle,
-                   const std::string& ATitle);
+                   const std::string& ATitle, const std::vector<TFigureText>& ALabels = {});
 
 // The figure of the skew plot of ATable (a sequence of APositions positions) over the whole
 // sequence under ATitle, with AMarks: the plot fills the page below the title band, its labels
-// AStyle's text height. Throws only std::bad_alloc.
+// text of AStyle's text height measured with AStyle's font. Throws only std::bad_alloc.
 TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                        const TFigureStyle& AStyle, const std::string& ATitle,
                        const TSkewPlotMarks& AMarks = {});

@@ -1,5 +1,6 @@
 #include "charts/FigureSvg.h"
 
+#include "charts/XmlText.h"
 #include "vector/Path.h"
 
 #include <array>
@@ -35,9 +36,10 @@ std::string Colour(const TvColor& AColour) {
   return Text.data();
 }
 
+// AText made valid (ValidXmlText) with XML's special characters escaped.
 std::string Escaped(std::string_view AText) {
   std::string Result;
-  for (const char C : AText) {
+  for (const char C : ValidXmlText(AText)) {
     switch (C) {
     case '<':
       Result += "&lt;";
@@ -48,9 +50,11 @@ std::string Escaped(std::string_view AText) {
     case '&':
       Result += "&amp;";
       break;
+    case '"':
+      Result += "&quot;";
+      break;
     default:
-      // Control characters are not allowed in XML 1.0; bytes above 127 pass as UTF-8.
-      Result += static_cast<unsigned char>(C) < 0x20 ? ' ' : C;
+      Result += C;
     }
   }
   return Result;
@@ -171,6 +175,40 @@ void WriteShapes(std::ostream& AOut, const TFigure& AFigure) {
   }
 }
 
+// The texts in a group naming the font, each at its anchor, upwards ones turned about it.
+void WriteTexts(std::ostream& AOut, const TFigure& AFigure) {
+  if (AFigure.Texts.empty()) {
+    return;
+  }
+  std::string Text = "<g font-family=\"";
+  Text += FigureFontFamily;
+  Text += ", ";
+  Text += FigureFontFallback;
+  Text += "\" stroke=\"none\">\n";
+  for (const TFigureText& Line : AFigure.Texts) {
+    std::string Place;
+    AppendCoordinate(Place, Line.X);
+    Place += ' ';
+    AppendCoordinate(Place, Line.Y);
+    Text += "<text x=\"";
+    AppendCoordinate(Text, Line.X);
+    Text += "\" y=\"";
+    AppendCoordinate(Text, Line.Y);
+    Text += "\" font-size=\"";
+    AppendCoordinate(Text, Line.Size);
+    Text += '"';
+    if (Line.Anchor != taStart) {
+      Text += Line.Anchor == taMiddle ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
+    }
+    if (Line.Direction == tdUp) {
+      Text += " transform=\"rotate(-90 " + Place + ")\"";
+    }
+    Text += " fill=\"" + Colour(Line.Colour) + "\">" + Escaped(Line.Text) + "</text>\n";
+  }
+  Text += "</g>\n";
+  AOut << Text;
+}
+
 } // namespace
 
 void WriteFigureSvg(std::ostream& AOut, const TFigure& AFigure, std::string_view AUnit) {
@@ -193,5 +231,7 @@ void WriteFigureSvg(std::ostream& AOut, const TFigure& AFigure, std::string_view
     WriteWalk(AOut, AFigure, Walk);
   }
   WriteShapes(AOut, AFigure);
-  AOut << "</g>\n</svg>\n";
+  AOut << "</g>\n";
+  WriteTexts(AOut, AFigure);
+  AOut << "</svg>\n";
 }

@@ -14,6 +14,8 @@ inline constexpr std::size_t FigureStepsPerPath = 2000;
 // or "" for pixels) with a viewBox of its page units, white, then each walk as a group whose
 // transform places its steps on the page and whose pen width is the page's, holding paths of at
 // most FigureStepsPerPath steps (every step kept, as a relative move of whole steps, so the walk
-// is exact), then the shapes, those drawn alike joined into one path. The title goes into the
-// file's <title>. AOut's state tells whether it took everything. Throws only std::bad_alloc.
+// is exact), then the shapes, those drawn alike joined into one path, then the texts as <text>
+// elements in the figures' font with a generic fallback. The title goes into the file's <title>.
+// Every text is written as valid UTF-8 of the characters XML 1.0 allows (ValidXmlText), escaped.
+// AOut's state tells whether it took everything. Throws only std::bad_alloc.
 void WriteFigureSvg(std::ostream& AOut, const TFigure& AFigure, std::string_view AUnit);

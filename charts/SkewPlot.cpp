@@ -68,13 +68,16 @@ struct TPanel {
   }
 };
 
+// In the order of TTextAnchor.
 enum TAlign { alStart, alMiddle, alEnd };
 
 // Draws onto the plot's page.
 class TPlotPainter {
 public:
-  TPlotPainter(TvVectorialPage& APage, double ATextHeight)
-      : FPage(APage), FTextHeight(ATextHeight) {}
+  // With AFont, labels are measured with it and kept in ALabels rather than drawn.
+  TPlotPainter(TvVectorialPage& APage, double ATextHeight, const TFontMetrics* AFont,
+               std::vector<TFigureText>& ALabels)
+      : FPage(APage), FTextHeight(ATextHeight), FFont(AFont), FLabels(ALabels) {}
 
   // A path through APoints; AName names it (a label's strokes carry the label's text).
   void Line(std::span<const TStrokePoint> APoints, const TvColor& AColour, std::int32_t AWidth = 1,
@@ -118,6 +121,11 @@ public:
   // text), in AColour.
   void Text(std::string_view AText, double AX, double AY, TAlign AAlign,
             TTextDirection ADirection = tdRight, const TvColor& AColour = colBlack) {
+    if (FFont != nullptr) {
+      FLabels.push_back(TFigureText{std::string(AText), AX, AY, FTextHeight / FFont->CapHeight(),
+                                    static_cast<TTextAnchor>(AAlign), ADirection, AColour});
+      return;
+    }
     const double Length = StrokeTextLength(AText, FTextHeight);
     const double Shift = AAlign == alStart ? 0 : AAlign == alMiddle ? Length / 2 : Length;
     const double X = ADirection == tdRight ? AX - Shift : AX;
@@ -127,11 +135,16 @@ public:
     }
   }
 
-  double TextLength(std::string_view AText) const { return StrokeTextLength(AText, FTextHeight); }
+  double TextLength(std::string_view AText) const {
+    return FFont != nullptr ? FFont->TextWidth(AText, FTextHeight / FFont->CapHeight())
+                            : StrokeTextLength(AText, FTextHeight);
+  }
 
 private:
   TvVectorialPage& FPage;
   double FTextHeight;
+  const TFontMetrics* FFont;
+  std::vector<TFigureText>& FLabels;
 };
 
 // The marks of AMarks over the panels of AFrame, labels no further right than ARight. A span's
@@ -338,7 +351,8 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   Page.Width = ALayout.Width;
   Page.Height = ALayout.Height;
   const double T = ALayout.TextHeight;
-  TPlotPainter Painter(Page, T);
+  std::vector<TFigureText> Labels;
+  TPlotPainter Painter(Page, T, ALayout.Font, Labels);
 
   const std::optional<TSkewTurns>& Turns = ASummary.Turns;
 
@@ -470,5 +484,5 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
     }
   }
   DrawMarks(Painter, AMarks, Frame, T, ALayout.Width - Pad);
-  return {std::move(Document), Frame};
+  return {std::move(Document), Frame, std::move(Labels)};
 }

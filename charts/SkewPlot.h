@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charts/AxisSpans.h"
+#include "charts/FigureText.h"
+#include "charts/FontMetrics.h"
 #include "charts/SkewTable.h"
 #include "vector/VectorialDocument.h"
 
@@ -9,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // The skew table as a picture: two panels over the positions, the GC and AT skew of each window
 // above (each at its window's middle) and their cumulative sums below (each at its window's end,
@@ -18,7 +21,8 @@
 // GC skew (the origin) and the highest (the terminus) are marked on the lower panel with a dashed
 // line through both panels and their positions (SkewOriginTerminus). Every line is a path and
 // every label is drawn with strokes (TextStrokes), so the document writes as SVG and paints onto
-// an image alike, without fonts.
+// an image alike, without fonts; or, for a figure, the labels are given apart as text to be
+// drawn in a font (TSkewPlotLayout::Font).
 
 // The size of the picture and of its labels, in page units: millimetres in an SVG file, pixels
 // in an image painted at one pixel a unit.
@@ -27,6 +31,9 @@ struct TSkewPlotLayout {
   double Height = 0;
   double TextHeight = 0;      // the height of the labels' capitals and digits
   std::int32_t SeriesPen = 1; // the pen width of the four series; frames and ticks take 1
+  // With a font, the labels are measured with it and listed in TSkewPlot::Labels instead of
+  // drawn into the document. Must outlive the plot's making.
+  const TFontMetrics* Font = nullptr;
 };
 
 // The layout of an SVG file: 1000 x 700 of the SVG's user units (282.2 x 197.5 mm), labels 14
@@ -81,6 +88,8 @@ struct TSkewPlotMarks {
 struct TSkewPlot {
   std::unique_ptr<TvVectorialDocument> Document;
   TSkewPlotFrame Frame;
+  // With TSkewPlotLayout::Font only: the labels, their anchors on the page (y upwards).
+  std::vector<TFigureText> Labels;
 };
 
 // The plot of ATable (a sequence of APositions positions) over ASpan: a document of one page of

@@ -22,6 +22,10 @@ using TStroke = std::vector<TStrokePoint>;
 // as a vertical axis's label reads).
 enum TTextDirection { tdRight, tdUp };
 
+// Where a text stands to its anchor point along its direction: starting at, centred on or ending
+// at it.
+enum TTextAnchor { taStart, taMiddle, taEnd };
+
 // The length of AText along its direction, its capitals AHeight high (y upwards).
 double StrokeTextLength(std::string_view AText, double AHeight) noexcept;
 

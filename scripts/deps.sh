@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
+# The figures' text: DejaVu Sans, measured with FreeType, its file found through fontconfig.
+packages+=(fonts-dejavu-core libfreetype-dev libfontconfig-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(clang libclang-rt-14-dev libxml2-utils librsvg2-bin xvfb xauth x11-utils)
   # The fuzz target of the SVG writer parses its output with libxml2.

@@ -5,6 +5,10 @@
 #include "app/surface/QImageSurface.h"
 #include "vector/VectorialPage.h"
 
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <clocale>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -69,3 +73,41 @@ void ExportFigureImage(const TFigure& AFigure, const TExportOptions& AOptions,
     WriteFileBytes(Bytes, AOptions.Output);
   }
 }
+
+namespace {
+
+// Qt's notes on its platform (such as the runtime folder it takes) are not the exporter's to
+// print; its errors reach the user as exceptions.
+void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Qt's messages dropped while it lives.
+struct TQuietQt {
+  QtMessageHandler Previous = qInstallMessageHandler(&DropQtMessage);
+  ~TQuietQt() { qInstallMessageHandler(Previous); }
+  TQuietQt() = default;
+  TQuietQt(const TQuietQt&) = delete;
+  TQuietQt& operator=(const TQuietQt&) = delete;
+};
+
+} // namespace
+
+struct TFigureFonts::TApplication {
+  TQuietQt Quiet; // first made, last gone
+  int Argc = 3;
+  char Name[15] = "ralvane-export";
+  char PlatformOption[10] = "-platform";
+  char Platform[10] = "offscreen";
+  char* Argv[4] = {Name, PlatformOption, Platform, nullptr};
+  QGuiApplication Application{Argc, Argv};
+};
+
+TFigureFonts::TFigureFonts(std::span<const std::string_view> AArgs) {
+  if (QCoreApplication::instance() == nullptr &&
+      std::find(AArgs.begin(), AArgs.end(), "--figure") != AArgs.end()) {
+    FApplication = std::make_unique<TApplication>();
+    // Qt takes the environment's locale; the exporter reads and writes numbers in "C".
+    std::setlocale(LC_ALL, "C");
+  }
+}
+
+TFigureFonts::~TFigureFonts() = default;

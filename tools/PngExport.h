@@ -3,6 +3,9 @@
 #include "tools/ChartExport.h"
 
 #include <iosfwd>
+#include <memory>
+#include <span>
+#include <string_view>
 
 // ralvane-export's TPngExport, for a build with Qt: the whole walk of AChart fitted into an
 // image of AOptions.ImageWidth x AOptions.ImageHeight pixels (WholeWalkImage, with the frame
@@ -22,6 +25,22 @@ void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOption
 // ralvane-export's TFigureExport: AFigure painted (PaintFigure) onto an image of
 // AOptions.ImageWidth x AOptions.ImageHeight pixels for efPNG, written as ExportChartPng writes, or
 // onto a PDF page of AFigure's size in millimetres (FigurePdfBytes) for efPDF, written through
-// TAtomicFile or to AStdout for "-", with the same errors.
+// TAtomicFile or to AStdout for "-", with the same errors. Its text needs TFigureFonts.
 void ExportFigureImage(const TFigure& AFigure, const TExportOptions& AOptions,
                        std::ostream& AStdout);
+
+// Qt lays out a figure's text with its fonts, which come with a QGuiApplication: for a run whose
+// arguments AArgs hold --figure (and while no application exists) this makes one on the offscreen
+// platform, which needs no display, and keeps it while it lives. The C library's locale stays
+// "C", and Qt's notes go unprinted. Other runs draw lines alone and make none.
+class TFigureFonts {
+public:
+  explicit TFigureFonts(std::span<const std::string_view> AArgs);
+  ~TFigureFonts();
+  TFigureFonts(const TFigureFonts&) = delete;
+  TFigureFonts& operator=(const TFigureFonts&) = delete;
+
+private:
+  struct TApplication;
+  std::unique_ptr<TApplication> FApplication;
+};

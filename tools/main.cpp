@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
   TvSVGVectorialWriter::Register();
   const std::vector<std::string_view> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #if RALVANE_EXPORT_PNG
-  // The image is drawn on a QImage with lines only (the legend's digits too), which needs no
-  // QGuiApplication, so PNG export works without a display or fonts.
+  // A chart's image is drawn on a QImage with lines only (the legend's digits too), which needs
+  // no QGuiApplication, so PNG export works without a display or fonts; a figure's text takes
+  // Qt's fonts, on the offscreen platform.
+  const TFigureFonts Fonts(Args);
   return RunChartExport(Args, std::cout, std::cerr, &ExportChartPng, &ExportDocumentPng,
                         &ExportFigureImage);
 #else

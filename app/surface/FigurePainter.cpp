@@ -5,6 +5,8 @@
 #include "vector/Path.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -88,6 +90,39 @@ void PaintShape(QPainter& APainter, const TFigureShape& AShape) {
   APainter.drawPolyline(Points);
 }
 
+// The pixel size the figures' font is laid out at; each text is then scaled to its size, so that
+// its glyphs and advances keep their fractions on any device.
+constexpr int LayoutPixels = 1000;
+
+// The figures' font at LayoutPixels, unhinted as the SVG renderers and the core's metrics take
+// it.
+QFont FigureFont() {
+  QFont Font(
+      QString::fromUtf8(FigureFontFamily.data(), static_cast<qsizetype>(FigureFontFamily.size())));
+  Font.setStyleHint(QFont::SansSerif);
+  Font.setPixelSize(LayoutPixels);
+  Font.setHintingPreference(QFont::PreferNoHinting);
+  return Font;
+}
+
+void PaintText(QPainter& APainter, const QFont& AFont, const TFigureText& AText) {
+  const QString Text =
+      QString::fromUtf8(AText.Text.data(), static_cast<qsizetype>(AText.Text.size()));
+  const double Length = QFontMetricsF(AFont, APainter.device()).horizontalAdvance(Text);
+  const double Shift = AText.Anchor == taStart ? 0 : AText.Anchor == taMiddle ? Length / 2 : Length;
+  APainter.save();
+  APainter.translate(AText.X, AText.Y);
+  if (AText.Direction == tdUp) {
+    APainter.rotate(-90);
+  }
+  const double Scale = AText.Size / LayoutPixels;
+  APainter.scale(Scale, Scale);
+  APainter.setFont(AFont);
+  APainter.setPen(QtColour(AText.Colour));
+  APainter.drawText(QPointF(-Shift, 0), Text);
+  APainter.restore();
+}
+
 } // namespace
 
 void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin) {
@@ -99,6 +134,12 @@ void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin
   }
   for (const TFigureShape& Shape : AFigure.Shapes) {
     PaintShape(APainter, Shape);
+  }
+  if (!AFigure.Texts.empty()) {
+    const QFont Font = FigureFont();
+    for (const TFigureText& Text : AFigure.Texts) {
+      PaintText(APainter, Font, Text);
+    }
   }
   APainter.restore();
 }

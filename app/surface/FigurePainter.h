@@ -10,12 +10,15 @@
 #include <string>
 
 // Figures (charts/Figure.h) painted with QPainter: onto an image for PNG, onto a PDF page through
-// QPdfWriter, and in the window, all through PaintFigure. Needs no display and no fonts.
+// QPdfWriter (which embeds the font), and in the window, all through PaintFigure. Needs no
+// display, but text takes Qt's fonts, which need a QGuiApplication (the offscreen platform will
+// do).
 
 // Paints AFigure through APainter, whose coordinates are the figure's page units (y
 // downwards): the walks as polylines of every point, antialiased, round caps and joins, then the
-// shapes. A raster device may pass AMergeWithin, in page units: a walk's point closer than that
-// on both axes to the point painted before it is left out (never the walk's last point).
+// shapes, then the texts in the figures' font (FigureFontFamily) at their sizes. A raster device
+// may pass AMergeWithin, in page units: a walk's point closer than that on both axes to the point
+// painted before it is left out (never the walk's last point).
 void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin = 0);
 
 // A white image of ASize with AFigure painted on it, one pixel a page unit, a walk's points

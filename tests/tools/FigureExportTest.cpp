@@ -10,11 +10,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -238,12 +242,70 @@ TEST(FigureSvg, FramesInTheirColours) {
   }
 }
 
-// Labels, legend and the title are lines: "frame 1" needs no font. The title given is escaped.
-TEST(FigureSvg, TitleGivenAndEscaped) {
+// Whether AText is well-formed XML, as xmllint reads it; nullopt without xmllint.
+std::optional<bool> WellFormed(const std::string& AText) {
+  if (std::system("command -v xmllint > /dev/null 2>&1") != 0) {
+    return std::nullopt;
+  }
+  const fs::path File =
+      fs::temp_directory_path() / ("ralvane-figure-xml-" + std::to_string(::getpid()) + ".svg");
+  std::ofstream(File, std::ios::binary) << AText;
+  const int Status = std::system(("xmllint --noout '" + File.string() + "' 2>/dev/null").c_str());
+  fs::remove(File);
+  return Status == 0;
+}
+
+struct TTitleCase {
+  const char* Name;
+  std::string Given;
+  std::string Written; // in <title> and in the title's <text>
+};
+
+// The title given is text in the figures' font, whole, escaped, and made valid: every byte
+// that is not part of valid UTF-8 and every character XML refuses becomes U+FFFD, so the SVG is
+// well-formed XML whatever the title, on the chart's figure and the skew plot's.
+TEST(FigureSvg, TitleAsValidEscapedText) {
+  const std::string R = "\xEF\xBF\xBD"; // U+FFFD
+  const TTitleCase Cases[] = {
+      {"Escaped", "a < b & \"q\" \xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC",
+       "a &lt; b &amp; &quot;q&quot; \xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"NotUtf8", "\xFF\xFE", R + R},
+      {"Surrogate", "a\xED\xA0\x80", "a" + R + R + R},
+      {"NonCharacter", "b\xEF\xBF\xBE", "b" + R},
+      {"Long", "Escherichia coli str. K-12 substr. MG1655, complete genome (NC_000913.3) - frames",
+       "Escherichia coli str. K-12 substr. MG1655, complete genome (NC_000913.3) - frames"},
+  };
   const std::string Input = (RealDir / "pBAD30.gb").string();
-  const std::string Svg = FigureSvgOf({"--figure", "--title", "a < b & c", Input, "-"});
-  EXPECT_NE(Svg.find("<title>a &lt; b &amp; c</title>"), std::string::npos);
-  EXPECT_EQ(Svg.find("<text"), std::string::npos);
+  for (const TTitleCase& C : Cases) {
+    for (const bool Skew : {false, true}) {
+      std::vector<std::string_view> Args{"--figure", "--title", C.Given, Input, "-"};
+      if (Skew) {
+        Args.insert(Args.begin(), "--skew");
+      }
+      const std::string Svg = FigureSvgOf(Args);
+      EXPECT_NE(Svg.find("<title>" + C.Written + "</title>"), std::string::npos) << C.Name;
+      EXPECT_NE(Svg.find("\">" + C.Written + "</text>"), std::string::npos) << C.Name;
+      EXPECT_NE(Svg.find(R"(<g font-family="DejaVu Sans, sans-serif")"), std::string::npos);
+      EXPECT_NE(WellFormed(Svg), std::optional<bool>(false)) << C.Name << " " << Skew;
+    }
+  }
+  if (!WellFormed("<a/>")) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: well-formedness not checked";
+  }
+}
+
+// The default title names the file as the desktop shows a name that is not UTF-8.
+TEST(FigureSvg, FileNameNotUtf8AsTitle) {
+  const fs::path Dir =
+      fs::temp_directory_path() / ("ralvane-figure-name-" + std::to_string(::getpid()));
+  fs::create_directories(Dir);
+  const fs::path Input = Dir / "M\xFCtze.gb";
+  fs::copy_file(RealDir / "pBAD30.gb", Input, fs::copy_options::overwrite_existing);
+  const std::string Svg = FigureSvgOf({"--figure", Input.string(), "-"});
+  fs::remove_all(Dir);
+  EXPECT_NE(Svg.find("<title>M\xEF\xBF\xBDtze.gb (pBAD30)</title>"), std::string::npos);
+  EXPECT_NE(Svg.find(">M\xEF\xBF\xBDtze.gb (pBAD30)</text>"), std::string::npos);
+  EXPECT_NE(WellFormed(Svg), std::optional<bool>(false));
 }
 
 // The skew plot as a figure: the plot's paths under the title, no walk.

@@ -303,4 +303,88 @@ TEST_F(FigureImageTest, PdfIsVectorGraphicsOfTheSamePage) {
   EXPECT_LT(DifferingShare(ByRsvg, ByPoppler, 4, 48), 0.01);
 }
 
+// The title of E. coli's genome, 80 characters.
+const std::string LongTitle =
+    "Escherichia coli str. K-12 substr. MG1655, complete genome (NC_000913.3) - frames";
+
+// The PDF figure holds its text as text in an embedded font: poppler reads the title's words,
+// the legend and the axes' titles back, and lists the font as embedded.
+TEST_F(FigureImageTest, PdfHoldsTheTextInAnEmbeddedFont) {
+  if (!Installed("pdftotext") || !Installed("pdffonts")) {
+    GTEST_SKIP() << "poppler-utils is not installed (scripts/deps.sh test installs it)";
+  }
+  const fs::path Pdf = FDir / "figure.pdf";
+  ASSERT_EQ(
+      Export({"--figure", "--title", LongTitle, (RealDir / "pBAD30.gb").string(), Pdf.string()}), 0)
+      << Output;
+  ASSERT_EQ(Run("pdftotext", {Pdf.string(), "-"}), 0) << Output;
+  for (const char* Word :
+       {"Escherichia", "MG1655,", "(NC_000913.3)", "frames", "frame 1", "x (steps)", "y (steps)"}) {
+    EXPECT_NE(Output.find(Word), std::string::npos) << Word << " in " << Output;
+  }
+  ASSERT_EQ(Run("pdffonts", {Pdf.string()}), 0) << Output;
+  EXPECT_NE(Output.find("DejaVuSans"), std::string::npos) << Output;
+  EXPECT_NE(Output.find(" yes "), std::string::npos) << "embedded: " << Output;
+}
+
+// The dark pixels of AImage's rows from ATop to ABottom: how many, and the leftmost and
+// rightmost columns holding one.
+struct TInk {
+  int Count = 0;
+  int Left = -1;
+  int Right = -1;
+};
+
+TInk InkOf(const QImage& AImage, int ATop, int ABottom) {
+  TInk Ink;
+  for (int Y = ATop; Y < ABottom; ++Y) {
+    for (int X = 0; X < AImage.width(); ++X) {
+      if (Grey(AImage.pixel(X, Y)) < 128) {
+        ++Ink.Count;
+        Ink.Left = Ink.Left < 0 ? X : std::min(Ink.Left, X);
+        Ink.Right = std::max(Ink.Right, X);
+      }
+    }
+  }
+  return Ink;
+}
+
+// The PNG figure draws its title as text in the band above the frame, the long title whole
+// within the page's margins on one line.
+TEST_F(FigureImageTest, PngDrawsTheTitleWithinThePage) {
+  const fs::path Png = FDir / "figure.png";
+  ASSERT_EQ(
+      Export({"--figure", "--title", LongTitle, (RealDir / "pBAD30.gb").string(), Png.string()}), 0)
+      << Output;
+  const QImage Image =
+      QImage(QString::fromStdString(Png.string())).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(Image.size(), QSize(2400, 1700));
+  // The title band: 4 text heights of 1700 / 55 pixels.
+  const TInk Ink = InkOf(Image, 0, 4 * 1700 / 55);
+  EXPECT_GT(Ink.Count, 5000);
+  EXPECT_GT(Ink.Left, 1700 / 55);
+  EXPECT_LT(Ink.Right, 2400 - 1700 / 55);
+  // Wide: the title takes most of the page's width.
+  EXPECT_GT(Ink.Right - Ink.Left, 2400 / 2);
+}
+
+// Where a font with the CJK ideographs is installed, they are drawn as glyphs of their own, not
+// as one box each: two titles of the same characters in another order differ.
+TEST_F(FigureImageTest, CjkTitleDrawnWhereAFontHasIt) {
+  if (std::system("fc-list :lang=ja 2>/dev/null | grep -q .") != 0) {
+    GTEST_SKIP() << "no font with Japanese ideographs installed: CJK drawing not checked";
+  }
+  std::vector<QImage> Images;
+  for (const char* Title : {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x9C\xAC\xE6\x97\xA5"}) {
+    const fs::path Png = FDir / "cjk.png";
+    ASSERT_EQ(Export({"--figure", "--size", "1200x850", "--title", Title,
+                      (RealDir / "pBAD30.gb").string(), Png.string()}),
+              0)
+        << Output;
+    Images.push_back(QImage(QString::fromStdString(Png.string())).copy(0, 0, 1200, 60));
+  }
+  EXPECT_GT(InkOf(Images[0], 0, 60).Count, 100);
+  EXPECT_NE(Images[0], Images[1]);
+}
+
 } // namespace

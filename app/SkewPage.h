@@ -57,6 +57,8 @@ public:
   std::span<const TSkewRow> Table() const noexcept { return FTable; }
   // The lowest and highest cumulative GC skew at the present Window and Step.
   std::optional<TSkewTurns> Turns() const noexcept { return FSummary.Turns; }
+  // The table's summary, its turns the exact ones.
+  const TSkewSummary& Summary() const noexcept { return FSummary; }
 
   // The positions the panels span, and the zoom: the sequence's length over that span.
   double First() const noexcept { return FFirst; }

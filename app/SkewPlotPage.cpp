@@ -93,7 +93,8 @@ QImage TSkewPlotPage::Image(const TImageExportChoice& AChoice) {
 
 TFigure TSkewPlotPage::Figure(const TFigureStyle& AStyle, const std::string& ATitle) {
   const TSkewPage& Taken = Plot();
-  return SkewPlotFigure(Taken.Table(), Taken.Counts().Positions(), AStyle, ATitle, Taken.Marks());
+  return SkewPlotFigure(Taken.Table(), Taken.Summary(), Taken.Counts().Positions(), AStyle, ATitle,
+                        Taken.Marks());
 }
 
 void TSkewPlotPage::WriteData(const std::string& AName, TFileDialogs&) {

@@ -513,10 +513,16 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
 TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                        const TFigureStyle& AStyle, const std::string& ATitle,
                        const TSkewPlotMarks& AMarks) {
+  return SkewPlotFigure(ATable, SkewSummaryOf(ATable), APositions, AStyle, ATitle, AMarks);
+}
+
+TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
+                       std::uint64_t APositions, const TFigureStyle& AStyle,
+                       const std::string& ATitle, const TSkewPlotMarks& AMarks) {
   const TFontMetrics Approximate = TFontMetrics::Approximate();
   const TSkewPlotLayout Layout{AStyle.Width, std::max(AStyle.Height - FigureTitleBand(AStyle), 1.0),
                                AStyle.TextHeight, 1,
                                AStyle.Font ? AStyle.Font.get() : &Approximate};
-  const TSkewPlot Plot = SkewPlot(ATable, SkewSummaryOf(ATable), APositions, Layout, {}, AMarks);
+  const TSkewPlot Plot = SkewPlot(ATable, ASummary, APositions, Layout, {}, AMarks);
   return PlotFigure(*Plot.Document, AStyle, ATitle, Plot.Labels);
 }

@@ -112,3 +112,7 @@ TFigure PlotFigure(const TvVectorialDocument& ADocument, const TFigureStyle& ASt
 TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                        const TFigureStyle& AStyle, const std::string& ATitle,
                        const TSkewPlotMarks& AMarks = {});
+// The same with ATable's summary given (FillSkewTable's: the exact turns).
+TFigure SkewPlotFigure(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
+                       std::uint64_t APositions, const TFigureStyle& AStyle,
+                       const std::string& ATitle, const TSkewPlotMarks& AMarks = {});

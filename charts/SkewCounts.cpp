@@ -132,6 +132,58 @@ void TSkewCounts::Build(std::string_view ALetters) {
     }
     AddCodes(Block.Low, Block.High, FirstBits(Count), Count, Total);
   }
+  FindGcTurns();
+}
+
+std::int64_t TSkewCounts::GcBefore(std::size_t ABlock) const noexcept {
+  const TRun& Run = FRuns[ABlock / RunBlocks];
+  const TBlock& Block = FBlocks[ABlock];
+  return static_cast<std::int64_t>(Run.Before[cdG] + Block.Before[cdG]) -
+         static_cast<std::int64_t>(Run.Before[cdC] + Block.Before[cdC]);
+}
+
+void TSkewCounts::FindGcTurns() {
+  // A point of the count: its value and the walked letters before it. The first on a tie.
+  struct TPoint {
+    std::int64_t Value = 0;
+    std::uint64_t Letters = 0;
+  };
+  TPoint Lowest;
+  TPoint Highest;
+  const auto Consider = [&Lowest, &Highest](std::int64_t AValue, std::uint64_t ALetters) {
+    if (AValue < Lowest.Value || (AValue == Lowest.Value && ALetters < Lowest.Letters)) {
+      Lowest = {AValue, ALetters};
+    }
+    if (AValue > Highest.Value || (AValue == Highest.Value && ALetters < Highest.Letters)) {
+      Highest = {AValue, ALetters};
+    }
+  };
+  for (std::size_t Index = 0; Index < FBlocks.size(); ++Index) {
+    Consider(GcBefore(Index), Index * BlockLetters);
+  }
+  // Inside a block the count moves at most a letter's step from its start: only a block that
+  // could reach (or tie earlier) the lowest or highest found so far is read letter by letter.
+  for (std::size_t Index = 0; Index < FBlocks.size(); ++Index) {
+    const std::uint64_t First = Index * BlockLetters;
+    const auto Count =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(BlockLetters, FLetters - First));
+    std::int64_t Value = GcBefore(Index);
+    if (Count == 0 || (Value - Count > Lowest.Value && Value + Count < Highest.Value)) {
+      continue;
+    }
+    const TBlock& Block = FBlocks[Index];
+    const std::uint64_t G = Block.Low & Block.High;
+    const std::uint64_t C = Block.Low & ~Block.High;
+    for (std::int64_t Letter = 0; Letter < Count; ++Letter) {
+      Value += static_cast<std::int64_t>((G >> Letter) & 1) -
+               static_cast<std::int64_t>((C >> Letter) & 1);
+      Consider(Value, First + static_cast<std::uint64_t>(Letter) + 1);
+    }
+  }
+  const auto PositionOf = [this](std::uint64_t ALetters) {
+    return FMap.Identity() ? ALetters : FMap.PositionOf(ALetters);
+  };
+  FGcTurns = TGcTurns{PositionOf(Lowest.Letters), PositionOf(Highest.Letters)};
 }
 
 // Built twice, the processor choosing at start-up: with the POPCNT instruction, which nearly every
@@ -139,7 +191,8 @@ void TSkewCounts::Build(std::string_view ALetters) {
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-TNucleotideCounts TSkewCounts::FirstLetters(std::uint64_t ALetters) const noexcept {
+TNucleotideCounts
+TSkewCounts::FirstLetters(std::uint64_t ALetters) const noexcept {
   const TBlock& Block = FBlocks[ALetters / BlockLetters];
   const TRun& Run = FRuns[ALetters / BlockLetters / RunBlocks];
   const std::uint64_t Mask = FirstBits(ALetters % BlockLetters);

@@ -60,6 +60,18 @@ public:
   // binary search of the position map where it holds runs of other letters.
   TNucleotideCounts Between(std::uint64_t AFirst, std::uint64_t ALast) const noexcept;
 
+  // Where the running count of G less C over the walked letters is lowest and highest, each where
+  // it is first reached: the position of the letter after which it is (0: before the first
+  // letter, where the count starts at 0). On a circular chromosome the lowest is the replication
+  // origin and the highest the terminus, exactly and whatever window a skew table takes; they
+  // are the whole-sequence walk's highest and lowest points with Equal steps (its y is C less G).
+  struct TGcTurns {
+    std::uint64_t Lowest = 0;
+    std::uint64_t Highest = 0;
+    friend bool operator==(const TGcTurns&, const TGcTurns&) = default;
+  };
+  TGcTurns GcTurns() const noexcept { return FGcTurns; }
+
   // The bytes the counts take, the position map aside.
   std::size_t MemoryBytes() const noexcept;
 
@@ -74,6 +86,11 @@ private:
   };
 
   void Build(std::string_view ALetters);
+  // Finds GcTurns from the blocks: the count at each block's start first, then the letters of
+  // only those blocks that can hold a lower or higher count than found so far.
+  void FindGcTurns();
+  // The count of G less C before block ABlock.
+  std::int64_t GcBefore(std::size_t ABlock) const noexcept;
   // The counts of the first ALetters walked letters.
   TNucleotideCounts FirstLetters(std::uint64_t ALetters) const noexcept;
   // The walked letters at positions 1 to APosition.
@@ -84,4 +101,5 @@ private:
   TLetterPositions FMap;
   std::uint64_t FLetters = 0;
   std::uint64_t FPositionCount = 0;
+  TGcTurns FGcTurns;
 };

@@ -336,6 +336,13 @@ std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> 
   return SkewPlot(ATable, SkewSummaryOf(ATable), APositions, ALayout, {}, AMarks).Document;
 }
 
+std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
+                                                      const TSkewSummary& ASummary,
+                                                      std::uint64_t APositions,
+                                                      const TSkewPlotLayout& ALayout) {
+  return SkewPlot(ATable, ASummary, APositions, ALayout).Document;
+}
+
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
                    const TSkewPlotLayout& ALayout, const TSkewPlotSpan& ASpan) {
   return SkewPlot(ATable, SkewSummaryOf(ATable), APositions, ALayout, ASpan);
@@ -427,7 +434,8 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
     LegendX += 3.1 * T + Painter.TextLength(name) + 2 * T;
   }
 
-  // The series: each window's skews at its middle, the sums at its end from 0 at 0.
+  // The series: each window's skews at its middle, the sums at its cumulative position
+  // (TSkewSummary::CumulativeAt) from 0 at 0.
   using TPanelPoints = std::array<std::vector<TStrokePoint>, 2>;
   // A table of more windows than two a unit of width is thinned as ASpan.Thin asks.
   const bool Thin = ASpan.Thin && ATable.size() > 2 * static_cast<std::size_t>(Width);
@@ -438,7 +446,8 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   };
   const auto LowerPoints = [&](TPanelPoints& APoints) {
     SeriesPoints(
-        ATable, Frame, Lower, true, Thin, [](const TSkewRow& ARow) { return ARow.End; },
+        ATable, Frame, Lower, true, Thin,
+        [&ASummary](const TSkewRow& ARow) { return ASummary.CumulativeAt(ARow); },
         {&TSkewRow::CumulativeAtSkew, &TSkewRow::CumulativeGcSkew}, APoints);
   };
   std::array<TPanelPoints, 2> Points; // the upper panel's, then the lower one's

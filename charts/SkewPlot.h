@@ -14,12 +14,12 @@
 #include <vector>
 
 // The skew table as a picture: two panels over the positions, the GC and AT skew of each window
-// above (each at its window's middle) and their cumulative sums below (each at its window's end,
-// starting from 0 at position 0), in blue and vermilion, which readers with any common
-// colour-vision deficiency tell apart and which stay apart in grey, with a legend. The
-// position axis is marked in bp, kb or Mb as the sequence's length asks; the lowest cumulative
-// GC skew (the origin) and the highest (the terminus) are marked on the lower panel with a dashed
-// line through both panels and their positions (SkewOriginTerminus). Every line is a path and
+// above (each at its window's middle) and their cumulative sums below (each at its cumulative
+// position, TSkewSummary::CumulativeAt, starting from 0 at position 0), in blue and vermilion,
+// which readers with any common colour-vision deficiency tell apart and which stay apart in grey,
+// with a legend. The position axis is marked in bp, kb or Mb as the sequence's length asks; the
+// summary's turns, the origin and the terminus, are marked on the lower panel with a dashed line
+// through both panels and their positions. Every line is a path and
 // every label is drawn with strokes (TextStrokes), so the document writes as SVG and paints onto
 // an image alike, without fonts; or, for a figure, the labels are given apart as text to be
 // drawn in a font (TSkewPlotLayout::Font).
@@ -104,11 +104,16 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, std::uint64_t APositions,
 TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummary,
                    std::uint64_t APositions, const TSkewPlotLayout& ALayout,
                    const TSkewPlotSpan& ASpan = {}, const TSkewPlotMarks& AMarks = {});
-// The document of the plot over the whole sequence, with AMarks.
+// The document of the plot over the whole sequence, with AMarks; its turns those of ASummary
+// (FillSkewTable's, exact), or of the table's windows when no summary is given.
 std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
                                                       std::uint64_t APositions,
                                                       const TSkewPlotLayout& ALayout,
                                                       const TSkewPlotMarks& AMarks = {});
+std::unique_ptr<TvVectorialDocument> SkewPlotDocument(std::span<const TSkewRow> ATable,
+                                                      const TSkewSummary& ASummary,
+                                                      std::uint64_t APositions,
+                                                      const TSkewPlotLayout& ALayout);
 
 // A whole number with commas between thousands: 3920800 as 3,920,800.
 std::string GroupedNumber(std::uint64_t ANumber);

@@ -49,6 +49,7 @@ char* PutRow(char* AAt, const TSkewRow& ARow) noexcept {
 // Gathers a TSkewSummary from the rows of a table in table order.
 class TSummaryBuilder {
 public:
+  explicit TSummaryBuilder(std::uint64_t AStep) noexcept { FSummary.Step = AStep; }
   void Add(const TSkewRow& ARow, std::size_t AIndex) noexcept {
     FSummary.SkewLow = std::min({FSummary.SkewLow, ARow.GcSkew, ARow.AtSkew});
     FSummary.SkewHigh = std::max({FSummary.SkewHigh, ARow.GcSkew, ARow.AtSkew});
@@ -56,7 +57,7 @@ public:
         std::min({FSummary.CumulativeLow, ARow.CumulativeGcSkew, ARow.CumulativeAtSkew});
     FSummary.CumulativeHigh =
         std::max({FSummary.CumulativeHigh, ARow.CumulativeGcSkew, ARow.CumulativeAtSkew});
-    const TSkewTurn Here{AIndex, ARow.End, ARow.CumulativeGcSkew};
+    const TSkewTurn Here{AIndex, FSummary.CumulativeAt(ARow), ARow.CumulativeGcSkew};
     if (!FSummary.Turns) {
       FSummary.Turns = TSkewTurns{Here, Here};
       return;
@@ -75,6 +76,36 @@ public:
 private:
   TSkewSummary FSummary;
 };
+
+// The step of a table's windows: the distance between its first two rows' starts, or the length
+// of its one row.
+std::uint64_t StepOf(std::span<const TSkewRow> ATable) noexcept {
+  if (ATable.empty()) {
+    return 0;
+  }
+  return ATable.size() > 1 ? ATable[1].Start - ATable[0].Start
+                           : ATable[0].End - ATable[0].Start + 1;
+}
+
+// The exact turns of ACounts, each with the window whose cumulative position is the last at or
+// before it (the first window when none is), where a plot marks it on the cumulative curve.
+TSkewTurns ExactTurns(const TSkewCounts& ACounts, std::span<const TSkewRow> ATable,
+                      const TSkewSummary& ASummary) noexcept {
+  const auto TurnAt = [&](std::uint64_t APosition) {
+    const auto After =
+        std::partition_point(ATable.begin(), ATable.end(), [&](const TSkewRow& ARow) {
+          return ASummary.CumulativeAt(ARow) <= APosition;
+        });
+    // Before the first window's cumulative position the curve is at its start, 0.
+    if (After == ATable.begin()) {
+      return TSkewTurn{0, APosition, 0.0};
+    }
+    const auto Window = static_cast<std::size_t>(After - ATable.begin()) - 1;
+    return TSkewTurn{Window, APosition, ATable[Window].CumulativeGcSkew};
+  };
+  const TSkewCounts::TGcTurns Turns = ACounts.GcTurns();
+  return TSkewTurns{TurnAt(Turns.Lowest), TurnAt(Turns.Highest)};
+}
 
 } // namespace
 
@@ -158,7 +189,8 @@ TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
   // Without a second thread this one fills the whole table.
   const std::size_t Split = Second.valid() ? Half : Rows;
   TSkewCursor Cursor(ACounts, AWindows);
-  TSummaryBuilder Summary;
+  TSummaryBuilder Summary(Rows > 1 ? ResolvedSkewWindows(ACounts.Positions(), AWindows).Step
+                                   : ACounts.Positions());
   for (std::size_t Index = 0; Index < Split; ++Index) {
     Cursor.Next(ATable[Index]);
     Summary.Add(ATable[Index], Index);
@@ -176,7 +208,11 @@ TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
       Summary.Add(Row, Index);
     }
   }
-  return Summary.Summary();
+  TSkewSummary Made = Summary.Summary();
+  if (Made.Turns) {
+    Made.Turns = ExactTurns(ACounts, ATable, Made);
+  }
+  return Made;
 }
 
 std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) noexcept {
@@ -184,11 +220,19 @@ std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) n
 }
 
 TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept {
-  TSummaryBuilder Summary;
+  TSummaryBuilder Summary(StepOf(ATable));
   for (std::size_t Index = 0; Index < ATable.size(); ++Index) {
     Summary.Add(ATable[Index], Index);
   }
   return Summary.Summary();
+}
+
+TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable, const TSkewCounts& ACounts) noexcept {
+  TSkewSummary Summary = SkewSummaryOf(ATable);
+  if (Summary.Turns) {
+    Summary.Turns = ExactTurns(ACounts, ATable, Summary);
+  }
+  return Summary;
 }
 
 std::string SkewTableHeader() {

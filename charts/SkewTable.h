@@ -2,6 +2,7 @@
 
 #include "charts/SkewCounts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -73,17 +74,18 @@ private:
 // The whole table: SkewWindowCount rows. Throws std::bad_alloc when they do not fit.
 std::vector<TSkewRow> SkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows = {});
 
-// Where the cumulative GC skew turns: the window where it is lowest, which on a bacterial
-// chromosome marks the replication origin (the leading strand's G excess changes sign there),
-// and where it is highest, the terminus. The first such window in table order on a tie. The
-// turn's position is the window's End: the cumulative sum through the window stands there, and
-// the windows after it carry the curve back (on E. coli K-12 with the default window of 4,640
-// the lowest sum ends at 3,920,800, 3 kb before the annotated origin; the window's middle would
-// say 3,918,480).
+// Where the cumulative GC skew turns: where it is lowest, which on a bacterial chromosome marks
+// the replication origin (the leading strand's G excess changes sign there), and where it is
+// highest, the terminus. A table alone gives the windows where the sum is lowest and highest
+// (the first in table order on a tie), at their cumulative positions (TSkewSummary::CumulativeAt);
+// with the sequence's counts (FillSkewTable, SkewSummaryOf with counts) the positions are the
+// exact letters where the running count of G less C turns (TSkewCounts::GcTurns), the same
+// whatever the window and step (on E. coli K-12: 3,923,620 and 1,550,413), and the window is the
+// one a plot marks it on.
 struct TSkewTurn {
-  std::size_t Window = 0;      // its index in the table, from 0
-  std::uint64_t Position = 0;  // its TSkewRow::Middle()
-  double CumulativeGcSkew = 0; // the value there
+  std::size_t Window = 0;      // the window's index in the table, from 0
+  std::uint64_t Position = 0;  // the turn's position
+  double CumulativeGcSkew = 0; // the window's cumulative GC skew (0 before the first window's)
 };
 struct TSkewTurns {
   TSkewTurn Origin;   // lowest cumulative GC skew
@@ -101,9 +103,23 @@ struct TSkewSummary {
   double CumulativeLow = 0;
   double CumulativeHigh = 0;
   std::optional<TSkewTurns> Turns;
+  // The step between the windows' starts (a table of one row: its length).
+  std::uint64_t Step = 0;
+  // Where a window's cumulative skews stand in a plot: Start + (W + S) / 2 - 1 for a window of W
+  // positions and the step S (rounded down), never past its end. That is its end when the windows
+  // meet (S = W: the sum then covers every letter up to there), and tends to its middle as the
+  // step shrinks, so that the curve's turns stay where the letters turn whatever the step. A
+  // last window cut short by the sequence's end takes its own length as W.
+  std::uint64_t CumulativeAt(const TSkewRow& ARow) const noexcept {
+    const std::uint64_t Window = ARow.End - ARow.Start + 1;
+    const std::uint64_t Lag = Window / 2 + Step / 2 + (Window % 2 + Step % 2) / 2;
+    return std::min(ARow.End, ARow.Start + Lag - 1);
+  }
 };
-// One pass over ATable.
+// One pass over ATable; the turns are those of its windows.
 TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept;
+// The same, ATable being a table of ACounts: the turns are the exact ones.
+TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable, const TSkewCounts& ACounts) noexcept;
 
 // The whole table into ATable, whose memory is kept: a new window or step for the same sequence
 // then touches no fresh memory unless it has more windows than any before (a table of a million

@@ -294,11 +294,16 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   ShowPage(Form->TabSheetSelvane);
   EXPECT_GT(RedPixels(Form->PaintBoxM->Canvas()), 20);
   Form->ViewSummary1->trigger();
-  // The whole walk's extremes, then where the cumulative GC skew turns.
-  EXPECT_EQ(
-      Form->SummaryView()->toPlainText().toStdString(),
-      ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}) +
-          SkewTurnsRows(SkewOriginTerminus(SkewTable(TSkewCounts(Strings.WholeSequence))), {1, 1}));
+  // The whole walk's extremes, then where the count of G less C turns: the walk's highest point
+  // (449) and its lowest, the start.
+  std::vector<TSkewRow> Table;
+  const TSkewSummary Skew = FillSkewTable(TSkewCounts(Strings.WholeSequence), {1, 1}, Table);
+  EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
+            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}) +
+                SkewTurnsRows(Skew.Turns, {1, 1}));
+  EXPECT_EQ(Skew.Turns->Origin.Position, 449u);
+  EXPECT_EQ(Skew.Turns->Terminus.Position, 0u);
+  EXPECT_EQ(Skew.Turns->Terminus.CumulativeGcSkew, 0.0);
 
   Form->ViewExtremes1->trigger();
   EXPECT_EQ(RedPixels(Form->PaintBoxM->Canvas()), 0);

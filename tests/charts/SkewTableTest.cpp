@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -118,6 +119,30 @@ void ExpectSameTable(const std::vector<TSkewRow>& AGot, const std::vector<TSkewR
 
 // Every window and step against a count letter by letter, on sequences short and long (past a
 // run of 65,536 letters), with their N runs, other codes, U and both cases.
+TSkewCounts::TGcTurns GcTurnsByHand(const std::string& ALetters) {
+  std::int64_t Value = 0;
+  std::int64_t Lowest = 0;
+  std::int64_t Highest = 0;
+  TSkewCounts::TGcTurns Turns;
+  for (std::size_t Index = 0; Index < ALetters.size(); ++Index) {
+    const char Letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(ALetters[Index])));
+    if (std::string_view("ACGTU").find(Letter) == std::string_view::npos) {
+      continue;
+    }
+    Value += (Letter == 'G') - (Letter == 'C');
+    if (Value < Lowest) {
+      Lowest = Value;
+      Turns.Lowest = Index + 1;
+    }
+    if (Value > Highest) {
+      Highest = Value;
+      Turns.Highest = Index + 1;
+    }
+  }
+  return Turns;
+}
+
 TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
   struct TCase {
     std::size_t Letters;
@@ -165,7 +190,7 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
     // Refilled over the table of the case before.
     const TSkewSummary Summary = FillSkewTable(Counts, {C.Window, C.Step}, Refilled);
     ExpectSameTable(Refilled, Wanted, What + ", refilled");
-    const TSkewSummary WantedSummary = SkewSummaryOf(Wanted);
+    const TSkewSummary WantedSummary = SkewSummaryOf(Wanted, Counts);
     EXPECT_TRUE(Summary.SkewLow == WantedSummary.SkewLow &&
                 Summary.SkewHigh == WantedSummary.SkewHigh &&
                 Summary.CumulativeLow == WantedSummary.CumulativeLow &&
@@ -174,6 +199,10 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
                 Summary.Turns->Terminus.Window == WantedSummary.Turns->Terminus.Window)
         << What;
     EXPECT_EQ(SkewWindowCount(Counts.Positions(), {C.Window, C.Step}), Wanted.size()) << What;
+    // The turns are the letters where the count of G less C turns, whatever the windows.
+    EXPECT_EQ(Counts.GcTurns(), GcTurnsByHand(Lines.Letters)) << What;
+    EXPECT_EQ(Summary.Turns->Origin.Position, Counts.GcTurns().Lowest) << What;
+    EXPECT_EQ(Summary.Turns->Terminus.Position, Counts.GcTurns().Highest) << What;
   }
 }
 
@@ -319,6 +348,21 @@ TEST(SkewTableTest, EColiOrigin) {
   // The terminus lies across the chromosome, about 1.55 Mb from the start.
   EXPECT_GT(Turns->Terminus.Position, 1400000u);
   EXPECT_LT(Turns->Terminus.Position, 1800000u);
+  // With the counts, the turns are the walk's turning letters whatever the window and step; the
+  // cumulative curve's own lowest and highest windows stay near them as the step shrinks.
+  for (const TSkewWindows Windows :
+       {TSkewWindows{}, TSkewWindows{100000, 100000}, TSkewWindows{100000, 1000}}) {
+    std::vector<TSkewRow> Table;
+    const TSkewSummary Summary = FillSkewTable(Counts, Windows, Table);
+    EXPECT_EQ(Summary.Turns->Origin.Position, 3923620u);
+    EXPECT_EQ(Summary.Turns->Terminus.Position, 1550413u);
+    const auto ByWindows = SkewSummaryOf(Table).Turns;
+    const double Window = Windows.Window == 0 ? 4641.0 : static_cast<double>(Windows.Window);
+    EXPECT_NEAR(static_cast<double>(ByWindows->Origin.Position), 3923620.0, Window)
+        << Windows.Window << " " << Windows.Step;
+    EXPECT_NEAR(static_cast<double>(ByWindows->Terminus.Position), 1550413.0, Window)
+        << Windows.Window << " " << Windows.Step;
+  }
 }
 
 } // namespace

@@ -129,7 +129,10 @@ TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOpti
                              std::to_string(MaxSkewPlotWindows) +
                              ": give a larger --window or --step");
   }
-  return {SkewTable(Counts, Windows), Counts.Positions()};
+  TSkewPlotTable Table;
+  Table.Summary = FillSkewTable(Counts, Windows, Table.Rows);
+  Table.Positions = Counts.Positions();
+  return Table;
 }
 
 void WarnOfFeatures(const TFeatureTable& ATable, const TExportOptions& AOptions,

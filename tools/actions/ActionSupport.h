@@ -95,6 +95,7 @@ void StreamLettersTable(const TExportOptions& AOptions, std::ostream& AStdout,
 // a plot. Throws std::runtime_error for more than MaxSkewPlotWindows windows.
 struct TSkewPlotTable {
   std::vector<TSkewRow> Rows;
+  TSkewSummary Summary; // with the exact turns
   std::uint64_t Positions = 0;
 };
 TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOptions& AOptions);

@@ -67,8 +67,8 @@ void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::os
     if (AOptions.Action == eaSkew) {
       const TSkewPlotTable Table = SkewPlotTableOf(Letters, AOptions);
       const TSkewPlotMarks Marks{AxisSpans(Features, {}), std::nullopt, std::nullopt};
-      WriteFigure(SkewPlotFigure(Table.Rows, Table.Positions, Style, Title, Marks), AOptions,
-                  AStdout, AImageExport);
+      WriteFigure(SkewPlotFigure(Table.Rows, Table.Summary, Table.Positions, Style, Title, Marks),
+                  AOptions, AStdout, AImageExport);
       return;
     }
     const TWalkChart Chart = ChartOfLetters(Letters.Whole, AOptions);

@@ -32,7 +32,7 @@ void ExportSkewPlot(const TExportOptions& AOptions, std::ostream& AStdout, std::
       const bool Png = AOptions.Format == efPNG;
       const TSkewPlotTable Table = SkewPlotTableOf(Letters, AOptions);
       Document =
-          SkewPlotDocument(Table.Rows, Table.Positions,
+          SkewPlotDocument(Table.Rows, Table.Summary, Table.Positions,
                            Png ? ImageSkewPlotLayout(AOptions.ImageWidth, AOptions.ImageHeight)
                                : SvgSkewPlotLayout());
     }

@@ -55,6 +55,18 @@ QString ShortMotif(const std::string& ALetters) {
              .arg(Grouped(static_cast<std::int64_t>(ALetters.size())));
 }
 
+// What the dialog says of a feature chosen: which end of it is ringed.
+QString FeatureChosenNote(const TFeature& AFeature) {
+  const QString Name = Text(FeatureName(AFeature));
+  const QString FivePrime = Grouped(static_cast<std::int64_t>(AFeature.FivePrimeEnd()));
+  const QString Where = Text(FeatureWhere(AFeature));
+  if (AFeature.StrandSign() == '-') {
+    return QStringLiteral("%1 is on the minus strand: ringed at its 5\u2032 end, %2 (it spans %3)")
+        .arg(Name, FivePrime, Where);
+  }
+  return QStringLiteral("%1: ringed at its start, %2 (it spans %3)").arg(Name, FivePrime, Where);
+}
+
 // What a motif search beside the window gives: the hits (at most MaxHits) and the letters of the
 // first MaxRows of them.
 struct TMotifSearch {
@@ -194,7 +206,7 @@ void TFindCommands::Filter() {
     ShowResults({}, {}, {});
   } else if (Query.Kind == fkPosition) {
     const QString Where = Grouped(static_cast<std::int64_t>(Query.Position));
-    ShowResults({TResult{Query.Position, Where.toStdString()}},
+    ShowResults({TResult{Query.Position, Where.toStdString(), {}}},
                 {{QStringLiteral("Position"), Where, {}, {}}},
                 QStringLiteral("Enter centres position %1").arg(Where));
   } else {
@@ -205,7 +217,8 @@ void TFindCommands::Filter() {
     Results.reserve(Found.size());
     for (const std::size_t Index : Found) {
       const TFeature& Feature = All[Index];
-      Results.push_back(TResult{Feature.Start(), std::string(FeatureName(Feature))});
+      Results.push_back(TResult{Feature.FivePrimeEnd(), std::string(FeatureName(Feature)),
+                                FeatureChosenNote(Feature)});
       if (Rows.size() < MaxRows) {
         Rows.push_back({Text(FeatureName(Feature)) + QStringLiteral(" (") + Text(Feature.Type) +
                             QStringLiteral(")"),
@@ -282,7 +295,7 @@ void TFindCommands::ShowMotifHits(const TMotif& AMotif, std::vector<TMotifHit> A
   std::size_t Plus = 0;
   for (const TMotifHit& Hit : AHits) {
     Plus += Hit.Strand == msPlus;
-    Results.push_back(TResult{Hit.Start, Label + StrandSign(Hit.Strand)});
+    Results.push_back(TResult{Hit.Start, Label + StrandSign(Hit.Strand), {}});
     if (Rows.size() < AMatches.size()) {
       const QString Strand(QChar::fromLatin1(StrandSign(Hit.Strand)));
       Rows.push_back({Text(AMatches[Rows.size()]),
@@ -320,6 +333,9 @@ void TFindCommands::Choose(std::size_t AResult) {
   FCurrent = AResult;
   if (FDialog != nullptr && AResult < MaxRows) {
     FDialog->SelectRow(static_cast<int>(AResult));
+  }
+  if (!FResults[AResult].Note.isEmpty()) {
+    Note(FResults[AResult].Note);
   }
   CentreOn(FResults[AResult].Position, FResults[AResult].Label);
 }

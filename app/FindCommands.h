@@ -82,6 +82,7 @@ private:
   struct TResult {
     std::uint64_t Position = 0; // the position centred when it is chosen
     std::string Label;          // its ring's label
+    QString Note;               // what the dialog says when it is chosen; empty: nothing new
   };
 
   void Make();

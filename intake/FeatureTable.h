@@ -36,6 +36,8 @@ struct TFeature {
   std::uint64_t End() const noexcept;
   // '+' or '-' when it is Stranded and every part lies on that strand, else '.'.
   char StrandSign() const noexcept;
+  // Where it begins as the cell reads it: its 5' end, End() on the minus strand, else Start().
+  std::uint64_t FivePrimeEnd() const noexcept { return StrandSign() == '-' ? End() : Start(); }
   // The value of the first qualifier named AName that has one; nothing when none has.
   std::optional<std::string_view> FirstValue(std::string_view AName) const noexcept;
 

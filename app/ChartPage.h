@@ -82,7 +82,7 @@ public:
   void WholeWalk() override;
   void StartNewFile() override;
   // "Frame 2: 1,234 C (12, -40)" (the walk, the position of its letter, the letter, the point in
-  // steps), "Whole: start (0, 0)", with " in dnaA (PRODUCT)" (FeaturesText) for the features
+  // steps), "Whole: start (0, 0)", with " in dnaA (CDS, PRODUCT)" (FeaturesText) for the features
   // holding that position and " in NAME at N" (the record and the position there) for joined
   // records: empty when no walk point lies within a few pixels.
   QString Readout(QPointF AAt) const override;

@@ -167,18 +167,42 @@ std::vector<const TFeature*> TFeatureIndex::At(std::uint64_t APosition) const {
   return Holding;
 }
 
+namespace {
+
+// What a read-out calls a feature: its gene, else the first phrase of its note (at most 40
+// bytes), else its locus tag; nothing when it has none of them.
+std::string ReadoutName(const TFeature& AFeature) {
+  if (const std::optional<std::string_view> Gene = AFeature.FirstValue("gene")) {
+    return std::string(*Gene);
+  }
+  if (const std::optional<std::string_view> Note = AFeature.FirstValue("note")) {
+    constexpr std::size_t Longest = 40;
+    const std::string_view Phrase = Note->substr(0, Note->find(';'));
+    return Phrase.size() <= Longest ? std::string(Phrase)
+                                    : std::string(Phrase.substr(0, Longest)) + "...";
+  }
+  return std::string(AFeature.FirstValue("locus_tag").value_or(""));
+}
+
+} // namespace
+
 std::string FeaturesText(const std::vector<const TFeature*>& AFeatures) {
   std::string Text;
   for (const TFeature* Feature : AFeatures) {
     if (!Text.empty()) {
       Text += ", ";
     }
-    Text += FeatureName(*Feature);
-    if (const std::optional<std::string_view> Product = Feature->FirstValue("product")) {
-      Text += " (";
-      Text += *Product;
-      Text += ')';
+    const std::string Name = ReadoutName(*Feature);
+    if (Name.empty()) {
+      Text += Feature->Type;
+      continue;
     }
+    Text += Name + " (" + Feature->Type;
+    if (const std::optional<std::string_view> Product = Feature->FirstValue("product")) {
+      Text += ", ";
+      Text += *Product;
+    }
+    Text += ')';
   }
   return Text;
 }

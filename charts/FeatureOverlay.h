@@ -93,6 +93,8 @@ private:
   std::vector<TFeature> FAcross;       // the features across the origin
 };
 
-// AFeatures named for a read-out: each FeatureName with its /product in parentheses when it has
-// one, joined by ", ": "dnaA (chromosomal replication initiator protein DnaA)".
+// AFeatures named for a read-out, joined by ", ": each by its gene, else the first phrase of its
+// /note, else its locus tag, with its type and /product in parentheses: "dnaA (CDS, chromosomal
+// replication initiator protein DnaA)", "oriC (rep_origin)"; a feature with none of them by its
+// type alone.
 std::string FeaturesText(const std::vector<const TFeature*>& AFeatures);

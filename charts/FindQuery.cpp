@@ -170,19 +170,49 @@ TFindQuery ParseFindQuery(std::string_view AText, const TFindRecords& ARecords,
   return Query;
 }
 
+namespace {
+
+bool IsWordByte(char AByte) noexcept {
+  return std::isalnum(static_cast<unsigned char>(AByte)) != 0 || AByte == '_';
+}
+
+// Whether AWord stands in AText as a whole word: neither a letter, a digit nor "_" on either
+// side of one of its places.
+bool HasWholeWord(std::string_view AText, std::string_view AWord) noexcept {
+  for (std::size_t At = AText.find(AWord); At != std::string_view::npos;
+       At = AText.find(AWord, At + 1)) {
+    const std::size_t After = At + AWord.size();
+    if ((At == 0 || !IsWordByte(AText[At - 1])) &&
+        (After == AText.size() || !IsWordByte(AText[After]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
 TFeatureSearch::TFeatureSearch(const std::vector<TFeature>& AFeatures) {
   for (std::size_t Index = 0; Index < AFeatures.size(); ++Index) {
     const TFeature& Feature = AFeatures[Index];
-    const auto Gene = Feature.FirstValue("gene");
-    const auto Tag = Feature.FirstValue("locus_tag");
-    const auto Product = Feature.FirstValue("product");
-    if (!Gene && !Tag && !Product) {
+    // The source feature is the record itself, not a feature to find in it.
+    if (Feature.Type == "source") {
       continue;
     }
+    const auto Gene = Feature.FirstValue("gene");
+    const auto Tag = Feature.FirstValue("locus_tag");
     TEntry Entry;
     Entry.Feature = Index;
     Entry.Names = Lower(Gene.value_or("")) + '\n' + Lower(Tag.value_or("")) + '\n';
-    Entry.Text = Entry.Names + Lower(Product.value_or(""));
+    // The type, then every qualifier's value but the protein's letters, which words would match
+    // by chance.
+    Entry.Text = Entry.Names + Lower(Feature.Type);
+    for (const TFeatureQualifier& Qualifier : Feature.Qualifiers) {
+      if (Qualifier.Value && Qualifier.Name != "translation") {
+        Entry.Text += '\n';
+        Entry.Text += Lower(*Qualifier.Value);
+      }
+    }
     FEntries.push_back(std::move(Entry));
   }
 }
@@ -195,6 +225,7 @@ std::vector<std::size_t> TFeatureSearch::Find(std::string_view AWord) const {
   // A gene or locus tag that is the word is "\n" + word + "\n" in "\n" + Names.
   const std::string Whole = '\n' + Word + '\n';
   std::vector<std::size_t> Named;
+  std::vector<std::size_t> Words;
   std::vector<std::size_t> Others;
   for (const TEntry& Entry : FEntries) {
     if (Entry.Text.find(Word) == std::string::npos) {
@@ -202,8 +233,9 @@ std::vector<std::size_t> TFeatureSearch::Find(std::string_view AWord) const {
     }
     const bool IsName = Entry.Names.compare(0, Whole.size() - 1, Whole, 1) == 0 ||
                         Entry.Names.find(Whole) != std::string::npos;
-    (IsName ? Named : Others).push_back(Entry.Feature);
+    (IsName ? Named : HasWholeWord(Entry.Text, Word) ? Words : Others).push_back(Entry.Feature);
   }
+  Named.insert(Named.end(), Words.begin(), Words.end());
   Named.insert(Named.end(), Others.begin(), Others.end());
   return Named;
 }

@@ -51,10 +51,12 @@ TFindQuery ParseFindQuery(std::string_view AText, const TFindRecords& ARecords,
                           std::uint64_t APositions);
 
 // The features of a table looked up by a word: the word is sought, without regard to case, in
-// each feature's /gene, /locus_tag and /product (features with none of them are never found).
-// Features whose gene or locus tag is the word come first, then the others, each in the
-// table's order. Kept as one lower-case text a feature, so a look-up over a genome's table
-// costs well under a millisecond.
+// each feature's type and the values of all its qualifiers but /translation (/gene, /locus_tag,
+// /product, /note, /standard_name, ...); the source feature, the record itself, is never found.
+// Features whose gene or locus tag is the word come
+// first, then those where it stands as a whole word ("dif" in a note "dif site", not in
+// "modifies"), then the others, each in the table's order. Kept as one lower-case text a feature,
+// so a look-up over a genome's table costs well under a millisecond.
 class TFeatureSearch {
 public:
   TFeatureSearch() = default;

@@ -69,7 +69,7 @@ TEST_F(FeaturesWindowTest, TheReadOutNamesTheFeatureUnderThePointer) {
   ShowPage(Form->TabSheetSelvane);
   Form->ViewWholeWalk1->trigger();
   TChartView& View = *Form->PanelImageM;
-  const QString Rop = QStringLiteral(" in rop (putative replication regulatory protein)");
+  const QString Rop = QStringLiteral(" in rop (CDS, putative replication regulatory protein)");
   const QRegularExpression Leading(QStringLiteral("^Whole: ([0-9,]+) "));
   int InRop = 0;
   int Between = 0;

@@ -156,8 +156,9 @@ TEST_F(FindWindowTest, FeaturesAreListedAsOneTypesAndChosen) {
   Dialog.Field()->setText(QStringLiteral("pst"));
   QTest::keyClick(Dialog.Field(), Qt::Key_Return);
   EXPECT_EQ(MarkedLetter(), Form->Session().Store().Sequences()->Positions.LetterAt(5888));
-  EXPECT_EQ(Note().toStdString(), "pst is on the minus strand: ringed at its 5\u2032 end, 5,888 (it "
-                                  "spans 4,815..5,888 (-))");
+  EXPECT_EQ(Note().toStdString(),
+            "pst is on the minus strand: ringed at its 5\u2032 end, 5,888 (it "
+            "spans 4,815..5,888 (-))");
   Dialog.Field()->setText(QStringLiteral("no such gene"));
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(Note(), "0 features");

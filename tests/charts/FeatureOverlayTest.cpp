@@ -171,8 +171,11 @@ TEST(FeatureOverlay, TextNamesEachFeatureWithItsProduct) {
                                  {"product", "chromosomal replication initiator protein DnaA"}});
   const TFeature Tagged = Feature("CDS", 1, 10, snMinus, {{"locus_tag", "b0002"}});
   const TFeature Bare = Feature("tRNA", 1, 10, snPlus);
-  EXPECT_EQ(FeaturesText({&DnaA, &Tagged, &Bare}),
-            "dnaA (chromosomal replication initiator protein DnaA), b0002, tRNA");
+  const TFeature Origin =
+      Feature("rep_origin", 1, 10, snPlus, {{"locus_tag", "b4489"}, {"note", "oriC; DnaA boxes"}});
+  EXPECT_EQ(FeaturesText({&DnaA, &Tagged, &Bare, &Origin}),
+            "dnaA (CDS, chromosomal replication initiator protein DnaA), b0002 (CDS), tRNA, oriC "
+            "(rep_origin)");
   EXPECT_EQ(FeaturesText({}), "");
   EXPECT_EQ(FeatureColour(Tagged), FeatureMinusColour);
 }

@@ -97,8 +97,9 @@ TEST(FindQuery, WordsAndMotifLetters) {
   }
 }
 
-// Gene names and locus tags equal to the word come first; otherwise any of the three
-// qualifiers holding the word, in any case, in the table's order.
+// Gene names and locus tags equal to the word come first, then the features where it stands as
+// a whole word in the type or any qualifier's value, then those holding it anywhere, in any
+// case, each in the table's order; never the source feature, nor the protein's letters.
 TEST(FindQuery, FeatureSearchFindsNamesTagsAndProductWords) {
   const std::vector<TFeature> Features{
       Named("source", 1, 500, {{"organism", "dnaA"}}),
@@ -108,10 +109,23 @@ TEST(FindQuery, FeatureSearchFindsNamesTagsAndProductWords) {
       Named("CDS", 300, 390, {{"locus_tag", "b0003"}, {"product", "DnaA-like Protein"}}),
   };
   const TFeatureSearch Search(Features);
-  EXPECT_EQ(Search.Find("dnaa"), (std::vector<std::size_t>{2, 3, 1, 4}));
+  EXPECT_EQ(Search.Find("dnaa"), (std::vector<std::size_t>{2, 3, 4, 1}));
   EXPECT_EQ(Search.Find("PROTEIN"), (std::vector<std::size_t>{1, 4}));
   EXPECT_EQ(Search.Find("b000"), (std::vector<std::size_t>{4}));
   EXPECT_TRUE(Search.Find("").empty());
   EXPECT_TRUE(Search.Find("zzz").empty());
   EXPECT_EQ(FeatureWhere(Features[4]), "300..390 (-)");
+
+  // The origin and dif by their notes and types, before products that merely hold the letters.
+  const std::vector<TFeature> Genome{
+      Named("CDS", 10, 90, {{"locus_tag", "b0001"}, {"product", "modifies the dif-less ends"}}),
+      Named("rep_origin", 100, 190, {{"locus_tag", "b4489"}, {"note", "oriC"}}),
+      Named("CDS", 200, 290, {{"product", "diffusion facilitator"}, {"translation", "MORIC"}}),
+      Named("misc_feature", 300, 390, {{"note", "dif site; XerCD recombination"}}),
+  };
+  const TFeatureSearch GenomeSearch(Genome);
+  EXPECT_EQ(GenomeSearch.Find("oriC"), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(GenomeSearch.Find("dif"), (std::vector<std::size_t>{0, 3, 2}));
+  EXPECT_EQ(GenomeSearch.Find("rep_origin"), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(GenomeSearch.Find("xercd"), (std::vector<std::size_t>{3}));
 }

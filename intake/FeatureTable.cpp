@@ -411,7 +411,7 @@ TFeatureTable ReadFeatureTable(std::string_view AText) {
 }
 
 std::string FeatureListTable(const std::vector<TFeature>& AFeatures) {
-  std::string Table = "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n";
+  std::string Table = "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\tnote\n";
   for (const TFeature& Feature : AFeatures) {
     if (Feature.Type == "source") {
       continue;
@@ -420,7 +420,7 @@ std::string FeatureListTable(const std::vector<TFeature>& AFeatures) {
     Table += '\t' + std::to_string(Feature.Start()) + '\t' + std::to_string(Feature.End()) + '\t' +
              Feature.StrandSign() + '\t';
     AppendParts(Table, Feature.Parts);
-    for (const std::string_view Name : {"gene", "locus_tag", "product"}) {
+    for (const std::string_view Name : {"gene", "locus_tag", "product", "note"}) {
       Table += '\t';
       AppendCell(Table, Feature.FirstValue(Name).value_or(""));
     }

@@ -94,10 +94,10 @@ struct TFeatureTable {
 TFeatureTable ReadFeatureTable(std::string_view AText);
 
 // The features as ralvane-export --features writes them: tab-separated with LF line ends, the
-// header "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct", then a line per feature
+// header "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\tnote", then a line per feature
 // other than "source", in order: its key, Start, End, StrandSign, its parts sorted by First (then
-// Last) as a..b (a site as a^b) joined by ",", and the FirstValue of /gene, /locus_tag and
-// /product (empty when there is none). A tab in a key or value is written as a blank, and no
+// Last) as a..b (a site as a^b) joined by ",", and the FirstValue of /gene, /locus_tag, /product
+// and /note (empty when there is none). A tab in a key or value is written as a blank, and no
 // other control byte reaches the table: CR as \r, LF as \n, any other byte below 32 and 127 as
 // \x and two lower-case hex digits (\x00). Every other byte, a backslash and UTF-8 included,
 // stays as it is, so ordinary text is written unchanged.

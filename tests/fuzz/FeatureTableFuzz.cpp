@@ -127,14 +127,14 @@ bool CheckFeature(const TFeature& AFeature, const TLocus& ALocus, std::string_vi
   return Control;
 }
 
-// The exporter's table: every line has the header's eight fields, and no byte of it is a control
+// The exporter's table: every line has the header's nine fields, and no byte of it is a control
 // byte but the tabs between fields and the LF that ends each line.
 void CheckList(const std::string& AList) {
   FUZZ_CHECK(AList.ends_with('\n'), Shown(AList));
   std::size_t Begin = 0;
   for (std::size_t End; (End = AList.find('\n', Begin)) != std::string::npos; Begin = End + 1) {
     const std::string_view Line = std::string_view(AList).substr(Begin, End - Begin);
-    FUZZ_CHECK(std::count(Line.begin(), Line.end(), '\t') == 7, Shown(Line));
+    FUZZ_CHECK(std::count(Line.begin(), Line.end(), '\t') == 8, Shown(Line));
     FUZZ_CHECK(!HoldsControl(Line), Shown(Line));
   }
 }

@@ -22,7 +22,7 @@ TFeatureQualifier Q(std::string AName, std::optional<std::string> AValue) {
   return TFeatureQualifier{std::move(AName), std::move(AValue)};
 }
 
-const std::string Header = "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n";
+const std::string Header = "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\tnote\n";
 
 TLocationPart Range(std::uint64_t AFirst, std::uint64_t ALast, TStrand AStrand = snPlus) {
   TLocationPart Part;
@@ -112,17 +112,17 @@ TEST(FeatureTableTest, ReadsKeysLocationsAndQualifiers) {
 // strand "." for parts on both.
 TEST(FeatureTableTest, ListsTheFeaturesAsATable) {
   EXPECT_EQ(FeatureListTable(ReadFeatureTable(RulesRecord).Features),
-            "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n"
-            "gene\t1\t20\t-\t1..20\tabcD\t\t\n"
-            "CDS\t1\t12\t+\t1..5,10..12\t\t\tone tab\n"
-            "repeat_region\t25\t25\t+\t25..25\t\t\t\n");
+            "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\tnote\n"
+            "gene\t1\t20\t-\t1..20\tabcD\t\t\ta note that runs on over three lines\n"
+            "CDS\t1\t12\t+\t1..5,10..12\t\t\tone tab\t\n"
+            "repeat_region\t25\t25\t+\t25..25\t\t\t\tnever closed /rpt_type=other\n");
   const TFeatureTable Odd =
       ReadFeatureTable("LOCUS x\nFEATURES\n     a               complement(join(9..10,1..2,5^6))\n"
                        "     mixed           join(complement(3..4),1..2)\n//\n");
   EXPECT_EQ(FeatureListTable(Odd.Features),
-            "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n"
-            "a\t1\t10\t-\t1..2,5^6,9..10\t\t\t\n"
-            "mixed\t1\t4\t.\t1..2,3..4\t\t\t\n");
+            "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\tnote\n"
+            "a\t1\t10\t-\t1..2,5^6,9..10\t\t\t\t\n"
+            "mixed\t1\t4\t.\t1..2,3..4\t\t\t\t\n");
 }
 
 // Whatever the file, the features come from the record whose sequence is read.
@@ -199,19 +199,19 @@ TEST(FeatureTableTest, FeaturesAcrossTheOriginAndPastTheEnd) {
   const std::vector<TCase> Cases{
       {"LOCUS       CIRC                    1000 bp    DNA     circular BCT 01-JAN-2000\n",
        {0, 2, 1},
-       "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\n"
-       "CDS\t950\t10\t-\t1..10,950..1000\t\t\t\n"
-       "rep_origin\t1000\t1\t+\t1000^1\t\t\t\n"
-       "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\n"
-       "CDS\t888\t950\t+\t888..950\t\t\t\n"
-       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n",
+       "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\t\n"
+       "CDS\t950\t10\t-\t1..10,950..1000\t\t\t\t\n"
+       "rep_origin\t1000\t1\t+\t1000^1\t\t\t\t\n"
+       "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\t\n"
+       "CDS\t888\t950\t+\t888..950\t\t\t\t\n"
+       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\t\n",
        {true, true, true, true, false, false}},
       {"LOCUS       LIN                     1000 bp    DNA     linear   BCT 01-JAN-2000\n",
        {2, 2, 0},
-       "CDS\t1\t1000\t+\t1..60,900..1000\toriX\t\t\n"
-       "CDS\t1\t1000\t-\t1..10,950..1000\t\t\t\n"
-       "CDS\t888\t950\t+\t888..950\t\t\t\n"
-       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\n",
+       "CDS\t1\t1000\t+\t1..60,900..1000\toriX\t\t\t\n"
+       "CDS\t1\t1000\t-\t1..10,950..1000\t\t\t\t\n"
+       "CDS\t888\t950\t+\t888..950\t\t\t\t\n"
+       "CDS\t100\t400\t+\t100..200,300..400\t\t\t\t\n",
        {false, false, false, false}},
   };
   for (const TCase& Case : Cases) {
@@ -242,8 +242,8 @@ TEST(FeatureTableTest, ProteinRecordsHaveNoStrands) {
   const TFeatureTable Table = ReadFeatureTable(Protein);
   EXPECT_TRUE(Table.Locus.Protein);
   EXPECT_TRUE(ShownLocus(Protein).Protein);
-  EXPECT_EQ(FeatureListTable(Table.Features), Header + "Protein\t1\t120\t.\t1..120\t\t\t\n"
-                                                       "Region\t10\t50\t.\t10..50\t\t\t\n");
+  EXPECT_EQ(FeatureListTable(Table.Features), Header + "Protein\t1\t120\t.\t1..120\t\t\t\t\n"
+                                                       "Region\t10\t50\t.\t10..50\t\t\t\t\n");
 }
 
 // A control byte is found wherever it stands in a long value, at every place in its eight-byte
@@ -290,9 +290,9 @@ TEST(FeatureTableTest, StrayLinesAndControlBytesLoseNoFeature) {
   EXPECT_EQ(Table.Features[0].FirstValue("note"), "three\rfour");
   EXPECT_EQ(Table.Features[1].FirstValue("product"), "nul\0here \x7f"s);
   EXPECT_EQ(FeatureListTable(Table.Features),
-            Header + "gene\t1\t10\t+\t1..10\tone\\rtwo\t\t\n"
-                     "CDS\t20\t30\t+\t20..30\tg\\x01\t\tnul\\x00here \\x7f\n"
-                     "tRNA\t40\t50\t+\t40..50\t\t\ttRNA-Ala \\x00 \xc3\xa9\n");
+            Header + "gene\t1\t10\t+\t1..10\tone\\rtwo\t\t\tthree\\rfour\n"
+                     "CDS\t20\t30\t+\t20..30\tg\\x01\t\tnul\\x00here \\x7f\t\n"
+                     "tRNA\t40\t50\t+\t40..50\t\t\ttRNA-Ala \\x00 \xc3\xa9\t\n");
   // A keyword in column 1 still ends the table, and a file of CR line ends keeps them as such.
   const TFeatureTable Ended = ReadFeatureTable(
       "LOCUS x\nFEATURES\n     gene            1..2\nCONTIG      join(A:1..2)\n     CDS   3..4\n");

@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path RealDir = RALVANE_REAL_DATA_DIR;
-const std::string FeatureHeader = "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\n";
+const std::string FeatureHeader =
+    "type\tstart\tend\tstrand\tparts\tgene\tlocus_tag\tproduct\tnote\n";
 const std::string ReplichoreHeader =
     "replichore\tfirst\tlast\tleading_strand\tcds\tcds_on_leading\n";
 
@@ -73,13 +74,14 @@ TEST_F(FeatureExportTest, WritesTheFeaturesOfTheRecordRead) {
   TRun Result = Export({"--features", "--record", "3", Cor});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Result.Err, "");
-  EXPECT_EQ(Result.Out, FeatureHeader + "gene\t34\t300\t+\t34..300\tkin1\t\t\n"
-                                        "CDS\t34\t231\t+\t34..231\tkin1\t\t\n"
-                                        "polyA_signal\t241\t247\t+\t241..247\tkin1\t\t\n"
-                                        "polyA_signal\t294\t300\t+\t294..300\tkin1\t\t\n"
-                                        "polyA_site\t441\t441\t+\t441..441\tkin1\t\t\n");
-  const std::string First = FeatureHeader + "gene\t50\t250\t+\t50..250\tcor6.6\t\t\n"
-                                            "CDS\t50\t250\t+\t50..250\tcor6.6\t\t\n";
+  EXPECT_EQ(Result.Out, FeatureHeader + "gene\t34\t300\t+\t34..300\tkin1\t\t\t\n"
+                                        "CDS\t34\t231\t+\t34..231\tkin1\t\t\t\n"
+                                        "polyA_signal\t241\t247\t+\t241..247\tkin1\t\t\tputative\n"
+                                        "polyA_signal\t294\t300\t+\t294..300\tkin1\t\t\tputative\n"
+                                        "polyA_site\t441\t441\t+\t441..441\tkin1\t\t\t\n");
+  const std::string First = FeatureHeader +
+                            "gene\t50\t250\t+\t50..250\tcor6.6\t\t\t\n"
+                            "CDS\t50\t250\t+\t50..250\tcor6.6\t\t\tcold regulated\n";
   EXPECT_EQ(Export({"--features", Cor}).Out, First);
   // To a file, and to standard output for "-".
   const std::string Output = (FDir / "features.tsv").string();
@@ -95,23 +97,28 @@ TEST_F(FeatureExportTest, OddLocationsOfARealRecord) {
   const TRun Result = Export({"--features", (RealDir / "NC_005816.gb").string()});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Result.Err, "");
-  EXPECT_TRUE(Result.Out.starts_with(FeatureHeader + "repeat_region\t1\t1954\t+\t1..1954\t\t\t\n"
-                                                     "gene\t87\t1109\t+\t87..1109\t\tYP_pPCP01\t\n"
-                                                     "CDS\t87\t1109\t+\t87..1109\t\tYP_pPCP01\t"
-                                                     "putative transposase\n"));
+  EXPECT_TRUE(Result.Out.starts_with(FeatureHeader +
+                                     "repeat_region\t1\t1954\t+\t1..1954\t\t\t\t\n"
+                                     "gene\t87\t1109\t+\t87..1109\t\tYP_pPCP01\t\t\n"
+                                     "CDS\t87\t1109\t+\t87..1109\t\tYP_pPCP01\t"
+                                     "putative transposase\tsimilar to "));
   for (const std::string Row : {
-           "misc_feature\t111\t209\t+\t111..209\t\tYP_pPCP01\t\n",
-           "misc_feature\t1367\t1669\t+\t1367..1669\t\tYP_pPCP02\t\n",
-           "misc_feature\t1436\t1621\t+\t1436..1459,1619..1621\t\tYP_pPCP02\t\n",
-           "gene\t2925\t3119\t+\t2925..3119\trop\tYP_pPCP03\t\n",
-           "gene\t4815\t5888\t-\t4815..5888\tpst\tYP_pPCP06\t\n",
-           "variation\t5933\t5934\t+\t5933^5934\t\t\t\n",
-           "variation\t5948\t5948\t+\t5948..5948\t\t\t\n",
-           "misc_feature\t8091\t8357\t-\t8091..8357\t\tYP_pPCP10\t\n",
+           "misc_feature\t111\t209\t+\t111..209\t\tYP_pPCP01\t\tHelix-turn-helix",
+           "misc_feature\t1367\t1669\t+\t1367..1669\t\tYP_pPCP02\t\tThe AAA+",
+           "misc_feature\t1436\t1621\t+\t1436..1459,1619..1621\t\tYP_pPCP02\t\tATP binding site "
+           "[chemical binding]; other site\n",
+           "gene\t2925\t3119\t+\t2925..3119\trop\tYP_pPCP03\t\t\n",
+           "gene\t4815\t5888\t-\t4815..5888\tpst\tYP_pPCP06\t\t\n",
+           "variation\t5933\t5934\t+\t5933^5934\t\t\t\tcompared to AL109969\n",
+           "variation\t5948\t5948\t+\t5948..5948\t\t\t\tcompared to AL109969\n",
+           "misc_feature\t8091\t8357\t-\t8091..8357\t\tYP_pPCP10\t\tPhage derived protein "
+           "Gp49-like "
+           "(DUF891); Region: Gp49; cl01470\n",
        }) {
     EXPECT_NE(Result.Out.find("\n" + Row), std::string::npos) << Row;
   }
-  EXPECT_TRUE(Result.Out.ends_with("\nvariation\t8529\t8530\t+\t8529^8530\t\t\t\n"));
+  EXPECT_TRUE(
+      Result.Out.ends_with("\nvariation\t8529\t8530\t+\t8529^8530\t\t\t\tcompared to AL109969\n"));
   // 41 features less the source.
   EXPECT_EQ(std::count(Result.Out.begin(), Result.Out.end(), '\n'), 41);
 }
@@ -136,7 +143,7 @@ TEST_F(FeatureExportTest, NoFeaturesAndFeaturesLeftOut) {
                      "     CDS             join(AB000001.1:1..3)\nORIGIN\n 1 acgt\n//\n");
   Result = Export({"--features", "--record", "1", Odd});
   EXPECT_EQ(Result.Status, 0);
-  EXPECT_EQ(Result.Out, FeatureHeader + "CDS\t1\t3\t+\t1..3\ta b\t\t\n");
+  EXPECT_EQ(Result.Out, FeatureHeader + "CDS\t1\t3\t+\t1..3\ta b\t\t\t\n");
   EXPECT_EQ(Result.Err, "Warning: 2 features of \"" + Odd +
                             "\" (record 1) have a malformed location and were left out\n");
   EXPECT_EQ(Export({"--replichores", Odd}).Err,
@@ -197,10 +204,10 @@ TEST_F(FeatureExportTest, CircularRecordsAndWhatIsLeftOut) {
   TRun Result = Export({"--features", Circle});
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Result.Out, FeatureHeader +
-                            "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\n"
-                            "rep_origin\t1000\t1\t+\t1000^1\t\t\t\n"
-                            "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\n"
-                            "CDS\t100\t200\t+\t100..200\t\t\tbell\\x07 and CR\\rhere\n");
+                            "CDS\t900\t60\t+\t1..60,900..1000\toriX\t\t\t\n"
+                            "rep_origin\t1000\t1\t+\t1000^1\t\t\t\t\n"
+                            "CDS\t990\t20\t+\t1..20,990..1000\t\t\t\t\n"
+                            "CDS\t100\t200\t+\t100..200\t\t\tbell\\x07 and CR\\rhere\t\n");
   const std::string Quoted = "\"" + Circle + "\"";
   EXPECT_EQ(Result.Err,
             "Warning: 2 features of " + Quoted +
@@ -228,7 +235,7 @@ TEST_F(FeatureExportTest, ProteinRecordsAreSaidSo) {
                            "\" is a protein sequence (its LOCUS line says aa); its letters are "
                            "walked by the same rule as any text's\n";
   TRun Result = Export({"--features", Protein});
-  EXPECT_EQ(Result.Out, FeatureHeader + "Region\t2\t5\t.\t2..5\t\t\t\n");
+  EXPECT_EQ(Result.Out, FeatureHeader + "Region\t2\t5\t.\t2..5\t\t\t\t\n");
   EXPECT_EQ(Result.Err, Note);
   EXPECT_EQ(Export({"--extremes", Protein}).Err, Note);
   EXPECT_EQ(Export({"--find", "GAT", Protein}).Err, Note);

@@ -38,7 +38,7 @@ void TSkewPage::CreateControls() {
   auto* Bar = new TPanel(this);
   LabelWindow = new QLabel(QStringLiteral("&Window"), Bar);
   SpinWindow = new QSpinBox(Bar);
-  LabelStep = new QLabel(QStringLiteral("S&tep"), Bar);
+  LabelStep = new QLabel(QStringLiteral("Window s&tep"), Bar);
   SpinStep = new QSpinBox(Bar);
   auto* Row = new QHBoxLayout(Bar);
   Row->setContentsMargins(6, 2, 6, 2);

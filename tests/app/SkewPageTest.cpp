@@ -97,6 +97,13 @@ TEST_F(SkewPageTest, WindowAndStepDefaultAndRecomputeThePlot) {
   EXPECT_EQ(Page().SpinWindow->value(), 3);
   EXPECT_EQ(Page().SpinStep->value(), 3);
   EXPECT_EQ(Page().Table().size(), 1000u);
+  // The window names no two controls alike: the left panel's "Step" is the walks', the page's
+  // own the "Window step".
+  int Steps = 0;
+  for (const QLabel* Label : Form->findChildren<QLabel*>()) {
+    Steps += Label->text().remove(u'&') == QStringLiteral("Step");
+  }
+  EXPECT_EQ(Steps, 1);
   const QImage Before = Page().PaintBox->Canvas().copy();
   EXPECT_GT(PixelsOf(Before, GcSkewColour), 100);
 

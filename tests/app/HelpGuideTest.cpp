@@ -39,7 +39,11 @@ TEST(HelpGuide, ExplainsTheChartAndTheCommandsByTheirNames) {
       "highest point", "lowest", "3,923,620",
       // files and the exporter
       "gzip", "several records", "eight files opened last", "SVG", "TSV", "--extremes", "--record",
-      "--list-records"};
+      "--list-records",
+      // the Skew page, Find, the features, figures and the exporter's tables
+      "Skew", "Window step", "Edit, Find", "Find Motif", "Mismatches", "5\u2032 end", "oriC",
+      "View, Features", "View, Feature Types", "Export Figure", "--skew", "--find", "--figure",
+      "--output-dir"};
   for (const char* Term : Terms) {
     EXPECT_TRUE(Text.contains(QString::fromUtf8(Term))) << "the guide does not say: " << Term;
   }

@@ -147,21 +147,39 @@ bool Overlap(const TBox& AOne, const TBox& AOther, double AGap) {
          AOne.Top < AOther.Bottom + AGap && AOther.Top < AOne.Bottom + AGap;
 }
 
-// Where the label of a ring at (AX, AY) goes: the first of the places beside the ring (above
-// right, above left, below right, below left, then further down) that lies in AFrame and covers
-// no label placed before; the first place, moved into the frame, when none does.
-TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeight,
-              const TBox& AFrame, const std::vector<TBox>& APlaced) {
+// The distance from the point (AX, AY) to the box ABox (0 inside it).
+double DistanceTo(const TBox& ABox, double AX, double AY) {
+  const double DX = std::max({ABox.Left - AX, 0.0, AX - ABox.Right});
+  const double DY = std::max({ABox.Top - AY, 0.0, AY - ABox.Bottom});
+  return std::hypot(DX, DY);
+}
+
+// Where the label of a ring at (AX, AY) goes, and whether it stands beside the ring: the first
+// of the places beside it (above right, above left, below right, below left, then further up
+// and down) that lies in AFrame, covers no label placed before nor any ring of ARings (centres,
+// the ring's own among them), and lies no nearer another ring than its own; the first place,
+// moved into the frame, when none does. A label not beside its ring is tied to it by a leader.
+std::pair<TBox, bool> LabelBox(double AX, double AY, double ARadius, double ALength, double AHeight,
+                               const TBox& AFrame, const std::vector<TBox>& APlaced,
+                               const std::vector<TStrokePoint>& ARings) {
   const auto Place = [&](bool ARight, double ABaseline) {
     const double Gap = ARadius + AHeight * 0.35; // clear of the ring and of the label's white
     const double Left = ARight ? AX + Gap : AX - Gap - ALength;
     return TBox{Left, ABaseline - AHeight, Left + ALength, ABaseline};
   };
   const auto Fits = [&](const TBox& ABox) {
+    const double Own = DistanceTo(ABox, AX, AY);
     return ABox.Left >= AFrame.Left && ABox.Right <= AFrame.Right && ABox.Top >= AFrame.Top &&
            ABox.Bottom <= AFrame.Bottom &&
            std::none_of(APlaced.begin(), APlaced.end(),
-                        [&](const TBox& AOther) { return Overlap(ABox, AOther, AHeight / 2); });
+                        [&](const TBox& AOther) { return Overlap(ABox, AOther, AHeight / 2); }) &&
+           std::none_of(ARings.begin(), ARings.end(), [&](const TStrokePoint& ARing) {
+             const TBox Ring{ARing.X - ARadius, ARing.Y - ARadius, ARing.X + ARadius,
+                             ARing.Y + ARadius};
+             const bool OwnRing_ = ARing.X == AX && ARing.Y == AY;
+             return Overlap(ABox, Ring, AHeight * 0.2) ||
+                    (!OwnRing_ && DistanceTo(ABox, ARing.X, ARing.Y) < Own);
+           });
   };
   const double Above = AY - ARadius * 1.1;
   const double Below = AY + ARadius * 1.1 + AHeight;
@@ -169,7 +187,7 @@ TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeig
     for (const bool Right : {true, false}) {
       for (const double Baseline : {Above - Row * 1.4 * AHeight, Below + Row * 1.4 * AHeight}) {
         if (const TBox Box = Place(Right, Baseline); Fits(Box)) {
-          return Box;
+          return {Box, Row == 0};
         }
       }
     }
@@ -178,7 +196,7 @@ TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeig
   const double Shift = std::max(std::min(0.0, AFrame.Right - Box.Right), AFrame.Left - Box.Left);
   Box.Left += Shift;
   Box.Right += Shift;
-  return Box;
+  return {Box, false};
 }
 
 // The rings of the marks and their labels on white beside them (LabelBox, within ARoom and
@@ -186,10 +204,18 @@ TBox LabelBox(double AX, double AY, double ARadius, double ALength, double AHeig
 void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& ARoom,
                const TBox& ALegend, const std::vector<TOverlayMark>& AMarks,
                const TFigureStyle& AStyle) {
-  const double Radius = AStyle.TextHeight * 0.45;
+  const double Radius = FigureRingRadius(AStyle);
   const double LabelHeight = AStyle.TextHeight * 0.85;
   std::vector<TBox> Placed{ALegend};
-  for (const TOverlayMark& Mark : MergedMarks(AMarks)) {
+  const std::vector<TOverlayMark> Merged = MergedMarks(AMarks);
+  std::vector<TStrokePoint> Rings;
+  for (const TOverlayMark& Mark : Merged) {
+    if (Mark.Shape == osRing) {
+      Rings.push_back({AFigure.OriginX + AFigure.Scale * Mark.At.X,
+                       AFigure.OriginY - AFigure.Scale * Mark.At.Y});
+    }
+  }
+  for (const TOverlayMark& Mark : Merged) {
     const double X = AFigure.OriginX + AFigure.Scale * Mark.At.X;
     const double Y = AFigure.OriginY - AFigure.Scale * Mark.At.Y;
     if (Mark.Shape != osRing) {
@@ -206,8 +232,16 @@ void DrawMarks(TFigureDrawer& ADrawer, const TFigure& AFigure, const TBox& ARoom
     }
     ADrawer.Line(std::move(Ring), Mark.Colour, AStyle.PenUnit * 1.5);
     const double Length = ADrawer.TextLength(Mark.Label, LabelHeight);
-    const TBox Box = LabelBox(X, Y, Radius, Length, LabelHeight, ARoom, Placed);
+    const auto [Box, Beside] = LabelBox(X, Y, Radius, Length, LabelHeight, ARoom, Placed, Rings);
     Placed.push_back(Box);
+    if (!Beside) {
+      // A leader from the ring's edge to the label's nearest side.
+      const double ToX = std::clamp(X, Box.Left, Box.Right);
+      const double ToY = std::clamp(Y, Box.Top, Box.Bottom);
+      const double Reach = std::max(std::hypot(ToX - X, ToY - Y), 1e-9);
+      ADrawer.Segment(X + (ToX - X) / Reach * Radius, Y + (ToY - Y) / Reach * Radius, ToX, ToY,
+                      Mark.Colour);
+    }
     const double Pad = LabelHeight * 0.2;
     ADrawer.Fill({{Box.Left - Pad, Box.Top - Pad},
                   {Box.Right + Pad, Box.Top - Pad},
@@ -432,16 +466,22 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
 
   // The room left for the frame once the title, the labels of both axes and the legend have
   // theirs.
-  const TBox Steps = StepBounds(AChart, AChartUnitsPerStep);
+  TBox Steps = StepBounds(AChart, AChartUnitsPerStep);
   const double Legend = LegendWidth(Drawer, AChart, T);
   TBox Room;
   Room.Left = Margin + T + YTitleGap * T + LongestTickLabel(Drawer, Steps.Top, Steps.Bottom, T) + T;
   Room.Top = FigureTitleBand(AStyle) + Margin;
   Room.Right = AStyle.Width - Margin - (Legend > 0 ? Legend + 1.5 * T : 0);
   Room.Bottom = AStyle.Height - Margin - T - 1.0 * T - T - 0.5 * T - T / 2;
-  const double StepScale = std::max(std::min(std::max(Room.Width(), T) / Steps.Width(),
-                                             std::max(Room.Height(), T) / Steps.Height()),
-                                    1e-300);
+  // The walks keep a ring's room from the frame, so that no ring of an extreme is cut by it.
+  const double Inset = FigureRingRadius(AStyle) + 1.5 * AStyle.PenUnit;
+  const double StepScale =
+      std::max(std::min(std::max(Room.Width() - 2 * Inset, T) / Steps.Width(),
+                        std::max(Room.Height() - 2 * Inset, T) / Steps.Height()),
+               1e-300);
+  const double InsetSteps = Inset / StepScale;
+  Steps = TBox{Steps.Left - InsetSteps, Steps.Top - InsetSteps, Steps.Right + InsetSteps,
+               Steps.Bottom + InsetSteps};
   const double FrameWidth = Steps.Width() * StepScale;
   const double FrameHeight = Steps.Height() * StepScale;
   TBox Frame;

@@ -73,6 +73,11 @@ struct TFigureStyle {
 // 700th, the figures' font (TFontMetrics::FigureFont). Throws only std::bad_alloc.
 TFigureStyle FigureStyleOf(double AWidth, double AHeight);
 
+// The radius of the rings that mark points of the walks (the extremes) in a figure.
+inline double FigureRingRadius(const TFigureStyle& AStyle) {
+  return AStyle.TextHeight * 0.45;
+}
+
 // The default pages: A4 landscape in millimetres (SVG, PDF) and 2400 x 1700 pixels (PNG).
 inline constexpr double FigurePageWidthMm = 297;
 inline constexpr double FigurePageHeightMm = 210;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +107,76 @@ TEST(FigureTitle, FitsThePageUncut) {
       EXPECT_EQ(Joined, C.Title) << C.Name << " " << Width;
       EXPECT_GE(Lines, 1U);
       EXPECT_LE(Lines, C.MostLines) << C.Name << " " << Width;
+    }
+  }
+}
+
+// The labels of the extremes each stand by their own ring: nearer it than any other ring, or tied
+// to it by a leader line; no ring is cut by the frame. Two extremes a ring apart at the top of a
+// tall walk, as E. coli's highest and leftmost points are, and a third at the bottom.
+TEST(FigureMarks, EachLabelStandsByItsOwnRing) {
+  const std::string Letters = std::string(40, 'A') + std::string(140, 'C') + std::string(5, 'T') +
+                              std::string(8, 'C') + std::string(900, 'G') + std::string(60, 'T');
+  TChartSettings Settings;
+  Settings.Magnitude = mgEqual;
+  const TWalkChart Chart = DrawMetaSelvane(Letters, Settings, 1, 1, TPicRect{});
+  constexpr TvColor Red{0xFFFF, 0, 0, 0xFFFF};
+  const std::vector<TOverlayMark> Marks{{TPagePoint{-40, 140}, "leftmost 40", osRing, Red},
+                                        {TPagePoint{-35, 148}, "highest 193", osRing, Red},
+                                        {TPagePoint{25, -752}, "lowest 1153", osRing, Red}};
+  for (const auto& [Width, Height] : {std::pair{297.0, 210.0}, {2400.0, 1700.0}, {210.0, 297.0}}) {
+    const TFigureStyle Style = FigureStyleOf(Width, Height);
+    const TFigure Figure = WalkFigure(Chart, 1, Style, "marks", Marks);
+    const double Radius = FigureRingRadius(Style);
+    // The frame: the largest black rectangle drawn.
+    double FrameArea = 0;
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    for (const TFigureShape& Shape : Figure.Shapes) {
+      if (Shape.Points.size() == 5 && Shape.Colour == colBlack) {
+        const double Area =
+            (Shape.Points[2].X - Shape.Points[0].X) * (Shape.Points[2].Y - Shape.Points[0].Y);
+        if (Area > FrameArea) {
+          FrameArea = Area;
+          Left = Shape.Points[0].X, Top = Shape.Points[0].Y;
+          Right = Shape.Points[2].X, Bottom = Shape.Points[2].Y;
+        }
+      }
+    }
+    ASSERT_GT(FrameArea, 0);
+    std::vector<TStrokePoint> Rings;
+    for (const TOverlayMark& Mark : Marks) {
+      const TStrokePoint At{Figure.OriginX + Figure.Scale * Mark.At.X,
+                            Figure.OriginY - Figure.Scale * Mark.At.Y};
+      EXPECT_GT(At.X - Radius, Left) << Mark.Label << " " << Width;
+      EXPECT_LT(At.X + Radius, Right) << Mark.Label << " " << Width;
+      EXPECT_GT(At.Y - Radius, Top) << Mark.Label << " " << Width;
+      EXPECT_LT(At.Y + Radius, Bottom) << Mark.Label << " " << Width;
+      Rings.push_back(At);
+    }
+    const auto Distance = [](double ALeft, double ATop, double ARight, double ABottom,
+                             const TStrokePoint& AAt) {
+      return std::hypot(std::max({ALeft - AAt.X, 0.0, AAt.X - ARight}),
+                        std::max({ATop - AAt.Y, 0.0, AAt.Y - ABottom}));
+    };
+    for (std::size_t Own = 0; Own < Marks.size(); ++Own) {
+      const auto Label =
+          std::find_if(Figure.Texts.begin(), Figure.Texts.end(),
+                       [&](const TFigureText& AText) { return AText.Text == Marks[Own].Label; });
+      ASSERT_NE(Label, Figure.Texts.end()) << Marks[Own].Label;
+      const double LabelRight = Label->X + Style.Font->TextWidth(Label->Text, Label->Size);
+      const double LabelTop = Label->Y - Label->Size * Style.Font->CapHeight();
+      const double ToOwn = Distance(Label->X, LabelTop, LabelRight, Label->Y, Rings[Own]);
+      const bool Led = std::any_of(Figure.Shapes.begin(), Figure.Shapes.end(), [&](const auto& A) {
+        return A.Colour == Red && A.Points.size() == 2 &&
+               std::hypot(A.Points[0].X - Rings[Own].X, A.Points[0].Y - Rings[Own].Y) <=
+                   Radius * 1.01;
+      });
+      for (std::size_t Other = 0; Other < Marks.size(); ++Other) {
+        if (Other != Own && !Led) {
+          EXPECT_LE(ToOwn, Distance(Label->X, LabelTop, LabelRight, Label->Y, Rings[Other]))
+              << Marks[Own].Label << " nearer " << Marks[Other].Label << " " << Width;
+        }
+      }
     }
   }
 }

@@ -220,9 +220,11 @@ void TFileCommands::Save() {
   const TDrawnChart Chart = FParts.Window.BuildSavedChart();
 
   // The platform dialog asks before it lets an existing file be chosen; the name is used as
-  // chosen, no extension added.
-  const std::optional<QString> Chosen =
-      FParts.Services.Dialogs->SaveFileName(QtFileFilter(QString::fromUtf8(SaveDialogFilter)));
+  // chosen, no extension added. It opens in the folder of the file shown, where its figures and
+  // tables are written too.
+  const std::optional<QString> Chosen = FParts.Services.Dialogs->SaveFileName(
+      QtFileFilter(QString::fromUtf8(SaveDialogFilter)),
+      FOpenPath.isEmpty() ? QString() : QFileInfo(FOpenPath).absolutePath());
   if (!Chosen) {
     return;
   }

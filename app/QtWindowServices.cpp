@@ -38,11 +38,12 @@ std::optional<QString> TQtFileDialogs::OpenFileName(const QString& AFilter) {
                                              AFilter, nullptr, FilterOptions));
 }
 
-std::optional<QString> TQtFileDialogs::SaveFileName(const QString& AFilter) {
+std::optional<QString> TQtFileDialogs::SaveFileName(const QString& AFilter,
+                                                    const QString& AFolder) {
   // The dialog asks before it lets an existing file be chosen (Qt's default), and adds no
   // extension to the name typed.
   const TEventBoundary::TModalScope Modal;
-  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(),
+  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), AFolder,
                                              AFilter, nullptr, FilterOptions));
 }
 

@@ -11,7 +11,7 @@ QString NameWithEnding(const QString& AName, const QString& ASelectedFilter);
 class TQtFileDialogs : public TFileDialogs {
 public:
   std::optional<QString> OpenFileName(const QString& AFilter) override;
-  std::optional<QString> SaveFileName(const QString& AFilter) override;
+  std::optional<QString> SaveFileName(const QString& AFilter, const QString& AFolder) override;
   std::optional<QString> ExportFileName(const QString& AFilter, const QString& ASuggested) override;
   // A small list of the records (name and letters), the preselected one chosen.
   std::optional<int> ChooseRecord(const QString& AFileName,

@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <initializer_list>
 
 #include <algorithm>
 #include <cstddef>
@@ -159,11 +160,23 @@ void TSDIAppForm::MakeCommands() {
       *PageControl, *FFramesPage, *UpDownPosition, *UpDownLength, *FViewCommands});
 }
 
+void TSDIAppForm::GreyWalkSettingsOffTheWalks() {
+  const bool Walks = PageControl->ActivePage() != TabSheetSkew;
+  const std::initializer_list<QWidget*> Settings = {
+      LabelScale,     EditScale,    UpDownScale, LabelPosition,    EditPosition,
+      UpDownPosition, LabelStep,    EditStep,    UpDownStep,       LabelLength,
+      EditLength,     UpDownLength, Label4,      RadioButtonEqual, RadioButtonNatural};
+  for (QWidget* Setting : Settings) {
+    Setting->setEnabled(Walks);
+  }
+}
+
 void TSDIAppForm::ConnectEvents() {
   const auto Full = [this](QObject* ASender) {
     return [this, ASender] { StandartDrawRalvane(ASender); };
   };
   PageControl->OnChange = [this] {
+    GreyWalkSettingsOffTheWalks();
     FViewCommands->FitIfPending();
     FViewCommands->Update();
     StandartDrawRalvane(PageControl);

@@ -159,6 +159,9 @@ private:
   // Connects the controls' events to their handlers; ConnectCommands (in SDIAppCommands.cpp)
   // the commands of the menus and the tool bar.
   void ConnectEvents();
+  // The walk settings (Scale, Position, Step, Length, Magnitude) steer the walk pages alone: they
+  // are greyed while the Skew page is shown, where they would change nothing.
+  void GreyWalkSettingsOffTheWalks();
   void ConnectCommands();
   void SilenceEvents();
 

@@ -7,6 +7,7 @@
 #include "vector/VectorialDocument.h"
 #include "vector/VectorialPage.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,6 +59,17 @@ void TSkewPage::CreateControls() {
       });
     });
   }
+  CheckCircular = new QCheckBox(QStringLiteral("&Circular"), Bar);
+  CheckCircular->setStatusTip(
+      QStringLiteral("The sequence is a circle: windows run on across its end, and the lowest and "
+                     "highest cumulative GC skew are marked as the origin and terminus"));
+  connect(CheckCircular, &QCheckBox::toggled, this, [this] {
+    TEventBoundary::Run([this] {
+      FillTable();
+      Repaint();
+    });
+  });
+  Row->addWidget(CheckCircular);
   Row->addStretch(1);
   SpinWindow->setStatusTip(QStringLiteral("The positions each window of the skew counts"));
   SpinStep->setStatusTip(QStringLiteral("The positions from one window's start to the next"));
@@ -94,7 +106,8 @@ void TSkewPage::ReportViewChange() {
   }
 }
 
-void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t ARevision) {
+void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t ARevision,
+                             bool ACircular) {
   if (FHasSequence && ARevision == FRevision) {
     return;
   }
@@ -107,6 +120,8 @@ void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t A
   {
     const QSignalBlocker WindowBlocker(SpinWindow);
     const QSignalBlocker StepBlocker(SpinStep);
+    const QSignalBlocker CircularBlocker(CheckCircular);
+    CheckCircular->setChecked(ACircular);
     SpinWindow->setValue(SpinValue(Defaults.Window));
     // A step below this would give more than MostWindows windows.
     SpinStep->setMinimum(SpinValue(
@@ -120,10 +135,22 @@ void TSkewPage::TakeSequence(const TSequenceStrings& ASequences, std::uint64_t A
 
 void TSkewPage::FillTable() {
   FWindows = {static_cast<std::uint64_t>(SpinWindow->value()),
-              static_cast<std::uint64_t>(SpinStep->value())};
+              static_cast<std::uint64_t>(SpinStep->value()), Circular()};
   FSummary = {}; // should the fill run out of memory, the empty table has no turns either
   FSummary = FillSkewTable(FCounts, FWindows, FTable);
   SetSpan(FFirst, FLast - FFirst); // a span narrower than the new window widens
+}
+
+bool TSkewPage::Circular() const {
+  return CheckCircular->isChecked();
+}
+
+TSkewSummary TSkewPage::ShownSummary() const {
+  TSkewSummary Shown = FSummary;
+  if (!Circular()) {
+    Shown.Turns.reset();
+  }
+  return Shown;
 }
 
 double TSkewPage::Positions() const noexcept {
@@ -187,8 +214,8 @@ QImage TSkewPage::Image(QSize ASize, bool AWholeSequence) const {
 TSkewPlotFrame TSkewPage::PaintPlot(QImage& AImage, double AFirst, double ALast) const {
   const int Height = AImage.height();
   const TSkewPlot Plot =
-      SkewPlot(FTable, FSummary, FCounts.Positions(), ImageSkewPlotLayout(AImage.width(), Height),
-               {AFirst, ALast, true}, FMarks);
+      SkewPlot(FTable, ShownSummary(), FCounts.Positions(),
+               ImageSkewPlotLayout(AImage.width(), Height), {AFirst, ALast, true}, FMarks);
   TQImageSurface Surface(AImage);
   // Page y runs upwards from the image's foot.
   Plot.Document->GetPageAsVectorial(0)->Render(Surface, 0, Height, 1.0, -1.0);
@@ -217,7 +244,7 @@ QString TSkewPage::Readout(QPointF AAt) const {
   return QStringLiteral("Skew: %1 in window %2-%3: GC %4, AT %5, cumulative GC %6, AT %7")
       .arg(QString::fromStdString(GroupedNumber(*Position)),
            QString::fromStdString(GroupedNumber(Window.Start)),
-           QString::fromStdString(GroupedNumber(Window.End)),
+           QString::fromStdString(GroupedNumber(Window.WrappedEnd(FCounts.Positions()))),
            QString::fromStdString(SkewText(Window.GcSkew)),
            QString::fromStdString(SkewText(Window.AtSkew)),
            QString::fromStdString(SkewText(Window.CumulativeGcSkew)),

@@ -19,13 +19,17 @@
 #include <span>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QSpinBox;
 class TPaintBox;
 struct TSequenceStrings;
 
 // The "Skew" page: the GC and AT skew of the sequence in windows and their cumulative sums
-// (SkewPlot), with its Window and Step spinners above the plot.
+// (SkewPlot), with its Window and Step spinners and its Circular check box above the plot. On a
+// circular sequence the windows run on across its end and the lowest and highest cumulative GC
+// skew are marked as the origin and terminus; on a linear one (a human chromosome, a contig)
+// they mark nothing and are not drawn.
 //
 // The counts (TSkewCounts) are kept once per sequence: a new Window or Step refills the table from
 // them without reading a letter. The view spans a stretch of positions, the whole sequence at
@@ -43,15 +47,19 @@ public:
   QSpinBox* SpinWindow;
   QLabel* LabelStep;
   QSpinBox* SpinStep;
+  QCheckBox* CheckCircular;
   TPaintBox* PaintBox;
 
   // At most this many windows: a smaller Step is raised to keep below it.
   static constexpr std::uint64_t MostWindows = 1'000'000;
 
   // The sequence of ASequences, raised to revision ARevision of the store: its counts are made
-  // when the revision is new (Window and Step then back to their defaults, the view to the whole
-  // sequence), else kept.
-  void TakeSequence(const TSequenceStrings& ASequences, std::uint64_t ARevision);
+  // when the revision is new (Window and Step then back to their defaults, Circular to
+  // ACircular, as its file says, the view to the whole sequence), else kept.
+  void TakeSequence(const TSequenceStrings& ASequences, std::uint64_t ARevision,
+                    bool ACircular = false);
+  // Whether the sequence is taken as circular (the Circular check box).
+  bool Circular() const;
   const TSkewCounts& Counts() const noexcept { return FCounts; }
   TSkewWindows Windows() const noexcept { return FWindows; }
   std::span<const TSkewRow> Table() const noexcept { return FTable; }
@@ -59,6 +67,8 @@ public:
   std::optional<TSkewTurns> Turns() const noexcept { return FSummary.Turns; }
   // The table's summary, its turns the exact ones.
   const TSkewSummary& Summary() const noexcept { return FSummary; }
+  // The summary as the plot shows it: the turns only on a circular sequence.
+  TSkewSummary ShownSummary() const;
 
   // The positions the panels span, and the zoom: the sequence's length over that span.
   double First() const noexcept { return FFirst; }

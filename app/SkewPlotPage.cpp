@@ -37,13 +37,14 @@ bool TSkewPlotPage::Shown() const {
 }
 
 TSkewPage& TSkewPlotPage::Plot() {
-  FPlot.TakeSequence(*FStore.Sequences(), FStore.Revision());
+  FPlot.TakeSequence(*FStore.Sequences(), FStore.Revision(),
+                     FMarks.Features().Locus().Topology == tpCircular);
   return FPlot;
 }
 
 std::string TSkewPlotPage::TurnsRows() {
   const TSkewPage& Taken = Plot();
-  return SkewTurnsRows(Taken.Turns(), Taken.Windows());
+  return SkewTurnsRows(Taken.ShownSummary().Turns, Taken.Windows());
 }
 
 double TSkewPlotPage::Zoom() const {
@@ -93,8 +94,8 @@ QImage TSkewPlotPage::Image(const TImageExportChoice& AChoice) {
 
 TFigure TSkewPlotPage::Figure(const TFigureStyle& AStyle, const std::string& ATitle) {
   const TSkewPage& Taken = Plot();
-  return SkewPlotFigure(Taken.Table(), Taken.Summary(), Taken.Counts().Positions(), AStyle, ATitle,
-                        Taken.Marks());
+  return SkewPlotFigure(Taken.Table(), Taken.ShownSummary(), Taken.Counts().Positions(), AStyle,
+                        ATitle, Taken.Marks());
 }
 
 void TSkewPlotPage::WriteData(const std::string& AName, TFileDialogs&) {

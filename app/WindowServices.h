@@ -33,13 +33,14 @@ class TFileDialogs {
 public:
   virtual ~TFileDialogs() = default;
   virtual std::optional<QString> OpenFileName(const QString& AFilter) = 0;
-  virtual std::optional<QString> SaveFileName(const QString& AFilter) = 0;
+  // The save dialog, opening in the folder AFolder (empty: where the platform chooses).
+  virtual std::optional<QString> SaveFileName(const QString& AFilter, const QString& AFolder) = 0;
   // The save dialog of the exports, offering the name ASuggested (a file name, perhaps with its
   // folder); a name typed without an ending while a type is chosen gets that type's ending
   // (NameWithEnding). Without a dialog of its own, a service asks SaveFileName.
   virtual std::optional<QString> ExportFileName(const QString& AFilter, const QString& ASuggested) {
-    (void)ASuggested;
-    return SaveFileName(AFilter);
+    const qsizetype Slash = ASuggested.lastIndexOf(u'/');
+    return SaveFileName(AFilter, Slash < 0 ? QString() : ASuggested.left(Slash));
   }
   // Which record of the file AFileName (of more than one) to show: an index into ARecords, or
   // AllJoined for all of them joined (offered when AJoinable). APreselected is the choice the

@@ -19,6 +19,11 @@ struct TNucleotideCounts {
                                      const TNucleotideCounts& ABefore) noexcept {
     return {AUpTo.G - ABefore.G, AUpTo.C - ABefore.C, AUpTo.A - ABefore.A, AUpTo.T - ABefore.T};
   }
+  // The counts of two stretches together.
+  friend TNucleotideCounts operator+(const TNucleotideCounts& AOne,
+                                     const TNucleotideCounts& AOther) noexcept {
+    return {AOne.G + AOther.G, AOne.C + AOther.C, AOne.A + AOther.A, AOne.T + AOther.T};
+  }
 };
 
 // The counts of G, C, A and T between any two positions of a sequence, kept once per sequence so

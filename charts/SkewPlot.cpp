@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -94,6 +95,17 @@ public:
       Path->Pen.Color = AColour;
       Path->Pen.Style = AStyle;
       Path->Name = AName;
+    }
+  }
+
+  // A path through each run of APoints between breaks (SeriesBreak).
+  void Series(std::span<const TStrokePoint> APoints, const TvColor& AColour, std::int32_t AWidth) {
+    std::size_t RunStart = 0;
+    for (std::size_t I = 0; I <= APoints.size(); ++I) {
+      if (I == APoints.size() || std::isnan(APoints[I].X)) {
+        Line(APoints.subspan(RunStart, I - RunStart), AColour, AWidth);
+        RunStart = I + 1;
+      }
     }
   }
 
@@ -220,12 +232,20 @@ double LongestTickLabel(const TPlotPainter& APainter, const TTicks& ATicks) {
   return Longest;
 }
 
+// A point that breaks a series' line: none is drawn to or from it.
+constexpr TStrokePoint SeriesBreak{std::numeric_limits<double>::quiet_NaN(), 0};
+
+bool IsBreak(const TStrokePoint& APoint) noexcept {
+  return std::isnan(APoint.X);
+}
+
 // The points of a panel's two series over AFrame's span: each row's values AValues at its AAt
 // (a cumulative series from 0 at position 0 first), for the rows within the span and one on
 // either side, the lines cut at the panel's edges. With AThin, of the rows over one unit of x
-// (a pixel) only those with the lowest and the highest value give points, in their order. Both
-// series are read in one pass over the rows, which a table of a million windows makes worth
-// while.
+// (a pixel) only those with the lowest and the highest value give points, in their order. With
+// ABreakAtEmpty a window without a walked letter (a run of N) gives no point but a break in the
+// line (SeriesBreak), as do units of x holding only such windows. Both series are read in one
+// pass over the rows, which a table of a million windows makes worth while.
 template <typename TAt>
 void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame,
                   const TPanel& APanel, bool ACumulative, bool AThin, TAt AAt,
@@ -234,6 +254,7 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
   for (std::vector<TStrokePoint>& Points : APoints) {
     Points.clear();
   }
+  const bool BreakAtEmpty = !ACumulative;
   const auto PositionOf = [&](std::size_t ARow) { return static_cast<double>(AAt(ATable[ARow])); };
   const auto Before = [&](const TSkewRow& ARow, double APosition) {
     return static_cast<double>(AAt(ARow)) < APosition;
@@ -255,31 +276,57 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
     APoints[ASeries].push_back(
         {AFrame.XOf(PositionOf(ARow)), APanel.YOf(ATable[ARow].*AValues[ASeries])});
   };
+  const auto AddBreak = [&] {
+    for (std::vector<TStrokePoint>& Points : APoints) {
+      if (!Points.empty() && !IsBreak(Points.back())) {
+        Points.push_back(SeriesBreak);
+      }
+    }
+  };
+  const auto Skipped = [&](std::size_t ARow) { return BreakAtEmpty && ATable[ARow].Empty(); };
   const std::size_t From = First == 0 ? 0 : First - 1;
   const std::size_t To = std::min(Past + 1, ATable.size());
   for (std::size_t Row = From; Row < To;) {
     if (!AThin) {
-      AddRow(0, Row);
-      AddRow(1, Row);
+      if (Skipped(Row)) {
+        AddBreak();
+      } else {
+        AddRow(0, Row);
+        AddRow(1, Row);
+      }
       ++Row;
       continue;
     }
     // The rows over the unit of Row: those before the position where the next unit starts.
     const double NextUnit = AFrame.PositionAt(std::floor(AFrame.XOf(PositionOf(Row))) + 1);
-    std::array<std::size_t, 2> Lowest{Row, Row};
-    std::array<std::size_t, 2> Highest{Row, Row};
-    std::size_t End = Row + 1;
-    for (; End < To && PositionOf(End) < NextUnit; ++End) {
+    std::size_t End = Row;
+    std::optional<std::array<std::size_t, 2>> Lowest;
+    std::optional<std::array<std::size_t, 2>> Highest;
+    for (; End < To && (End == Row || PositionOf(End) < NextUnit); ++End) {
+      if (Skipped(End)) {
+        continue;
+      }
+      if (!Lowest) {
+        Lowest = Highest = std::array<std::size_t, 2>{End, End};
+        continue;
+      }
       for (std::size_t Series = 0; Series < AValues.size(); ++Series) {
         const double Value = ATable[End].*AValues[Series];
-        Lowest[Series] = Value < ATable[Lowest[Series]].*AValues[Series] ? End : Lowest[Series];
-        Highest[Series] = Value > ATable[Highest[Series]].*AValues[Series] ? End : Highest[Series];
+        std::size_t& Low = (*Lowest)[Series];
+        std::size_t& High = (*Highest)[Series];
+        Low = Value < ATable[Low].*AValues[Series] ? End : Low;
+        High = Value > ATable[High].*AValues[Series] ? End : High;
       }
     }
-    for (std::size_t Series = 0; Series < AValues.size(); ++Series) {
-      AddRow(Series, std::min(Lowest[Series], Highest[Series]));
-      if (Lowest[Series] != Highest[Series]) {
-        AddRow(Series, std::max(Lowest[Series], Highest[Series]));
+    if (!Lowest) {
+      AddBreak();
+    }
+    for (std::size_t Series = 0; Lowest && Series < AValues.size(); ++Series) {
+      const std::size_t Low = (*Lowest)[Series];
+      const std::size_t High = (*Highest)[Series];
+      AddRow(Series, std::min(Low, High));
+      if (Low != High) {
+        AddRow(Series, std::max(Low, High));
       }
     }
     Row = End;
@@ -290,13 +337,16 @@ void SeriesPoints(std::span<const TSkewRow> ATable, const TSkewPlotFrame& AFrame
   };
   const double Right = AFrame.Left + AFrame.Width;
   for (std::vector<TStrokePoint>& Points : APoints) {
+    if (!Points.empty() && IsBreak(Points.back())) {
+      Points.pop_back();
+    }
     if (Points.size() < 2) {
       continue;
     }
-    if (Points.front().X < AFrame.Left) {
+    if (Points.front().X < AFrame.Left && !IsBreak(Points[1])) {
       Cut(Points.front(), Points[1], AFrame.Left);
     }
-    if (Points.back().X > Right) {
+    if (Points.back().X > Right && !IsBreak(Points[Points.size() - 2])) {
       Cut(Points.back(), Points[Points.size() - 2], Right);
     }
   }
@@ -464,7 +514,7 @@ TSkewPlot SkewPlot(std::span<const TSkewRow> ATable, const TSkewSummary& ASummar
   constexpr std::array<TvColor, 2> Colours{AtSkewColour, GcSkewColour};
   for (const TPanelPoints& Panel : Points) {
     for (std::size_t Index = 0; Index < Panel.size(); ++Index) {
-      Painter.Line(Panel[Index], Colours[Index], ALayout.SeriesPen);
+      Painter.Series(Panel[Index], Colours[Index], ALayout.SeriesPen);
     }
   }
 

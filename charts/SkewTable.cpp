@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <ostream>
 
@@ -31,9 +32,9 @@ char* PutSkew(char* AAt, double AValue) noexcept {
   return End;
 }
 
-char* PutRow(char* AAt, const TSkewRow& ARow) noexcept {
-  for (const std::uint64_t Number :
-       {ARow.Start, ARow.End, ARow.Counts.G, ARow.Counts.C, ARow.Counts.A, ARow.Counts.T}) {
+char* PutRow(char* AAt, const TSkewRow& ARow, std::uint64_t APositions) noexcept {
+  for (const std::uint64_t Number : {ARow.Start, ARow.WrappedEnd(APositions), ARow.Counts.G,
+                                     ARow.Counts.C, ARow.Counts.A, ARow.Counts.T}) {
     AAt = std::to_chars(AAt, AAt + 20, Number).ptr;
     *AAt++ = '\t';
   }
@@ -49,7 +50,10 @@ char* PutRow(char* AAt, const TSkewRow& ARow) noexcept {
 // Gathers a TSkewSummary from the rows of a table in table order.
 class TSummaryBuilder {
 public:
-  explicit TSummaryBuilder(std::uint64_t AStep) noexcept { FSummary.Step = AStep; }
+  TSummaryBuilder(std::uint64_t AStep, std::uint64_t AWindow) noexcept {
+    FSummary.Step = AStep;
+    FSummary.Window = AWindow;
+  }
   void Add(const TSkewRow& ARow, std::size_t AIndex) noexcept {
     FSummary.SkewLow = std::min({FSummary.SkewLow, ARow.GcSkew, ARow.AtSkew});
     FSummary.SkewHigh = std::max({FSummary.SkewHigh, ARow.GcSkew, ARow.AtSkew});
@@ -77,14 +81,14 @@ private:
   TSkewSummary FSummary;
 };
 
-// The step of a table's windows: the distance between its first two rows' starts, or the length
-// of its one row.
-std::uint64_t StepOf(std::span<const TSkewRow> ATable) noexcept {
+// The step and window of a table's windows: the distance between its first two rows' starts (the
+// length of its one row), and its first row's length.
+TSummaryBuilder BuilderFor(std::span<const TSkewRow> ATable) noexcept {
   if (ATable.empty()) {
-    return 0;
+    return {0, 0};
   }
-  return ATable.size() > 1 ? ATable[1].Start - ATable[0].Start
-                           : ATable[0].End - ATable[0].Start + 1;
+  const std::uint64_t Window = ATable[0].End - ATable[0].Start + 1;
+  return {ATable.size() > 1 ? ATable[1].Start - ATable[0].Start : Window, Window};
 }
 
 // The exact turns of ACounts, each with the window whose cumulative position is the last at or
@@ -109,15 +113,23 @@ TSkewTurns ExactTurns(const TSkewCounts& ACounts, std::span<const TSkewRow> ATab
 
 } // namespace
 
+std::uint64_t DefaultSkewWindow(std::uint64_t APositions) noexcept {
+  const auto Parts = [APositions](std::uint64_t AParts) {
+    return APositions / AParts + (APositions % AParts != 0 ? 1 : 0);
+  };
+  return std::max<std::uint64_t>({1, Parts(1000), std::min<std::uint64_t>(1000, Parts(20))});
+}
+
 TSkewWindows ResolvedSkewWindows(std::uint64_t APositions, TSkewWindows AWindows) noexcept {
   if (AWindows.Window == 0) {
-    AWindows.Window = APositions / 1000 + (APositions % 1000 != 0 ? 1 : 0);
-    if (AWindows.Window == 0) {
-      AWindows.Window = 1;
-    }
+    AWindows.Window = DefaultSkewWindow(APositions);
   }
   if (AWindows.Step == 0) {
     AWindows.Step = AWindows.Window;
+  }
+  // A window round a circle holds each position once at most.
+  if (AWindows.Wrap && APositions > 0) {
+    AWindows.Window = std::min(AWindows.Window, APositions);
   }
   return AWindows;
 }
@@ -126,36 +138,53 @@ std::uint64_t SkewWindowCount(std::uint64_t APositions, TSkewWindows AWindows) n
   if (APositions == 0) {
     return 0;
   }
-  return (APositions - 1) / ResolvedSkewWindows(APositions, AWindows).Step + 1;
+  const TSkewWindows Windows = ResolvedSkewWindows(APositions, AWindows);
+  if (Windows.Wrap) {
+    return (APositions - 1) / Windows.Step + 1;
+  }
+  // Windows after the first start where at least half a window is left: Start + ⌈W / 2⌉ - 1 <= n.
+  const std::uint64_t Half = Windows.Window / 2 + Windows.Window % 2;
+  return 1 + (APositions >= Half ? (APositions - Half) / Windows.Step : 0);
 }
 
 TSkewCursor::TSkewCursor(const TSkewCounts& ACounts, TSkewWindows AWindows,
                          std::uint64_t AFirstWindow) noexcept
     : FCounts(ACounts), FWindows(ResolvedSkewWindows(ACounts.Positions(), AWindows)),
-      FDone(AFirstWindow >= SkewWindowCount(ACounts.Positions(), FWindows)) {
-  FStart = FDone ? 1 : 1 + AFirstWindow * FWindows.Step;
-}
+      FCount(SkewWindowCount(ACounts.Positions(), FWindows)), FNext(AFirstWindow) {}
 
 bool TSkewCursor::Next(TSkewRow& ARow) noexcept {
-  if (FDone) {
+  if (FNext >= FCount) {
     return false;
   }
   const std::uint64_t Last = FCounts.Positions();
-  ARow.Start = FStart;
+  const std::uint64_t Start = 1 + FNext * FWindows.Step;
+  ++FNext;
+  ARow.Start = Start;
   // Counted so as never to pass the largest number, whatever the window and step.
-  ARow.End = Last - FStart < FWindows.Window - 1 ? Last : FStart + (FWindows.Window - 1);
-  const TNucleotideCounts UpToEnd = FCounts.UpTo(ARow.End);
-  ARow.Counts = UpToEnd - (FStart - 1 == FLastEnd ? FUpToLastEnd : FCounts.UpTo(FStart - 1));
-  FLastEnd = ARow.End;
-  FUpToLastEnd = UpToEnd;
+  const bool Cut = Last - Start < FWindows.Window - 1;
+  if (FWindows.Wrap && Cut) {
+    // Across the circle's end: the positions from Start to the end, then from the start on.
+    ARow.End = Start + (FWindows.Window - 1);
+    ARow.Counts = (FCounts.UpTo(Last) - FCounts.UpTo(Start - 1)) + FCounts.UpTo(ARow.End - Last);
+    FLastEnd = std::numeric_limits<std::uint64_t>::max();
+  } else {
+    ARow.End = Cut ? Last : Start + (FWindows.Window - 1);
+    // A remainder of fewer than half a window after the last one joins it.
+    if (!FWindows.Wrap && FNext == FCount &&
+        Last - ARow.End < FWindows.Window / 2 + FWindows.Window % 2) {
+      ARow.End = Last;
+    }
+    const TNucleotideCounts UpToEnd = FCounts.UpTo(ARow.End);
+    ARow.Counts = UpToEnd - (Start - 1 == FLastEnd ? FUpToLastEnd : FCounts.UpTo(Start - 1));
+    FLastEnd = ARow.End;
+    FUpToLastEnd = UpToEnd;
+  }
   ARow.GcSkew = Skew(ARow.Counts.G, ARow.Counts.C);
   ARow.AtSkew = Skew(ARow.Counts.A, ARow.Counts.T);
   FCumulativeGc += ARow.GcSkew;
   FCumulativeAt += ARow.AtSkew;
   ARow.CumulativeGcSkew = FCumulativeGc;
   ARow.CumulativeAtSkew = FCumulativeAt;
-  FDone = Last - FStart < FWindows.Step;
-  FStart += FDone ? 0 : FWindows.Step;
   return true;
 }
 
@@ -189,8 +218,8 @@ TSkewSummary FillSkewTable(const TSkewCounts& ACounts, TSkewWindows AWindows,
   // Without a second thread this one fills the whole table.
   const std::size_t Split = Second.valid() ? Half : Rows;
   TSkewCursor Cursor(ACounts, AWindows);
-  TSummaryBuilder Summary(Rows > 1 ? ResolvedSkewWindows(ACounts.Positions(), AWindows).Step
-                                   : ACounts.Positions());
+  const TSkewWindows Windows = ResolvedSkewWindows(ACounts.Positions(), AWindows);
+  TSummaryBuilder Summary(Windows.Step, Windows.Window);
   for (std::size_t Index = 0; Index < Split; ++Index) {
     Cursor.Next(ATable[Index]);
     Summary.Add(ATable[Index], Index);
@@ -220,7 +249,7 @@ std::optional<TSkewTurns> SkewOriginTerminus(std::span<const TSkewRow> ATable) n
 }
 
 TSkewSummary SkewSummaryOf(std::span<const TSkewRow> ATable) noexcept {
-  TSummaryBuilder Summary(StepOf(ATable));
+  TSummaryBuilder Summary = BuilderFor(ATable);
   for (std::size_t Index = 0; Index < ATable.size(); ++Index) {
     Summary.Add(ATable[Index], Index);
   }
@@ -254,7 +283,7 @@ void WriteSkewTable(std::ostream& AOut, const TSkewCounts& ACounts, TSkewWindows
   char* At = Block.data();
   TSkewCursor Cursor(ACounts, AWindows);
   for (TSkewRow Row; AOut && Cursor.Next(Row);) {
-    At = PutRow(At, Row);
+    At = PutRow(At, Row, ACounts.Positions());
     if (static_cast<std::size_t>(At - Block.data()) >= BlockBytes) {
       AOut.write(Block.data(), At - Block.data());
       At = Block.data();

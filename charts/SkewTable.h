@@ -11,17 +11,30 @@
 #include <vector>
 
 // The GC and AT skew of a sequence in windows: a window of Window positions starts at positions
-// 1, 1 + Step, 1 + 2 Step, ... while its start is within the sequence, the last windows cut at
-// its end. Positions are those of TLetterPositions: every letter of the sequence lines, N and the
-// other codes included, though they count in no column.
+// 1, 1 + Step, 1 + 2 Step, ... Positions are those of TLetterPositions: every letter of the
+// sequence lines, N and the other codes included, though they count in no column.
+//
+// On a linear sequence windows start while at least half a window of positions is left (the
+// first always), windows are cut at the sequence's end, and the last one runs on to the end: a
+// remainder shorter than half a window joins the window before it rather than standing as a
+// window of a few letters whose skew is noise. On a circular one (Wrap) a window starts at
+// every step within the sequence and runs on across its end into its start, so that every
+// window has Window positions (at most the sequence's length).
 
-// A window size and step in positions; 0 asks for the default: Window ⌈n / 1000⌉ (at least 1) for
-// a sequence of n positions, Step the window size.
+// A window size and step in positions; 0 asks for the default (DefaultSkewWindow), Step the
+// window size.
 struct TSkewWindows {
   std::uint64_t Window = 0;
   std::uint64_t Step = 0;
+  bool Wrap = false; // the sequence is circular: windows run on across its end
   friend bool operator==(const TSkewWindows&, const TSkewWindows&) = default;
 };
+
+// The default window for a sequence of APositions positions (n): about a thousand windows on a
+// long sequence (⌈n / 1000⌉), never under 1,000 positions where the sequence has room for 20 of
+// them, and 20 windows on a shorter one (⌈n / 20⌉): a 9.6 kb plasmid gets windows of 481, not of
+// 10 whose skews are noise. At least 1.
+std::uint64_t DefaultSkewWindow(std::uint64_t APositions) noexcept;
 
 // AWindows with its defaults filled in for a sequence of APositions positions.
 TSkewWindows ResolvedSkewWindows(std::uint64_t APositions, TSkewWindows AWindows) noexcept;
@@ -32,7 +45,9 @@ std::uint64_t SkewWindowCount(std::uint64_t APositions, TSkewWindows AWindows) n
 // One window of the table.
 struct TSkewRow {
   std::uint64_t Start = 0; // its first position, from 1
-  std::uint64_t End = 0;   // its last position: Start + Window - 1, or the sequence's last
+  // Its last position: Start + Window - 1, or the sequence's last. On a circular sequence a
+  // window across the end counts on past it: its last position is then End - n (WrappedEnd).
+  std::uint64_t End = 0;
   TNucleotideCounts Counts;
   double GcSkew = 0; // (G - C) / (G + C); 0 where G + C is 0
   double AtSkew = 0; // (A - T) / (A + T); 0 where A + T is 0
@@ -42,6 +57,12 @@ struct TSkewRow {
   double CumulativeAtSkew = 0; // the same for the AT skews
   // The position a window's own skews stand for in a plot: its middle, rounded down.
   std::uint64_t Middle() const noexcept { return Start + (End - Start) / 2; }
+  // Whether the window holds no walked letter (a run of N): its skews are no measure.
+  bool Empty() const noexcept { return Counts.G + Counts.C + Counts.A + Counts.T == 0; }
+  // End as a position of a sequence of APositions positions.
+  std::uint64_t WrappedEnd(std::uint64_t APositions) const noexcept {
+    return End > APositions ? End - APositions : End;
+  }
 };
 
 // The windows one after the other, so that a table of millions of them needs no memory of its
@@ -61,8 +82,8 @@ public:
 private:
   const TSkewCounts& FCounts;
   TSkewWindows FWindows;
-  std::uint64_t FStart = 1; // the next window's start
-  bool FDone = false;
+  std::uint64_t FCount = 0; // the windows of the table
+  std::uint64_t FNext = 0;  // the next window's index
   // The last window's end and the counts up to it, which the next window starts from when the
   // windows meet, as they do by default.
   std::uint64_t FLastEnd = 0;
@@ -103,16 +124,22 @@ struct TSkewSummary {
   double CumulativeLow = 0;
   double CumulativeHigh = 0;
   std::optional<TSkewTurns> Turns;
-  // The step between the windows' starts (a table of one row: its length).
+  // The step between the windows' starts and the window size (a table of one row: its length,
+  // both).
   std::uint64_t Step = 0;
+  std::uint64_t Window = 0;
   // Where a window's cumulative skews stand in a plot: Start + (W + S) / 2 - 1 for a window of W
   // positions and the step S (rounded down), never past its end. That is its end when the windows
   // meet (S = W: the sum then covers every letter up to there), and tends to its middle as the
   // step shrinks, so that the curve's turns stay where the letters turn whatever the step. A
-  // last window cut short by the sequence's end takes its own length as W.
+  // window cut short by the sequence's end takes its own length as W; the last one, grown by a
+  // remainder of the sequence, stands at its end, the last letter the sum covers.
   std::uint64_t CumulativeAt(const TSkewRow& ARow) const noexcept {
-    const std::uint64_t Window = ARow.End - ARow.Start + 1;
-    const std::uint64_t Lag = Window / 2 + Step / 2 + (Window % 2 + Step % 2) / 2;
+    const std::uint64_t Length = ARow.End - ARow.Start + 1;
+    if (Length > Window) {
+      return ARow.End;
+    }
+    const std::uint64_t Lag = Length / 2 + Step / 2 + (Length % 2 + Step % 2) / 2;
     return std::min(ARow.End, ARow.Start + Lag - 1);
   }
 };

@@ -134,6 +134,7 @@ TSequenceStrings TSourceOpener::SequenceStrings() const {
 TSourceLetters TSourceOpener::TakeLetters() && {
   const std::string_view Shown = ShownText();
   TSourceLetters Taken;
+  Taken.Locus = ShownLocus(Shown);
   const auto Count = static_cast<std::size_t>(
       PackWholeSequence(Shown, FText.data(), &Taken.Positions) - FText.data());
   if (Count == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intake/LetterPositions.h"
+#include "intake/LocusLine.h"
 #include "intake/Nucleotides.h"
 #include "intake/SequenceLineClassifier.h"
 #include "intake/SourceRecord.h"
@@ -19,6 +20,7 @@ struct TSourceLetters {
   TLetterPositions Positions; // where each letter of Whole stands in the shown text's sequence
   // WhyNoLetters of the shown text when it gives no letters; nothing when it gives some.
   std::optional<std::string> NoLetters;
+  TLocus Locus; // ShownLocus of the shown text: a GenBank record's length, topology and kind
 };
 
 // Opens a source: from a file name to the letters of the text shown (all of it or one record), in

@@ -109,8 +109,8 @@ std::array<bool, 3> ParseFrames(std::string_view AValue) {
 bool IsValueOption(std::string_view AName) {
   for (const std::string_view Name :
        {"--chart", "--scale", "--position", "--length", "--magnitude", "--frames", "--record",
-        "--format", "--every", "--size", "--window", "--step", "--show-features", "--mismatches",
-        "--title", "--output-dir", "--output"}) {
+        "--format", "--every", "--size", "--window", "--step", "--topology", "--show-features",
+        "--mismatches", "--title", "--output-dir", "--output"}) {
     if (AName == Name) {
       return true;
     }
@@ -140,6 +140,12 @@ void ApplyValueOption(std::string_view AName, std::string_view AValue, TExportOp
     (AName == "--window" ? AOptions.SkewWindow : AOptions.SkewStep) = static_cast<std::uint64_t>(
         ParseNumber(AName, AValue, std::int64_t{1}, std::int64_t{1} << 31));
     AGiven.SkewWindows = AName == "--window" ? "--window" : "--step";
+  } else if (AName == "--topology") {
+    if (AValue != "circular" && AValue != "linear") {
+      throw TUsageError("--topology: " + Quoted(AValue) + " is neither circular nor linear");
+    }
+    AOptions.Topology = AValue == "circular" ? tpCircular : tpLinear;
+    AGiven.SkewWindows = "--topology";
   } else if (AName == "--output-dir") {
     if (AValue.empty()) {
       throw TUsageError("--output-dir: empty value (give a folder)");

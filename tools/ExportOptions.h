@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartSettings.h"
+#include "intake/LocusLine.h"
 #include "tools/ExportActions.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ struct TExportOptions {
   // --window and --step of eaSkew, in positions, 1 to 2^31; 0: the default (SkewTable.h).
   std::uint64_t SkewWindow = 0;
   std::uint64_t SkewStep = 0;
+  // --topology of eaSkew: whether the record is a circle, whose windows run on across its end and
+  // whose plot marks the origin and terminus; tpUnknown: as its LOCUS line says (linear when it
+  // says nothing).
+  TTopology Topology = tpUnknown;
   std::vector<std::string> ShowFeatures; // --show-features: feature types drawn along the walks
   // --find: the motif as given, a valid one (ParseMotif); empty for any other action.
   std::string Motif;

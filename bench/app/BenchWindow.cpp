@@ -20,7 +20,9 @@ class TBenchDialogs : public TFileDialogs {
 public:
   std::optional<QString> Chosen;
   std::optional<QString> OpenFileName(const QString&) override { return Chosen; }
-  std::optional<QString> SaveFileName(const QString&) override { return std::nullopt; }
+  std::optional<QString> SaveFileName(const QString&, const QString&) override {
+    return std::nullopt;
+  }
 };
 
 namespace {

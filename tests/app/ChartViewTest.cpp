@@ -294,13 +294,12 @@ TEST_F(ChartViewTest, ExtremesAreMarkedAndListedForTheWalksShown) {
   ShowPage(Form->TabSheetSelvane);
   EXPECT_GT(RedPixels(Form->PaintBoxM->Canvas()), 20);
   Form->ViewSummary1->trigger();
-  // The whole walk's extremes, then where the count of G less C turns: the walk's highest point
-  // (449) and its lowest, the start.
+  // The whole walk's extremes; plain text says nothing of a circle, so no origin or terminus.
+  EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
+            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}));
+  // Where the count of G less C turns: the walk's highest point (449) and its lowest, the start.
   std::vector<TSkewRow> Table;
   const TSkewSummary Skew = FillSkewTable(TSkewCounts(Strings.WholeSequence), {1, 1}, Table);
-  EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
-            ExtremesTable(SelvaneExtremes(Strings.WholeSequence, Start), {}) +
-                SkewTurnsRows(Skew.Turns, {1, 1}));
   EXPECT_EQ(Skew.Turns->Origin.Position, 449u);
   EXPECT_EQ(Skew.Turns->Terminus.Position, 0u);
   EXPECT_EQ(Skew.Turns->Terminus.CumulativeGcSkew, 0.0);

@@ -296,6 +296,7 @@ TEST_F(ChartWindowTest, SaveWritesTheNameAsChosenAndSaveAsTheSameBytes) {
   Run(Drifting(10));
   Save(Form->FileSave1, "chart");
   EXPECT_EQ(Dialogs->Filters.back(), "SVG (*.svg);;All Files (*.*) (*)");
+  EXPECT_EQ(Dialogs->Folders.back(), QString()) << "no file opened: the platform's folder";
   EXPECT_TRUE(Box.Texts.empty());
   const QByteArray Saved = FileBytes(Folder.filePath("chart"));
   EXPECT_TRUE(Saved.startsWith("<?xml")) << Saved.left(40).toStdString();
@@ -372,6 +373,7 @@ TEST_P(SaveAsTheExporter, WritesTheSameFile) {
   Dialogs->Chosen = Input;
   F.FileOpen1->trigger();
   Save(F.FileSave1, "window.svg");
+  EXPECT_EQ(Dialogs->Folders.back(), QFileInfo(Input).absolutePath()) << "the input's folder";
   if (Case.OpenedBefore != nullptr) {
     EXPECT_NE(FreshBars, (std::array{F.ScrollBarH->Min(), F.ScrollBarH->Max(), F.ScrollBarV->Min(),
                                      F.ScrollBarV->Max()}))

@@ -28,8 +28,11 @@ struct TFakeDialogs : TFileDialogs {
     Filters.push_back(AFilter);
     return Chosen;
   }
-  std::optional<QString> SaveFileName(const QString& AFilter) override {
+  // The folders the save dialogs opened in.
+  std::vector<QString> Folders;
+  std::optional<QString> SaveFileName(const QString& AFilter, const QString& AFolder) override {
     Filters.push_back(AFilter);
+    Folders.push_back(AFolder);
     return Chosen;
   }
   // The names offered by the exports' save dialog.
@@ -37,7 +40,8 @@ struct TFakeDialogs : TFileDialogs {
   std::optional<QString> ExportFileName(const QString& AFilter,
                                         const QString& ASuggested) override {
     Suggested.push_back(ASuggested);
-    return SaveFileName(AFilter);
+    const qsizetype Slash = ASuggested.lastIndexOf(u'/');
+    return SaveFileName(AFilter, Slash < 0 ? QString() : ASuggested.left(Slash));
   }
   // The record chosen when a file has several: the preselected one while unset; a cancel when
   // it holds an empty optional.

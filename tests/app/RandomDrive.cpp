@@ -627,7 +627,7 @@ class TDriveDialogs : public TFileDialogs {
 public:
   explicit TDriveDialogs(TRandomDrive& ADrive) : FDrive(ADrive) {}
   std::optional<QString> OpenFileName(const QString& AFilter) override;
-  std::optional<QString> SaveFileName(const QString& AFilter) override;
+  std::optional<QString> SaveFileName(const QString& AFilter, const QString&) override;
   std::optional<TImageExportChoice> ImageExportChoice(QSize AWindowSize) override;
   std::optional<int> ChooseRecord(const QString& AFileName,
                                   const std::vector<TSourceRecord>& ARecords, bool AJoinable,
@@ -1272,7 +1272,7 @@ void TRandomDrive::ErrorReported(const QString& AText) {
 std::optional<QString> TDriveDialogs::OpenFileName(const QString&) {
   return FDrive.AnswerOpen();
 }
-std::optional<QString> TDriveDialogs::SaveFileName(const QString& AFilter) {
+std::optional<QString> TDriveDialogs::SaveFileName(const QString& AFilter, const QString&) {
   return FDrive.AnswerSave(AFilter);
 }
 std::optional<TImageExportChoice> TDriveDialogs::ImageExportChoice(QSize AWindowSize) {

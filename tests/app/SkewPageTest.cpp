@@ -3,20 +3,26 @@
 
 #include "app/SkewPage.h"
 #include "WindowFixture.h"
+#include "app/Button.h"
 #include "app/ChartView.h"
 #include "app/PaintBox.h"
+#include "app/PairedSpinner.h"
+#include "app/RadioButton.h"
+#include "app/TextField.h"
 #include "app/WalkSummary.h"
 #include "charts/FeatureOverlay.h"
 #include "charts/LetterMarks.h"
 #include "charts/SkewTable.h"
 #include "tests/support/LargeData.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -88,15 +94,27 @@ TEST_F(SkewPageTest, TheFourthPageFollowsSelvaneAndTheStartStaysAsItWas) {
   EXPECT_EQ(Form->PageControl->count(), 4);
   EXPECT_EQ(Form->PageControl->tabText(3), "Skew");
   EXPECT_EQ(Form->PageControl->ActivePage(), Form->TabSheetRalvane);
+  // The walk settings change nothing on the Skew page: greyed there, back on the walk pages.
+  EXPECT_TRUE(Form->EditScale->isEnabled());
+  ShowSkew();
+  for (const QWidget* Setting : std::initializer_list<const QWidget*>{
+           Form->EditScale, Form->EditPosition, Form->UpDownStep, Form->EditLength,
+           Form->RadioButtonEqual, Form->LabelPosition}) {
+    EXPECT_FALSE(Setting->isEnabled()) << Setting->objectName().toStdString();
+  }
+  EXPECT_TRUE(Form->Run->isEnabled());
+  ShowPage(Form->TabSheetSelvane);
+  EXPECT_TRUE(Form->EditPosition->isEnabled());
+  EXPECT_TRUE(Form->RadioButtonEqual->isEnabled());
 }
 
 TEST_F(SkewPageTest, WindowAndStepDefaultAndRecomputeThePlot) {
   Run(TurningSequence());
   ShowSkew();
-  // n = 3,000: W = ceil(n / 1000) = 3, S = W.
-  EXPECT_EQ(Page().SpinWindow->value(), 3);
-  EXPECT_EQ(Page().SpinStep->value(), 3);
-  EXPECT_EQ(Page().Table().size(), 1000u);
+  // n = 3,000: W = ceil(n / 20) = 150 (a short sequence gets 20 windows), S = W.
+  EXPECT_EQ(Page().SpinWindow->value(), 150);
+  EXPECT_EQ(Page().SpinStep->value(), 150);
+  EXPECT_EQ(Page().Table().size(), 20u);
   // The window names no two controls alike: the left panel's "Step" is the walks', the page's
   // own the "Window step".
   int Steps = 0;
@@ -123,7 +141,41 @@ TEST_F(SkewPageTest, WindowAndStepDefaultAndRecomputeThePlot) {
   // A new sequence takes the defaults again.
   Run(TurningSequence() + TurningSequence());
   ShowSkew();
-  EXPECT_EQ(Page().Windows(), (TSkewWindows{6, 6}));
+  EXPECT_EQ(Page().Windows(), (TSkewWindows{300, 300}));
+}
+
+// Circular follows the file (a GenBank record's LOCUS line; FASTA and text say nothing, and are
+// taken as linear) and can be changed: on a circle the windows run on across the end and the
+// origin and terminus are marked and listed; on a linear sequence neither.
+TEST_F(SkewPageTest, CircularFollowsTheFileAndMarksTheTurnsOnlyThen) {
+  const std::string Data = RALVANE_REAL_DATA_DIR;
+  const auto SummaryText = [this] {
+    Form->ViewSummary1->trigger();
+    return Form->SummaryView()->toPlainText().toStdString();
+  };
+  Open(QString::fromStdString(Data + "/NC_005816.gb"));
+  ShowSkew();
+  EXPECT_TRUE(Page().Circular());
+  EXPECT_TRUE(Page().CheckCircular->isChecked());
+  // 9,609 positions: 20 windows of 481, the last running on 11 positions into the start.
+  EXPECT_EQ(Page().Windows(), (TSkewWindows{481, 481, true}));
+  ASSERT_EQ(Page().Table().size(), 20u);
+  EXPECT_EQ(Page().Table().back().WrappedEnd(9609), 11u);
+  EXPECT_NE(SummaryText().find("\norigin\t"), std::string::npos);
+
+  Open(QString::fromStdString(Data + "/NC_005816.fna"));
+  ShowSkew();
+  EXPECT_FALSE(Page().Circular());
+  EXPECT_EQ(Page().Table().back().End, 9609u);
+  EXPECT_FALSE(Page().ShownSummary().Turns);
+  EXPECT_TRUE(Page().Turns()) << "computed all the same";
+  EXPECT_EQ(SummaryText().find("origin"), std::string::npos);
+  const QImage Linear = Page().PaintBox->Canvas().copy();
+  Page().CheckCircular->setChecked(true);
+  EXPECT_TRUE(Page().Windows().Wrap);
+  EXPECT_TRUE(Page().ShownSummary().Turns);
+  EXPECT_NE(Page().PaintBox->Canvas(), Linear) << "the turns marked";
+  EXPECT_NE(SummaryText().find("\norigin\t"), std::string::npos);
 }
 
 TEST_F(SkewPageTest, ZoomPanAndWholeWalkMoveAlongThePositions) {
@@ -153,7 +205,7 @@ TEST_F(SkewPageTest, ZoomPanAndWholeWalkMoveAlongThePositions) {
   for (int I = 0; I < 40; ++I) {
     Form->ViewZoomIn1->trigger();
   }
-  EXPECT_NEAR(Page().Last() - Page().First(), 3.0, 1e-9);
+  EXPECT_NEAR(Page().Last() - Page().First(), 150.0, 1e-9);
   Form->ViewWholeWalk1->trigger();
   EXPECT_EQ(Page().First(), 0.0);
   EXPECT_EQ(Page().Last(), 3000.0);
@@ -247,6 +299,10 @@ TEST_F(SkewPageTest, ExportsWriteThePageAndItsTable) {
 
 TEST_F(SkewPageTest, WalkSummaryListsTheOriginAndTerminus) {
   Run(TurningSequence());
+  ShowSkew();
+  Page().CheckCircular->setChecked(true); // plain text says nothing of its shape
+  Page().SpinWindow->setValue(3);
+  Page().SpinStep->setValue(3);
   // G less C falls to its lowest after the C of letter 1,197 and climbs back to 0 (first there
   // at the start) by 2,397: the turns are those letters whatever the window.
   std::vector<TSkewRow> Table;
@@ -265,6 +321,7 @@ TEST_F(SkewPageTest, WalkSummaryListsTheOriginAndTerminus) {
   EXPECT_NE(Summary.find("\nwhole\t"), std::string::npos) << "beside the extremes";
   ShowSkew();
   Page().SpinWindow->setValue(30);
+  Page().SpinStep->setValue(3);
   Form->ViewSummary1->trigger();
   EXPECT_EQ(Form->SummaryView()->toPlainText().toStdString(),
             SkewTurnsRows(Page().Summary().Turns, {30, 3}));
@@ -278,7 +335,7 @@ TEST_F(SkewPageTest, EColiOriginLiesNearTheAnnotatedOne) {
   }
   Open(Packed);
   ShowSkew();
-  EXPECT_EQ(Page().Windows(), (TSkewWindows{4640, 4640}));
+  EXPECT_EQ(Page().Windows(), (TSkewWindows{4640, 4640, true}));
   const std::optional<TSkewTurns> Turns = Page().Turns();
   ASSERT_TRUE(Turns);
   EXPECT_GE(Turns->Origin.Position, 3'923'767u - 5'000u);

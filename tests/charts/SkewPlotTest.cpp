@@ -204,6 +204,37 @@ TEST(SkewPlotTest, SeriesTurnsAxesAndLabels) {
   }
 }
 
+// Windows in a run of N have no skew: the window skews leave a gap there rather than a line at
+// 0, drawn point by point or thinned to a pixel's lowest and highest; the sums run on across it.
+TEST(SkewPlotTest, RunsOfNLeaveAGapInTheWindowSkews) {
+  TLetterPositions Positions;
+  const std::string Before(30000, 'G');
+  const std::string After(30000, 'C');
+  Positions.AddLine(Before);
+  Positions.AddLine(std::string(30000, 'N'));
+  Positions.AddLine(After);
+  const TSkewCounts Counts(Before + After, Positions);
+  for (const std::uint64_t Window : {10000, 10}) {
+    const std::vector<TSkewRow> Table = SkewTable(Counts, {Window, 0});
+    const TSkewPlot Plot = SkewPlot(Table, SkewSummaryOf(Table), Counts.Positions(),
+                                    ImageSkewPlotLayout(900, 600), {0, 0, Window == 10});
+    const std::vector<TPlotPath> Paths = PathsOf(*Plot.Document);
+    const std::vector<const TPlotPath*> Series = SeriesOf(Paths, GcSkewColour);
+    ASSERT_EQ(Series.size(), 3u) << "window " << Window;
+    const double GapFrom = Plot.Frame.XOf(30000.0 + static_cast<double>(Window));
+    const double GapTo = Plot.Frame.XOf(60000);
+    for (const TPlotPath* Path : {Series[0], Series[1]}) {
+      EXPECT_TRUE(std::ranges::all_of(
+          Path->Points,
+          [&](const TStrokePoint& APoint) { return APoint.X < GapFrom || APoint.X > GapTo; }))
+          << "window " << Window;
+    }
+    EXPECT_LT(Series[0]->Points.back().X, GapFrom);
+    EXPECT_GT(Series[1]->Points.front().X, GapTo);
+    EXPECT_NEAR(Series[2]->Points.back().X, Plot.Frame.XOf(90000), 1.0) << "the sums run on";
+  }
+}
+
 TEST(SkewPlotTest, PositionTicksInMegabasesAndAnEmptyTable) {
   // 4.6 Mb of positions marked in Mb, every half here; nothing but axes without rows.
   const std::set<std::string> Labels =

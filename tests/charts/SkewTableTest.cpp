@@ -79,17 +79,32 @@ TNucleotideCounts CountedByHand(std::string_view AText) {
   return Counts;
 }
 
-// The table counted letter by letter over the positions.
+// The table counted letter by letter over the positions. On a linear sequence a window starts
+// only where half a window is left (the first always) and the last runs on to the end; round a
+// circle (AWrap) a window starts at every step and runs on across the end.
 std::vector<TSkewRow> CountedTable(const std::string& ALetters, std::uint64_t AWindow,
-                                   std::uint64_t AStep) {
+                                   std::uint64_t AStep, bool AWrap = false) {
+  const std::uint64_t Size = ALetters.size();
+  const std::uint64_t Window = AWrap ? std::min(AWindow, Size) : AWindow;
+  std::vector<std::uint64_t> Starts;
+  for (std::uint64_t Start = 1; Start <= Size; Start += AStep) {
+    if (!AWrap && Start > 1 && 2 * (Size - Start + 1) < Window) {
+      break;
+    }
+    Starts.push_back(Start);
+  }
+  const std::string Twice = ALetters + ALetters;
   std::vector<TSkewRow> Table;
   double CumulativeGc = 0;
   double CumulativeAt = 0;
-  for (std::uint64_t Start = 1; Start <= ALetters.size(); Start += AStep) {
+  for (const std::uint64_t Start : Starts) {
     TSkewRow Row;
     Row.Start = Start;
-    Row.End = std::min<std::uint64_t>(Start + AWindow - 1, ALetters.size());
-    Row.Counts = CountedByHand(std::string_view(ALetters).substr(Start - 1, Row.End - Start + 1));
+    Row.End = AWrap ? Start + Window - 1 : std::min<std::uint64_t>(Start + Window - 1, Size);
+    if (!AWrap && Start == Starts.back() && 2 * (Size - Row.End) < Window) {
+      Row.End = Size;
+    }
+    Row.Counts = CountedByHand(std::string_view(Twice).substr(Start - 1, Row.End - Start + 1));
     const TNucleotideCounts& N = Row.Counts;
     Row.GcSkew = N.G + N.C == 0 ? 0 : (double(N.G) - double(N.C)) / double(N.G + N.C);
     Row.AtSkew = N.A + N.T == 0 ? 0 : (double(N.A) - double(N.T)) / double(N.A + N.T);
@@ -148,6 +163,7 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
     std::size_t Letters;
     std::uint64_t Window;
     std::uint64_t Step;
+    bool Wrap = false;
   };
   const TCase Cases[] = {
       {1, 1, 1},
@@ -173,6 +189,14 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
       // Tables long enough to be filled by two threads.
       {300000, 150, 1},
       {600001, 5, 2},
+      // Round a circle.
+      {1, 5, 3, true},
+      {200, 7, 3, true},
+      {200, 500, 1, true},
+      {1001, 0, 0, true},
+      {150000, 4097, 0, true},
+      {150000, 70000, 65536, true},
+      {600001, 5, 2, true},
   };
   std::uint32_t Seed = 1;
   std::vector<TSkewRow> Refilled;
@@ -180,15 +204,16 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
     const TLines Lines = RandomLines(C.Letters, Seed++);
     const TSkewCounts Counts(Lines.Walked, Lines.Positions);
     ASSERT_EQ(Counts.Positions(), Lines.Letters.size());
-    const TSkewWindows Resolved = ResolvedSkewWindows(Counts.Positions(), {C.Window, C.Step});
+    const TSkewWindows Windows{C.Window, C.Step, C.Wrap};
+    const TSkewWindows Resolved = ResolvedSkewWindows(Counts.Positions(), Windows);
     const std::string What = std::to_string(Lines.Letters.size()) + " positions, window " +
                              std::to_string(Resolved.Window) + ", step " +
-                             std::to_string(Resolved.Step);
+                             std::to_string(Resolved.Step) + (C.Wrap ? ", circular" : "");
     const std::vector<TSkewRow> Wanted =
-        CountedTable(Lines.Letters, Resolved.Window, Resolved.Step);
-    ExpectSameTable(SkewTable(Counts, {C.Window, C.Step}), Wanted, What);
+        CountedTable(Lines.Letters, Resolved.Window, Resolved.Step, C.Wrap);
+    ExpectSameTable(SkewTable(Counts, Windows), Wanted, What);
     // Refilled over the table of the case before.
-    const TSkewSummary Summary = FillSkewTable(Counts, {C.Window, C.Step}, Refilled);
+    const TSkewSummary Summary = FillSkewTable(Counts, Windows, Refilled);
     ExpectSameTable(Refilled, Wanted, What + ", refilled");
     const TSkewSummary WantedSummary = SkewSummaryOf(Wanted, Counts);
     EXPECT_TRUE(Summary.SkewLow == WantedSummary.SkewLow &&
@@ -198,7 +223,7 @@ TEST(SkewTableTest, WindowsAgreeWithACountByHand) {
                 Summary.Turns->Origin.Window == WantedSummary.Turns->Origin.Window &&
                 Summary.Turns->Terminus.Window == WantedSummary.Turns->Terminus.Window)
         << What;
-    EXPECT_EQ(SkewWindowCount(Counts.Positions(), {C.Window, C.Step}), Wanted.size()) << What;
+    EXPECT_EQ(SkewWindowCount(Counts.Positions(), Windows), Wanted.size()) << What;
     // The turns are the letters where the count of G less C turns, whatever the windows.
     EXPECT_EQ(Counts.GcTurns(), GcTurnsByHand(Lines.Letters)) << What;
     EXPECT_EQ(Summary.Turns->Origin.Position, Counts.GcTurns().Lowest) << What;
@@ -250,9 +275,12 @@ TEST(SkewTableTest, EmptyAndOneLetterSequences) {
   EXPECT_EQ(NoLetter[0].CumulativeGcSkew, 0.0);
 }
 
-TEST(SkewTableTest, DefaultWindowIsAThousandthOfThePositions) {
+// A thousandth of a long sequence, 1,000 on a middling one, 20 windows on a short one.
+TEST(SkewTableTest, DefaultWindowSuitsTheSequence) {
   const std::pair<std::uint64_t, std::uint64_t> Cases[] = {
-      {0, 1}, {1, 1}, {999, 1}, {1000, 1}, {1001, 2}, {4639675, 4640}, {64444167, 64445}};
+      {0, 1},          {1, 1},          {19, 1},         {21, 2},
+      {999, 50},       {9612, 481},     {20000, 1000},   {20001, 1000},
+      {1000000, 1000}, {1000001, 1001}, {4639675, 4640}, {64444167, 64445}};
   for (const auto& [positions, window] : Cases) {
     EXPECT_EQ(ResolvedSkewWindows(positions, {}), (TSkewWindows{window, window})) << positions;
     EXPECT_EQ(ResolvedSkewWindows(positions, {0, 3}), (TSkewWindows{window, 3})) << positions;
@@ -263,6 +291,33 @@ TEST(SkewTableTest, DefaultWindowIsAThousandthOfThePositions) {
   const std::vector<TSkewRow> Huge = SkewTable(Counts, {~std::uint64_t{0}, ~std::uint64_t{0}});
   ASSERT_EQ(Huge.size(), 1u);
   EXPECT_EQ(Huge[0].End, 4u);
+}
+
+// The letters of a linear sequence past the last full window join it when fewer than half a
+// window: no window of a few letters spikes the plot. Its cumulative skews stand at its end.
+TEST(SkewTableTest, AShortRemainderJoinsTheLastWindow) {
+  const std::string Letters = std::string(1000, 'G') + std::string(30, 'C');
+  const TSkewCounts Counts(Letters);
+  std::vector<TSkewRow> Table;
+  const TSkewSummary Summary = FillSkewTable(Counts, {100, 100}, Table);
+  ASSERT_EQ(Table.size(), 10u);
+  EXPECT_EQ(Table.back().Start, 901u);
+  EXPECT_EQ(Table.back().End, 1030u);
+  EXPECT_EQ(Table.back().Counts, (TNucleotideCounts{100, 30, 0, 0}));
+  EXPECT_EQ(Summary.CumulativeAt(Table.back()), 1030u);
+  EXPECT_EQ(Summary.CumulativeAt(Table.front()), 100u);
+  // Half a window left or more stands as a window of its own.
+  EXPECT_EQ(SkewTable(TSkewCounts(std::string(1050, 'A')), {100, 100}).back().Start, 1001u);
+
+  // Round a circle the last window runs on into the start, and the table names its end there.
+  const TSkewCounts Circle(std::string(1030, 'A'));
+  const std::vector<TSkewRow> Round = SkewTable(Circle, {100, 100, true});
+  ASSERT_EQ(Round.size(), 11u);
+  EXPECT_EQ(Round.back().End, 1100u);
+  EXPECT_EQ(Round.back().WrappedEnd(Circle.Positions()), 70u);
+  std::ostringstream Text;
+  WriteSkewTable(Text, Circle, {100, 100, true});
+  EXPECT_NE(Text.str().find("\n1001\t70\t0\t0\t100\t0\t"), std::string::npos) << Text.str();
 }
 
 TEST(SkewTableTest, RefusesLettersItCannotCount) {
@@ -310,8 +365,8 @@ TEST(SkewTableTest, SkewsWithSixDecimals) {
 }
 
 TEST(SkewTableTest, OriginAndTerminusWhereTheCumulativeGcSkewTurns) {
-  // GC skews by window of 4: -1, -1, 1, 1, 1, -1: lowest after the second window, highest after
-  // the fifth; the sixth window is cut at the end.
+  // GC skews by window of 4: -1, -1, 1, 1, then 0.6 for the fifth, which takes the last letter
+  // (GGGGC): lowest after the second window, highest after the fifth, at its end.
   const TSkewCounts Counts("CCCCCCCCGGGGGGAGGGGGC");
   const std::vector<TSkewRow> Table = SkewTable(Counts, {4, 0});
   const auto Turns = SkewOriginTerminus(Table);
@@ -320,9 +375,9 @@ TEST(SkewTableTest, OriginAndTerminusWhereTheCumulativeGcSkewTurns) {
   EXPECT_EQ(Turns->Origin.Position, 8u);
   EXPECT_EQ(Turns->Origin.CumulativeGcSkew, -2.0);
   EXPECT_EQ(Turns->Terminus.Window, 4u);
-  EXPECT_EQ(Turns->Terminus.Position, 20u);
-  EXPECT_EQ(Turns->Terminus.CumulativeGcSkew, 1.0);
-  // The ranges a plot's axes take, each holding 0: AT skews 0, 0, 0, 1 (GGAG), 0, 0.
+  EXPECT_EQ(Turns->Terminus.Position, 21u);
+  EXPECT_EQ(Turns->Terminus.CumulativeGcSkew, 0.6);
+  // The ranges a plot's axes take, each holding 0: AT skews 0, 0, 0, 1 (GGAG), 0.
   const TSkewSummary Summary = SkewSummaryOf(Table);
   EXPECT_EQ(Summary.SkewLow, -1.0);
   EXPECT_EQ(Summary.SkewHigh, 1.0);

@@ -1,6 +1,7 @@
 // Runs the built ralvane-export as a separate process: exit status, standard streams and the
 // files it leaves behind.
 
+#include "charts/SkewTable.h"
 #include "intake/SourceRecord.h"
 #include "intake/SourceText.h"
 #include "tests/intake/GzipFixtures.h"
@@ -1035,7 +1036,8 @@ TEST_F(ExportToolTest, WritesTheSkewTable) {
   EXPECT_EQ(Result.Status, 0) << Result.Err;
   EXPECT_EQ(Result.Out, "");
   EXPECT_EQ(ReadBytes(Output), Expected);
-  // The default window of 4 positions is 1; a step past the end gives one window.
+  // The default window of 4 positions is 1; a step past the end gives one window, the rest of
+  // the positions more than half a window after it.
   EXPECT_EQ(Run({"--skew", "--record", "b", "--step", "9", Input}).Out,
             Header + "1\t1\t0\t1\t0\t0\t-1.000000\t0.000000\t-1.000000\t0.000000\n");
   // The plot as SVG, to a file named so or to standard output.
@@ -1054,6 +1056,41 @@ TEST_F(ExportToolTest, WritesTheSkewTable) {
                             "\" would have 1000001 windows, more than 1000000: give a larger "
                             "--window or --step\n");
   EXPECT_FALSE(fs::exists(FDir / "long.svg"));
+}
+
+// A circular record's windows run on across its end into its start, as its LOCUS line or
+// --topology says, and its plot marks the origin and terminus; a linear one's last window runs
+// on to its end and nothing is marked.
+TEST_F(ExportToolTest, SkewWindowsFollowTheRecordsTopology) {
+  const std::string Input = (FDir / "skew.fa").string();
+  WriteBytes(Input, ">a\nggcNNacu\n");
+  const std::string First = "1\t5\t2\t1\t0\t0\t0.333333\t0.000000\t0.333333\t0.000000\n";
+  EXPECT_EQ(Run({"--skew", "--window", "5", Input}).Out,
+            SkewTableHeader() + First +
+                "6\t8\t0\t1\t1\t1\t-1.000000\t0.000000\t-0.666667\t0.000000\n");
+  EXPECT_EQ(Run({"--skew", "--window", "5", "--topology", "circular", Input}).Out,
+            SkewTableHeader() + First +
+                "6\t2\t2\t1\t1\t1\t0.333333\t0.000000\t0.666667\t0.000000\n");
+
+  // pBAD30's LOCUS line says circular: 20 windows of 247 over 4,923 positions, the last running
+  // on 17 positions into the start.
+  const std::string Circular = (RealDir / "pBAD30.gb").string();
+  const auto LastLine = [](const std::string& ATable) {
+    const std::size_t Start = ATable.rfind('\n', ATable.size() - 2) + 1;
+    return ATable.substr(Start, ATable.find('\t', ATable.find('\t', Start) + 1) - Start);
+  };
+  EXPECT_EQ(LastLine(Run({"--skew", Circular}).Out), "4694\t17");
+  EXPECT_EQ(LastLine(Run({"--skew", "--topology", "linear", Circular}).Out), "4694\t4923");
+  const fs::path Figure = FDir / "skew.svg";
+  ASSERT_EQ(Run({"--skew", "--figure", Circular, Figure.string()}).Status, 0);
+  EXPECT_NE(ReadBytes(Figure).find(">origin "), std::string::npos);
+  ASSERT_EQ(Run({"--skew", "--figure", "--topology", "linear", Circular, Figure.string()}).Status,
+            0);
+  EXPECT_EQ(ReadBytes(Figure).find(">origin "), std::string::npos);
+  EXPECT_EQ(Run({"--skew", "--topology", "round", Input}).Status, 2);
+  EXPECT_NE(Run({"--extremes", "--topology", "linear", Input})
+                .Err.find("--topology applies to --skew only"),
+            std::string::npos);
 }
 
 struct TRecordCase {

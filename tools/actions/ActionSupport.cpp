@@ -55,8 +55,8 @@ void NoteOfProtein(bool AProtein, const TExportOptions& AOptions, std::ostream& 
 TSourceLetters TakeLetters(TSourceOpener&& ASource, const TExportOptions& AOptions,
                            std::ostream& AStderr) {
   ASource.ChooseByNumberOrName(AOptions.Record);
-  NoteOfProtein(ShownLocus(ASource.ShownText()).Protein, AOptions, AStderr);
   TSourceLetters Taken = std::move(ASource).TakeLetters();
+  NoteOfProtein(Taken.Locus.Protein, AOptions, AStderr);
   WarnOfNoLetters(Taken.NoLetters, AOptions, AStderr);
   return Taken;
 }
@@ -119,9 +119,15 @@ void WriteTable(const std::string& ATable, const TExportOptions& AOptions, std::
   File.Commit();
 }
 
+TSkewWindows SkewWindowsOf(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
+  const TTopology Topology =
+      AOptions.Topology != tpUnknown ? AOptions.Topology : ALetters.Locus.Topology;
+  return {AOptions.SkewWindow, AOptions.SkewStep, Topology == tpCircular};
+}
+
 TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOptions& AOptions) {
   const TSkewCounts Counts(ALetters.Whole, ALetters.Positions);
-  const TSkewWindows Windows{AOptions.SkewWindow, AOptions.SkewStep};
+  const TSkewWindows Windows = SkewWindowsOf(ALetters, AOptions);
   const std::uint64_t Count = SkewWindowCount(Counts.Positions(), Windows);
   if (Count > MaxSkewPlotWindows) {
     throw std::runtime_error("The skew plot of " + ShownInput(AOptions) + " would have " +
@@ -131,6 +137,9 @@ TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOpti
   }
   TSkewPlotTable Table;
   Table.Summary = FillSkewTable(Counts, Windows, Table.Rows);
+  if (!Windows.Wrap) {
+    Table.Summary.Turns.reset();
+  }
   Table.Positions = Counts.Positions();
   return Table;
 }

@@ -91,11 +91,17 @@ void StreamLettersTable(const TExportOptions& AOptions, std::ostream& AStdout,
   }
 }
 
-// The skew table of ALetters at the options' window and step, and the positions it covers, for
-// a plot. Throws std::runtime_error for more than MaxSkewPlotWindows windows.
+// The skew windows the options ask for on ALetters: --window and --step, running on across the
+// end of a circular record (as --topology says, else as its LOCUS line says).
+TSkewWindows SkewWindowsOf(const TSourceLetters& ALetters, const TExportOptions& AOptions);
+
+// The skew table of ALetters at the options' windows, and the positions it covers, for a plot.
+// Throws std::runtime_error for more than MaxSkewPlotWindows windows.
 struct TSkewPlotTable {
   std::vector<TSkewRow> Rows;
-  TSkewSummary Summary; // with the exact turns
+  // With the exact turns on a circular record; none on a linear one, where the lowest and highest
+  // cumulative skew mark no origin or terminus.
+  TSkewSummary Summary;
   std::uint64_t Positions = 0;
 };
 TSkewPlotTable SkewPlotTableOf(const TSourceLetters& ALetters, const TExportOptions& AOptions);

@@ -60,7 +60,7 @@ void ExportSkew(const TExportOptions& AOptions, std::ostream& AStdout, std::ostr
   StreamLettersTable(AOptions, AStdout, AStderr,
                      [&AOptions](std::ostream& AOut, const TSourceLetters& ALetters) {
                        WriteSkewTable(AOut, TSkewCounts(ALetters.Whole, ALetters.Positions),
-                                      {AOptions.SkewWindow, AOptions.SkewStep});
+                                      SkewWindowsOf(ALetters, AOptions));
                      });
 }
 
@@ -79,26 +79,33 @@ TExportActionRow SkewAction() {
           },
       .Header =
           "start\tend\tg\tc\ta\tt\tgc_skew\tat_skew\tcumulative_gc_skew\tcumulative_at_skew\n",
-      .Synopsis = "ralvane-export --skew [--window W] [--step S] [options] INPUT [OUTPUT]\n",
+      .Synopsis = "ralvane-export --skew [--window W] [--step S] [--topology circular|linear]\n"
+                  "              [options] INPUT [OUTPUT]\n",
       .Paragraph =
           "With --skew it writes instead the GC and AT skew of INPUT in windows of W positions\n"
-          "starting at 1, 1 + S, 1 + 2S, ... (the last cut at the sequence's end), tab-separated\n"
+          "starting at 1, 1 + S, 1 + 2S, ... (on a linear sequence the last runs on to its end; "
+          "on\n"
+          "a circular one, as its LOCUS line or --topology says, windows run on across the end\n"
+          "into the start), tab-separated\n"
           "after the header line start, end, g, c, a, t, gc_skew, at_skew, cumulative_gc_skew,\n"
           "cumulative_at_skew: each window's positions, its counts of G, C, A and T (U as T),\n"
           "(G - C) / (G + C) and (A - T) / (A + T) (0 where that sum is 0) and their running "
           "sums,\n"
           "with six decimals. Without OUTPUT, or with -, the table goes to standard output.\n"
           "--format svg or png (or OUTPUT ending in .svg or .png) writes instead its plot: the\n"
-          "skews of the windows and, below, their running sums over the positions, the lowest\n"
-          "and highest cumulative GC skew (the replication origin and terminus of a bacterial\n"
-          "chromosome) marked with their positions.\n",
+          "skews of the windows and, below, their running sums over the positions; on a circular\n"
+          "record the lowest and highest cumulative GC skew (the replication origin and terminus\n"
+          "of a bacterial chromosome) marked with their positions.\n",
       .ParagraphRank = 2,
       .OptionHelp =
           "  --skew                     write the GC and AT skew table instead of the chart\n"
           "  --window W                 skew: window size in positions, 1 to 2147483648\n"
-          "                             (default a thousandth of the positions, at least 1)\n"
+          "                             (default a thousandth of the positions, at least 1,000\n"
+          "                             or, under 20 kb, a twentieth of them)\n"
           "  --step S                   skew: positions from one window's start to the next,\n"
-          "                             1 to 2147483648 (default W)\n",
+          "                             1 to 2147483648 (default W)\n"
+          "  --topology circular|linear skew: the record is a circle or not (default: as its\n"
+          "                             LOCUS line says, else linear)\n",
       .HelpEnding = ".skew.tsv (.svg, .png)",
       .EndingRank = 5};
 }

@@ -130,6 +130,8 @@ void TFindCommands::Make() {
 void TFindCommands::Find() {
   if (FDialog == nullptr) {
     Make();
+    const QWidget& Pages = FParts.Tabs;
+    FDialog->PlaceBeside(FParts.Window, Pages.mapToGlobal(Pages.rect().center()));
   }
   FDialog->show();
 

@@ -30,6 +30,9 @@ TFindDialog::TFindDialog(QWidget* AParent)
       FNote(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Find"));
   setModal(false);
+  // A tool window: it stays over the main window and has no minimise button, which on many
+  // window managers would minimise the main window with it.
+  setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
   FField->setPlaceholderText(QStringLiteral("Position, gene, locus tag, product word or motif"));
   FField->setClearButtonEnabled(true);
   FField->setToolTip(QStringLiteral(
@@ -104,6 +107,22 @@ void TFindDialog::SelectRow(int ARow) {
 
 void TFindDialog::ShowNote(const QString& ANote) {
   FNote->setText(ANote);
+}
+
+void TFindDialog::PlaceBeside(const QWidget& AWindow, QPoint AKeepClear) {
+  adjustSize();
+  const QRect Window = AWindow.frameGeometry();
+  constexpr int Margin = 24;
+  const int Right = Window.right() - width() - Margin;
+  const int Top = Window.top() + 3 * Margin;
+  for (const QPoint Place : {QPoint(Right, Top), QPoint(Window.left() + Margin, Top),
+                             QPoint(Right, Window.bottom() - height() - Margin)}) {
+    move(Place);
+    KeepOnScreen();
+    if (!frameGeometry().contains(AKeepClear)) {
+      return;
+    }
+  }
 }
 
 void TFindDialog::KeepOnScreen() {

@@ -37,6 +37,10 @@ public:
   void ShowNote(const QString& ANote);
   // Keeps the dialog no larger than its screen's free area and inside it.
   void KeepOnScreen();
+  // Places the dialog over AWindow, within the screen, clear of the point AKeepClear (the
+  // middle of the chart, where Find brings the letter it finds): at its top right, else its top
+  // left, else its foot.
+  void PlaceBeside(const QWidget& AWindow, QPoint AKeepClear);
 
   // The field's text changed; Enter was pressed in it; Find Motif was pressed; a row was
   // chosen (clicked or activated) by the user.

@@ -90,6 +90,14 @@ TEST_F(FindWindowTest, APositionIsCentredAndMarkedWhereverTheSpinnersStand) {
   Enter(QStringLiteral("35,000"));
   EXPECT_EQ(MarkedLetter(), 35000u);
   EXPECT_GT(NearMiddle(*Form->PaintBoxM, FoundMarkColour), 10);
+  // The dialog stands clear of the middle of the chart, where the letter is ringed, and is a tool
+  // window, without a minimise button of its own.
+  const TFindDialog& Dialog = *Form->FindCommands().Dialog();
+  const QPoint Middle = Form->PaintBoxM->mapToGlobal(Form->PaintBoxM->rect().center());
+  EXPECT_FALSE(Dialog.frameGeometry().contains(Middle))
+      << Dialog.frameGeometry().x() << "," << Dialog.frameGeometry().y() << " " << Dialog.width()
+      << "x" << Dialog.height() << "; middle " << Middle.x() << "," << Middle.y();
+  EXPECT_EQ(Dialog.windowType(), Qt::Tool);
 
   // Out of range: said plainly in the dialog, nothing else changes.
   Enter(QStringLiteral("40001"));

@@ -61,6 +61,20 @@ QString ChosenRecordName(const TSourceOpener& ASource) {
                                   : QString::fromStdString(Name));
 }
 
+// The name of the one record ASource shows: the one chosen, or the file's only one; empty when
+// its records are joined or it names none.
+std::string ShownRecordName(const TSourceOpener& ASource) {
+  const std::vector<TSourceRecord>& Records = ASource.Records();
+  const std::optional<std::size_t> Chosen = ASource.ChosenRecord();
+  if (ASource.Joined()) {
+    return {};
+  }
+  if (Chosen && *Chosen < Records.size()) {
+    return Records[*Chosen].Name;
+  }
+  return Records.size() == 1 ? Records.front().Name : std::string();
+}
+
 QString ShownFileName(const QString& APath) {
   return VisibleText(QFileInfo(APath).fileName());
 }
@@ -133,6 +147,7 @@ void TFileCommands::OpenFile(const QString& APath) {
   const std::optional<std::string> NoLetters =
       Made->WholeSequence.empty() ? Source->WhyNoLetters() : std::nullopt;
   FParts.Marks.SetJoined(TJoinedRecords{Source->JoinStarts(), Source->JoinedNames()});
+  FParts.Marks.SetRecordName(ShownRecordName(*Source));
   const QString Record = ChosenRecordName(*Source);
   FParts.Marks.TakeFeatures(std::move(Extracted->Features));
   FParts.Source.TakeOpened(std::move(*Source).TakeShownText(), Made,

@@ -198,7 +198,8 @@ void TFindCommands::Filter() {
   TFindQuery Query;
   try {
     Query = ParseFindQuery(FDialog->Field()->text().toStdString(),
-                           TFindRecords{FParts.Marks.Joined().Starts, FParts.Marks.Joined().Names},
+                           TFindRecords{FParts.Marks.Joined().Starts, FParts.Marks.Joined().Names,
+                                        FParts.Marks.RecordName()},
                            Strings.Positions.Positions());
   } catch (const TFindError& AError) {
     ShowResults({}, {}, QString::fromUtf8(AError.what()));
@@ -206,9 +207,19 @@ void TFindCommands::Filter() {
   }
   if (Query.Kind == fkNothing) {
     ShowResults({}, {}, {});
+  } else if (Query.Kind == fkRange) {
+    const QString Where = Grouped(static_cast<std::int64_t>(Query.Position)) +
+                          QStringLiteral("..") + Grouped(static_cast<std::int64_t>(Query.End));
+    ShowResults({TResult{Query.Position + (Query.End - Query.Position) / 2,
+                         Where.toStdString(),
+                         {},
+                         TMotifHit{Query.Position, Query.End, msPlus}}},
+                {{QStringLiteral("Range"), Where, {}, {}}},
+                QStringLiteral("Enter centres and marks positions %1 (%2)")
+                    .arg(Where, Count(Query.End - Query.Position + 1, "position", "positions")));
   } else if (Query.Kind == fkPosition) {
     const QString Where = Grouped(static_cast<std::int64_t>(Query.Position));
-    ShowResults({TResult{Query.Position, Where.toStdString(), {}}},
+    ShowResults({TResult{Query.Position, Where.toStdString(), {}, std::nullopt}},
                 {{QStringLiteral("Position"), Where, {}, {}}},
                 QStringLiteral("Enter centres position %1").arg(Where));
   } else {
@@ -220,7 +231,7 @@ void TFindCommands::Filter() {
     for (const std::size_t Index : Found) {
       const TFeature& Feature = All[Index];
       Results.push_back(TResult{Feature.FivePrimeEnd(), std::string(FeatureName(Feature)),
-                                FeatureChosenNote(Feature)});
+                                FeatureChosenNote(Feature), std::nullopt});
       if (Rows.size() < MaxRows) {
         Rows.push_back({Text(FeatureName(Feature)) + QStringLiteral(" (") + Text(Feature.Type) +
                             QStringLiteral(")"),
@@ -297,7 +308,7 @@ void TFindCommands::ShowMotifHits(const TMotif& AMotif, std::vector<TMotifHit> A
   std::size_t Plus = 0;
   for (const TMotifHit& Hit : AHits) {
     Plus += Hit.Strand == msPlus;
-    Results.push_back(TResult{Hit.Start, Label + StrandSign(Hit.Strand), {}});
+    Results.push_back(TResult{Hit.Start, Label + StrandSign(Hit.Strand), {}, std::nullopt});
     if (Rows.size() < AMatches.size()) {
       const QString Strand(QChar::fromLatin1(StrandSign(Hit.Strand)));
       Rows.push_back({Text(AMatches[Rows.size()]),
@@ -338,6 +349,9 @@ void TFindCommands::Choose(std::size_t AResult) {
   }
   if (!FResults[AResult].Note.isEmpty()) {
     Note(FResults[AResult].Note);
+  }
+  if (const std::optional<TMotifHit>& Range = FResults[AResult].Range) {
+    FOverlay.Hits = {*Range};
   }
   CentreOn(FResults[AResult].Position, FResults[AResult].Label);
 }

@@ -83,6 +83,8 @@ private:
     std::uint64_t Position = 0; // the position centred when it is chosen
     std::string Label;          // its ring's label
     QString Note;               // what the dialog says when it is chosen; empty: nothing new
+    // A range found: marked as a stretch along the walks when it is chosen, Position its middle.
+    std::optional<TMotifHit> Range;
   };
 
   void Make();

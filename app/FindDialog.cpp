@@ -35,9 +35,10 @@ TFindDialog::TFindDialog(QWidget* AParent)
   setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
   FField->setPlaceholderText(QStringLiteral("Position, gene, locus tag, product word or motif"));
   FField->setClearButtonEnabled(true);
-  FField->setToolTip(QStringLiteral(
-      "A position (3923620 or 3,923,620, or NAME:POSITION in joined records), a gene name, locus "
-      "tag or product word, or a motif in IUPAC letters (Find Motif)"));
+  FField->setToolTip(
+      QStringLiteral("A position (3923620 or 3,923,620, or NAME:POSITION), a range (START-END or "
+                     "NAME:START-END), a gene name, locus "
+                     "tag or product word, or a motif in IUPAC letters (Find Motif)"));
   FMismatches->setRange(0, 8);
   FMismatches->setToolTip(QStringLiteral("Mismatches allowed in a motif's hits"));
   auto* MismatchesLabel = new QLabel(QStringLiteral("Mis&matches"), this);

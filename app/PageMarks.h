@@ -68,6 +68,10 @@ public:
   // The records shown joined (none: one record).
   const TJoinedRecords& Joined() const noexcept { return FJoined; }
   void SetJoined(TJoinedRecords AJoined) { FJoined = std::move(AJoined); }
+  // The name of the one record shown (the file's only record, or the one chosen); empty when
+  // records are joined or it has none.
+  const std::string& RecordName() const noexcept { return FRecordName; }
+  void SetRecordName(std::string AName) { FRecordName = std::move(AName); }
 
   // The marks as the overlays of a chart read them. The letter pointed at is drawn on the walks
   // only when the pointer is not over a walk.
@@ -92,4 +96,5 @@ private:
   bool FExtremes = false;
   bool FFrameColours = false;
   TJoinedRecords FJoined;
+  std::string FRecordName;
 };

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -89,48 +90,112 @@ std::string ShownPosition(std::uint64_t ANumber, std::string_view ATyped) {
   return Grouped(ANumber);
 }
 
-// The record of ARecords named AName (exactly, else without regard to case).
-std::optional<std::size_t> RecordNamed(const TFindRecords& ARecords, std::string_view AName) {
-  const auto Exact = std::find(ARecords.Names.begin(), ARecords.Names.end(), AName);
-  if (Exact != ARecords.Names.end()) {
-    return static_cast<std::size_t>(Exact - ARecords.Names.begin());
+// AName without a leading "chr" in any case.
+std::string WithoutChr(std::string_view AName) {
+  const std::string Name = Lower(AName);
+  return Name.starts_with("chr") && Name.size() > 3 ? Name.substr(3) : Name;
+}
+
+// The record of ANames named AName: exactly, else without regard to case, else without a
+// leading "chr" on either side.
+std::optional<std::size_t> NameIn(const std::vector<std::string>& ANames, std::string_view AName) {
+  const auto Exact = std::find(ANames.begin(), ANames.end(), AName);
+  if (Exact != ANames.end()) {
+    return static_cast<std::size_t>(Exact - ANames.begin());
   }
-  const std::string Wanted = Lower(AName);
-  for (std::size_t Record = 0; Record < ARecords.Names.size(); ++Record) {
-    if (Lower(ARecords.Names[Record]) == Wanted) {
-      return Record;
+  for (const auto& Same : {Lower, WithoutChr}) {
+    const std::string Wanted = Same(AName);
+    for (std::size_t Record = 0; Record < ANames.size(); ++Record) {
+      if (Same(ANames[Record]) == Wanted) {
+        return Record;
+      }
     }
   }
   return std::nullopt;
 }
 
-TFindQuery PositionQuery(std::uint64_t APosition) {
-  TFindQuery Query;
-  Query.Kind = fkPosition;
-  Query.Position = APosition;
-  return Query;
-}
+// A stretch of positions of the sequence shown, from First to Last, and its record's name as
+// messages give it (empty: the sequence).
+struct TPlace {
+  std::uint64_t First = 1;
+  std::uint64_t Last = 0;
+  std::string Name;
+};
 
-// NAME:NUMBER, ANumber being the number after the colon, ATyped as it was typed.
-TFindQuery RecordPosition(std::string_view AName, std::uint64_t ANumber, std::string_view ATyped,
-                          const TFindRecords& ARecords, std::uint64_t APositions) {
-  const std::optional<std::size_t> Record = RecordNamed(ARecords, AName);
+// The positions of the record of ARecords named AName. Throws TFindError when none is.
+TPlace RecordNamed(const TFindRecords& ARecords, std::string_view AName, std::uint64_t APositions) {
+  if (ARecords.Names.empty()) {
+    if (ARecords.Single.empty() ||
+        !NameIn(std::vector<std::string>{ARecords.Single}, AName).has_value()) {
+      throw TFindError(
+          "\"" + std::string(AName) + "\" names no record: the sequence is " +
+          (ARecords.Single.empty() ? std::string("one record") : "the record " + ARecords.Single) +
+          ", give the position alone");
+    }
+    return {1, APositions, ARecords.Single};
+  }
+  const std::optional<std::size_t> Record = NameIn(ARecords.Names, AName);
   if (!Record) {
-    throw TFindError(ARecords.Names.empty()
-                         ? "\"" + std::string(AName) +
-                               "\" names no record: the sequence is one record, give the position "
-                               "alone"
-                         : "No record shown is named \"" + std::string(AName) + "\"");
+    throw TFindError("No record shown is named \"" + std::string(AName) + "\"");
   }
   const std::uint64_t First = *Record == 0 ? 1 : ARecords.Starts[*Record - 1];
   const std::uint64_t Last =
       *Record < ARecords.Starts.size() ? ARecords.Starts[*Record] - 1 : APositions;
-  const std::uint64_t Length = Last >= First ? Last - First + 1 : 0;
+  return {First, Last, ARecords.Names[*Record]};
+}
+
+// Position ANumber (typed as ATyped) of APlace, counted from its start. Throws TFindError when
+// it has no such position.
+std::uint64_t PositionIn(const TPlace& APlace, std::uint64_t ANumber, std::string_view ATyped) {
+  const std::uint64_t Length = APlace.Last >= APlace.First ? APlace.Last - APlace.First + 1 : 0;
   if (ANumber == 0 || ANumber > Length) {
-    throw TFindError("Position " + ShownPosition(ANumber, ATyped) + " is out of range: " +
-                     ARecords.Names[*Record] + " has positions 1 to " + Grouped(Length));
+    throw TFindError(
+        "Position " + ShownPosition(ANumber, ATyped) + " is out of range: " +
+        (APlace.Name.empty() ? std::string("the sequence") : APlace.Name) + " has " +
+        (Length == 0 ? std::string("no positions") : "positions 1 to " + Grouped(Length)));
   }
-  return PositionQuery(First + ANumber - 1);
+  return APlace.First + ANumber - 1;
+}
+
+// The two ends of a range typed as ATyped: "FIRST-LAST" or "FIRST..LAST", each a number as a
+// position is typed; nothing for any other text.
+std::optional<std::pair<std::string_view, std::string_view>> RangeEnds(std::string_view ATyped) {
+  for (const std::string_view Between : {"..", "-"}) {
+    const std::size_t At = ATyped.find(Between);
+    if (At == std::string_view::npos) {
+      continue;
+    }
+    const std::string_view First = Trimmed(ATyped.substr(0, At));
+    const std::string_view Last = Trimmed(ATyped.substr(At + Between.size()));
+    if (NumberDigits(First) && NumberDigits(Last)) {
+      return std::pair{First, Last};
+    }
+  }
+  return std::nullopt;
+}
+
+// A position or range, ATyped, within APlace; nothing when ATyped is neither.
+std::optional<TFindQuery> PlaceQuery(std::string_view ATyped, const TPlace& APlace) {
+  TFindQuery Query;
+  if (const std::optional<std::string> Digits = NumberDigits(ATyped)) {
+    Query.Kind = fkPosition;
+    Query.Position = Query.End = PositionIn(APlace, NumberOf(*Digits), ATyped);
+    return Query;
+  }
+  const auto Ends = RangeEnds(ATyped);
+  if (!Ends) {
+    return std::nullopt;
+  }
+  const std::uint64_t First = NumberOf(*NumberDigits(Ends->first));
+  const std::uint64_t Last = NumberOf(*NumberDigits(Ends->second));
+  if (Last < First) {
+    throw TFindError("The range " + std::string(ATyped) +
+                     " runs backwards: give its first position first");
+  }
+  Query.Kind = fkRange;
+  Query.Position = PositionIn(APlace, First, Ends->first);
+  Query.End = PositionIn(APlace, Last, Ends->second);
+  return Query;
 }
 
 bool AllMotifLetters(std::string_view AWord) {
@@ -146,21 +211,14 @@ TFindQuery ParseFindQuery(std::string_view AText, const TFindRecords& ARecords,
   if (Text.empty()) {
     return {};
   }
-  if (const std::optional<std::string> Digits = NumberDigits(Text)) {
-    const std::uint64_t Position = NumberOf(*Digits);
-    if (Position == 0 || Position > APositions) {
-      throw TFindError("Position " + ShownPosition(Position, Text) +
-                       " is out of range: the sequence has " +
-                       (APositions == 0 ? std::string("no positions")
-                                        : "positions 1 to " + Grouped(APositions)));
-    }
-    return PositionQuery(Position);
+  if (std::optional<TFindQuery> Query = PlaceQuery(Text, TPlace{1, APositions, {}})) {
+    return *Query;
   }
   if (const std::size_t Colon = Text.rfind(':'); Colon != std::string_view::npos && Colon > 0) {
     const std::string_view Name = Trimmed(Text.substr(0, Colon));
-    const std::string_view Number = Trimmed(Text.substr(Colon + 1));
-    if (const std::optional<std::string> Digits = NumberDigits(Number); Digits && !Name.empty()) {
-      return RecordPosition(Name, NumberOf(*Digits), Number, ARecords, APositions);
+    const std::string_view Where = Trimmed(Text.substr(Colon + 1));
+    if (!Name.empty() && (NumberDigits(Where) || RangeEnds(Where))) {
+      return *PlaceQuery(Where, RecordNamed(ARecords, Name, APositions));
     }
   }
   TFindQuery Query;

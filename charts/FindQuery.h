@@ -19,23 +19,28 @@ public:
 };
 
 // The records of the sequence, as the window joins them: where each record after the first
-// begins (its first position, ascending) and each record's name; both empty for one record.
+// begins (its first position, ascending) and each record's name; both empty for one record,
+// whose name, when it has one, is Single.
 struct TFindRecords {
   std::vector<std::uint64_t> Starts;
   std::vector<std::string> Names;
+  std::string Single;
 };
 
 // What a text of Find asks for.
 enum TFindKind : std::uint8_t {
   fkNothing,  // blanks alone
-  fkPosition, // a position: "3923620", "3,923,620", or NAME:POSITION in joined records
+  fkPosition, // a position: "3923620", "3,923,620", or NAME:POSITION
+  fkRange,    // a stretch of positions: "START-END" or "START..END", or NAME:START-END
   fkWord      // a word: a gene name, locus tag or product word, or a motif
 };
 
 struct TFindQuery {
   TFindKind Kind = fkNothing;
-  // fkPosition: the position in the whole sequence shown (records joined), from 1.
+  // fkPosition: the position in the whole sequence shown (records joined), from 1; fkRange: its
+  // first position, End its last (at or after Position).
   std::uint64_t Position = 0;
+  std::uint64_t End = 0;
   // fkWord: the text without its leading and trailing blanks.
   std::string Word;
   // fkWord: the word is written in IUPAC letters alone, so it may be sought as a motif too.
@@ -43,10 +48,12 @@ struct TFindQuery {
 };
 
 // Reads AText: a number of decimal digits, bare or grouped by commas in threes, is a position;
-// NAME:NUMBER, NAME one of ARecords' names, the position NUMBER of that record; anything else
-// a word. APositions is the number of positions in the sequence. Throws TFindError for a
-// position out of 1..APositions (or beyond its record), and for NAME:NUMBER naming no record of
-// joined records.
+// two of them joined by "-" or "..", a range; NAME:NUMBER (NAME:FIRST-LAST), NAME one of
+// ARecords' names or the one record's, the position (range) counted in that record; anything
+// else a word. A name is taken exactly, else without regard to case, else without a leading
+// "chr" on either side ("chr20" names the record "20"). APositions is the number of positions in
+// the sequence. Throws TFindError for a position out of 1..APositions (or beyond its record), a
+// range that runs backwards, and a NAME naming no record.
 TFindQuery ParseFindQuery(std::string_view AText, const TFindRecords& ARecords,
                           std::uint64_t APositions);
 

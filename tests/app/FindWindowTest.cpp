@@ -134,6 +134,28 @@ TEST_F(FindWindowTest, APositionInAJoinedRecord) {
   EXPECT_TRUE(Box.Texts.empty());
 }
 
+// The one record of a chromosome's FASTA file answers to its name, with or without "chr"; a range
+// is centred at its middle and marked along the walks as a motif hit is.
+TEST_F(FindWindowTest, TheOneRecordsNameAndARange) {
+  const std::string Text = ">20 a chromosome\n" + RandomLetters(40000) + "\n";
+  Open(Write(QStringLiteral("chromosome.fa"), QByteArray::fromStdString(Text)));
+  ShowPage(Form->TabSheetSelvane);
+  Form->ViewWholeWalk1->trigger();
+  for (const QString& Text : {QStringLiteral("20:31,000"), QStringLiteral("chr20:31000")}) {
+    Enter(Text);
+    EXPECT_EQ(MarkedLetter(), 31000u) << Text.toStdString();
+  }
+  EXPECT_EQ(PixelsOf(Form->PaintBoxM->Canvas(), MotifPlusColour), 0);
+  Enter(QStringLiteral("chr20:10,001-30,000"));
+  EXPECT_EQ(Row(0, 1), QStringLiteral("10,001..30,000"));
+  EXPECT_EQ(MarkedLetter(), 20000u);
+  EXPECT_GT(PixelsOf(Form->PaintBoxM->Canvas(), MotifPlusColour), 100);
+  Enter(QStringLiteral("chr21:5"));
+  EXPECT_EQ(Note(), "\"chr21\" names no record: the sequence is the record 20, give the "
+                    "position alone");
+  EXPECT_TRUE(Box.Texts.empty());
+}
+
 // Names, locus tags and product words list the features as one types; Enter and F3 centre the
 // one chosen and mark it.
 TEST_F(FindWindowTest, FeaturesAreListedAsOneTypesAndChosen) {

@@ -8,7 +8,9 @@
 namespace {
 
 // Two records joined: chrA at positions 1..100, chrB at 101..250.
-const TFindRecords Joined{{101}, {"chrA", "chrB"}};
+const TFindRecords Joined{{101}, {"chrA", "chrB"}, {}};
+// One record, named as a chromosome's FASTA header names it (">20").
+const TFindRecords Chromosome20{{}, {}, "20"};
 
 TFeature Named(std::string AType, std::uint64_t AFirst, std::uint64_t ALast,
                std::vector<TFeatureQualifier> AQualifiers) {
@@ -37,6 +39,10 @@ TEST(FindQuery, PositionsBareGroupedAndInARecord) {
     EXPECT_EQ(Query.Position, Case.Position) << Case.Text;
   }
   EXPECT_EQ(ParseFindQuery("3,923,620", {}, 4641652).Position, 3923620u);
+  // The one record shown answers to its name, with or without "chr".
+  for (const char* Text : {"20:31,000,000", "chr20:31000000", "CHR20 : 31000000"}) {
+    EXPECT_EQ(ParseFindQuery(Text, Chromosome20, 64'444'167).Position, 31'000'000u) << Text;
+  }
   EXPECT_EQ(ParseFindQuery("", {}, 10).Kind, fkNothing);
   EXPECT_EQ(ParseFindQuery("   ", {}, 10).Kind, fkNothing);
 }
@@ -62,6 +68,11 @@ TEST(FindQuery, PositionsOutOfRangeOrNamingNoRecordAreRefusedPlainly) {
       {"chrA:0", Joined, "chrA has positions 1 to 100"},
       {"chrC:5", Joined, "No record shown is named \"chrC\""},
       {"chrC:5", {}, "\"chrC\" names no record: the sequence is one record"},
+      {"chr21:5", Chromosome20, "\"chr21\" names no record: the sequence is the record 20"},
+      {"20:251", Chromosome20, "Position 251 is out of range: 20 has positions 1 to 250"},
+      {"30-20", {}, "The range 30-20 runs backwards"},
+      {"20-251", {}, "Position 251 is out of range: the sequence has positions 1 to 250"},
+      {"chrB:1-151", Joined, "Position 151 is out of range: chrB has positions 1 to 150"},
   };
   for (const TCase& Case : Cases) {
     try {
@@ -72,6 +83,28 @@ TEST(FindQuery, PositionsOutOfRangeOrNamingNoRecordAreRefusedPlainly) {
           << Case.Text << ": " << AError.what();
     }
   }
+}
+
+// FIRST-LAST and FIRST..LAST, bare or in a named record, ask for a stretch of positions.
+TEST(FindQuery, Ranges) {
+  struct TCase {
+    const char* Text;
+    const TFindRecords& Records;
+    std::uint64_t First;
+    std::uint64_t Last;
+  };
+  for (const TCase& Case : std::vector<TCase>{{"10-20", Joined, 10, 20},
+                                              {"1,000 .. 2,000", Joined, 1000, 2000},
+                                              {"chrB:1-150", Joined, 101, 250},
+                                              {"chrA:7..7", Joined, 7, 7},
+                                              {"chr20:3-5", Chromosome20, 3, 5}}) {
+    const TFindQuery Query = ParseFindQuery(Case.Text, Case.Records, 5000);
+    EXPECT_EQ(Query.Kind, fkRange) << Case.Text;
+    EXPECT_EQ(Query.Position, Case.First) << Case.Text;
+    EXPECT_EQ(Query.End, Case.Last) << Case.Text;
+  }
+  // A dash between anything but two numbers is part of a word.
+  EXPECT_EQ(ParseFindQuery("yaaA-1", Joined, 5000).Kind, fkWord);
 }
 
 // Text that is no position is a word; a word of IUPAC letters may be a motif too.

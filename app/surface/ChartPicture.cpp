@@ -129,11 +129,15 @@ std::vector<TRingLabel> PlaceRingLabels(const std::vector<TOverlayMark>& AMarks,
       continue; // a ring not in the picture has no label there either
     }
     const QString Label = QString::fromStdString(Mark.Label);
+    // Marks of one kind on the same spot share a ring and a label; any other mark, however
+    // near, keeps a label of its own in its own colour.
+    const QColor Ink = QtColour(Mark.Colour);
     const auto Same = std::find_if(Rings.begin(), Rings.end(), [&](const TRingLabel& ARing) {
-      return std::abs(ARing.Ring.x() - At.x()) < 3 && std::abs(ARing.Ring.y() - At.y()) < 3;
+      return ARing.Ink == Ink && std::abs(ARing.Ring.x() - At.x()) < 0.5 &&
+             std::abs(ARing.Ring.y() - At.y()) < 0.5;
     });
     if (Same == Rings.end()) {
-      Rings.push_back(TRingLabel{At, Label, QtColour(Mark.Colour), {}, false});
+      Rings.push_back(TRingLabel{At, Label, Ink, {}, false});
     } else if (!Same->Text.split(QStringLiteral(", ")).contains(Label)) {
       Same->Text += QStringLiteral(", ") + Label;
     }

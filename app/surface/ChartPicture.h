@@ -41,10 +41,10 @@ struct TChartPicture {
 // The radius of a ring mark, in pixels.
 inline constexpr double RingRadius = 4.5;
 
-// A ring mark as a picture shows it: its centre in pixels, its label (the labels of the marks on
-// that spot, joined by ", "), its colour, and the label's box: beside the ring when there is room
-// that hides no other ring or label, else moved (kept in the picture, below what it would hide)
-// with a leader line to its ring.
+// A ring mark as a picture shows it: its centre in pixels, its label (the labels of the marks of
+// its colour on that spot, joined by ", "), its colour, and the label's box: beside the ring when
+// there is room that hides no other ring or label, else moved (kept in the picture, below what it
+// would hide) with a leader line to its ring.
 struct TRingLabel {
   QPointF Ring;
   QString Text;

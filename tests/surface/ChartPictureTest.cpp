@@ -194,13 +194,18 @@ TEST(ChartPicture, RingLabelsStayWithTheirRings) {
   };
   // Pixel y = 200 - page y at this view.
   const std::vector<TOverlayMark> Marks{
-      Ring(100, 100, "3,923,620"),  Ring(-5000, 100, "3,869,718"),
-      Ring(108, 104, "1,550,000"),  Ring(104, 96, "2,000,000"),
-      Ring(100, 100, "3,923,620"),  Ring(195, 195, "corner"),
-      Ring(100, 100, "same place"), Ring(300, 50, "beyond the right edge")};
+      Ring(100, 100, "3,923,620"), Ring(-5000, 100, "3,869,718"), Ring(108, 104, "1,550,000"),
+      Ring(104, 96, "2,000,000"), Ring(100, 100, "3,923,620"), Ring(195, 195, "corner"),
+      Ring(100, 100, "same place"), Ring(300, 50, "beyond the right edge"),
+      // Near the first but not on it, or of another kind: labels of their own, in their colours.
+      Ring(102, 101, "3,918,411"),
+      TOverlayMark{TPagePoint{100, 100}, "gidA", osRing, ExtremeMarkColour}};
   const std::vector<TRingLabel> Labels = PlaceRingLabels(Marks, View, QSize(200, 200), Metrics);
-  ASSERT_EQ(Labels.size(), 4u);
+  ASSERT_EQ(Labels.size(), 6u);
   EXPECT_EQ(Labels[0].Text, "3,923,620, same place");
+  EXPECT_EQ(Labels[4].Text, "3,918,411");
+  EXPECT_EQ(Labels[5].Text, "gidA");
+  EXPECT_EQ(Labels[5].Ink, QColor(0xC8, 0, 0));
   for (const TRingLabel& Label : Labels) {
     EXPECT_TRUE(QRectF(0, 0, 200, 200).contains(Label.Box)) << Label.Text.toStdString();
     const QPointF Near(std::clamp(Label.Ring.x(), Label.Box.left(), Label.Box.right()),

@@ -228,6 +228,7 @@ void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
     throw TUsageError("--figure writes the svg, png and pdf formats only");
   }
   if (!AGiven.Size) {
+    AOptions.FigureFitsWalk = true;
     const bool Image = AOptions.Format == efPNG;
     AOptions.ImageWidth = Image ? FigureImageWidth : static_cast<std::int32_t>(FigurePageWidthMm);
     AOptions.ImageHeight =

@@ -39,6 +39,7 @@ struct TFigureLineCase {
   TExportFormat Format;
   std::int32_t Width;
   std::int32_t Height;
+  bool FitsWalk; // the page no larger than Width x Height, taking the walk's shape
 };
 
 void PrintTo(const TFigureLineCase& ACase, std::ostream* AOut) {
@@ -48,7 +49,7 @@ void PrintTo(const TFigureLineCase& ACase, std::ostream* AOut) {
 class FigureLineTest : public testing::TestWithParam<TFigureLineCase> {};
 
 // The format follows OUTPUT's ending unless --format gives it, and the page is A4 in millimetres
-// for svg and pdf, 2400 x 1700 pixels for png, unless --size gives it.
+// for svg and pdf, 2400 x 1700 pixels for png, fitted to the walk, unless --size gives it.
 TEST_P(FigureLineTest, FormatAndPage) {
   const TFigureLineCase& C = GetParam();
   const TExportOptions Options = Parse(C.Args);
@@ -56,28 +57,35 @@ TEST_P(FigureLineTest, FormatAndPage) {
   EXPECT_EQ(Options.Format, C.Format);
   EXPECT_EQ(Options.ImageWidth, C.Width);
   EXPECT_EQ(Options.ImageHeight, C.Height);
+  EXPECT_EQ(Options.FigureFitsWalk, C.FitsWalk);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, FigureLineTest,
-    testing::Values(
-        TFigureLineCase{"Svg", {"--figure", "x.fa", "x.svg"}, efSVG, 297, 210},
-        TFigureLineCase{"AnyEnding", {"--figure", "x.fa", "x.out"}, efSVG, 297, 210},
-        TFigureLineCase{"NoOutput", {"--figure", "x.fa"}, efSVG, 297, 210},
-        TFigureLineCase{"Png", {"--figure", "x.fa", "x.PNG"}, efPNG, 2400, 1700},
-        TFigureLineCase{"Pdf", {"--figure", "x.fa", "x.pdf"}, efPDF, 297, 210},
-        TFigureLineCase{
-            "FormatOverEnding", {"--figure", "--format", "pdf", "x.fa", "x.svg"}, efPDF, 297, 210},
-        TFigureLineCase{"SizeInMillimetres",
-                        {"--figure", "--size", "210x297", "x.fa", "x.svg"},
-                        efSVG,
-                        210,
-                        297},
-        TFigureLineCase{"SkewPng",
-                        {"--skew", "--figure", "--window", "100", "x.fa", "x.png"},
-                        efPNG,
-                        2400,
-                        1700}),
+    testing::Values(TFigureLineCase{"Svg", {"--figure", "x.fa", "x.svg"}, efSVG, 297, 210, true},
+                    TFigureLineCase{
+                        "AnyEnding", {"--figure", "x.fa", "x.out"}, efSVG, 297, 210, true},
+                    TFigureLineCase{"NoOutput", {"--figure", "x.fa"}, efSVG, 297, 210, true},
+                    TFigureLineCase{"Png", {"--figure", "x.fa", "x.PNG"}, efPNG, 2400, 1700, true},
+                    TFigureLineCase{"Pdf", {"--figure", "x.fa", "x.pdf"}, efPDF, 297, 210, true},
+                    TFigureLineCase{"FormatOverEnding",
+                                    {"--figure", "--format", "pdf", "x.fa", "x.svg"},
+                                    efPDF,
+                                    297,
+                                    210,
+                                    true},
+                    TFigureLineCase{"SizeInMillimetres",
+                                    {"--figure", "--size", "210x297", "x.fa", "x.svg"},
+                                    efSVG,
+                                    210,
+                                    297,
+                                    false},
+                    TFigureLineCase{"SkewPng",
+                                    {"--skew", "--figure", "--window", "100", "x.fa", "x.png"},
+                                    efPNG,
+                                    2400,
+                                    1700,
+                                    true}),
     [](const testing::TestParamInfo<TFigureLineCase>& AInfo) { return AInfo.param.Name; });
 
 TEST(FigureLine, RefusesWhatAFigureDoesNotTake) {

@@ -29,10 +29,14 @@ void TPolylineThinner::Add(const TStrokePoint& APoint) {
     Keep(APoint, Number);
     return;
   }
-  if (FPending && !Reaches(APoint)) {
+  TStrokePoint Way{APoint.X - FPoints.back().X, APoint.Y - FPoints.back().Y};
+  double Distance = std::sqrt(Dot(Way, Way));
+  if (FPending && !Reaches(Way, Distance)) {
     Keep(FLast, Number - 1);
+    Way = {APoint.X - FLast.X, APoint.Y - FLast.Y};
+    Distance = std::sqrt(Dot(Way, Way));
   }
-  Take(APoint);
+  Take(APoint, Way, Distance);
 }
 
 void TPolylineThinner::Finish() {
@@ -41,36 +45,31 @@ void TPolylineThinner::Finish() {
   }
 }
 
-bool TPolylineThinner::Reaches(const TStrokePoint& APoint) const noexcept {
-  const TStrokePoint From = FPoints.back();
-  const TStrokePoint Way{APoint.X - From.X, APoint.Y - From.Y};
-  const double Distance = std::hypot(Way.X, Way.Y);
-  if (Distance < FFarthest - FBeyond) {
+bool TPolylineThinner::Reaches(const TStrokePoint& AWay, double ADistance) const noexcept {
+  if (ADistance < FFarthest - FBeyond) {
     return false;
   }
-  if (FOpen || Distance == 0) {
+  if (FOpen || ADistance == 0) {
     // Back at the point kept, every point since lies within FBeyond of it.
     return true;
   }
   const TStrokePoint Middle{FRight.X + FLeft.X, FRight.Y + FLeft.Y};
-  return Cross(FRight, Way) >= 0 && Cross(Way, FLeft) >= 0 && Dot(Way, Middle) > 0;
+  return Cross(FRight, AWay) >= 0 && Cross(AWay, FLeft) >= 0 && Dot(AWay, Middle) > 0;
 }
 
-void TPolylineThinner::Take(const TStrokePoint& APoint) noexcept {
-  const TStrokePoint From = FPoints.back();
-  const TStrokePoint Way{APoint.X - From.X, APoint.Y - From.Y};
-  const double Distance = std::hypot(Way.X, Way.Y);
+void TPolylineThinner::Take(const TStrokePoint& APoint, const TStrokePoint& AWay,
+                            double ADistance) noexcept {
   FLast = APoint;
   FPending = true;
-  FFarthest = std::max(FFarthest, Distance);
-  if (Distance <= FAcross) {
+  FFarthest = std::max(FFarthest, ADistance);
+  if (ADistance <= FAcross) {
     return; // within the tolerance of the point kept, whichever way the line runs on
   }
   // The directions whose rays pass within FAcross of APoint: its own turned either way by the
   // angle whose sine is FAcross / Distance.
-  const double Sine = FAcross / Distance;
+  const double Sine = FAcross / ADistance;
   const double Cosine = std::sqrt(1 - Sine * Sine);
-  const TStrokePoint Unit{Way.X / Distance, Way.Y / Distance};
+  const TStrokePoint Unit{AWay.X / ADistance, AWay.Y / ADistance};
   const TStrokePoint Right{Cosine * Unit.X + Sine * Unit.Y, Cosine * Unit.Y - Sine * Unit.X};
   const TStrokePoint Left{Cosine * Unit.X - Sine * Unit.Y, Cosine * Unit.Y + Sine * Unit.X};
   if (FOpen) {

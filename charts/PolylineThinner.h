@@ -3,6 +3,7 @@
 #include "charts/StrokeFont.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Thins a polyline, fed point by point, to the points that draw it to within a tolerance: every
@@ -35,10 +36,11 @@ public:
   std::vector<TStrokePoint> TakePoints() noexcept { return std::move(FPoints); }
 
 private:
-  // Whether the line may run straight from the last point kept to APoint.
-  bool Reaches(const TStrokePoint& APoint) const noexcept;
-  // Takes APoint onto the line from the last point kept, narrowing the cone.
-  void Take(const TStrokePoint& APoint) noexcept;
+  // Whether the line may run straight from the last point kept by AWay, ADistance long.
+  bool Reaches(const TStrokePoint& AWay, double ADistance) const noexcept;
+  // Takes APoint, AWay from the last point kept and ADistance from it, onto the line from it,
+  // narrowing the cone.
+  void Take(const TStrokePoint& APoint, const TStrokePoint& AWay, double ADistance) noexcept;
   void Keep(const TStrokePoint& APoint, std::uint64_t ANumber);
 
   double FAcross; // how far a point may stand off the segment's ray

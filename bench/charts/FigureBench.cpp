@@ -40,6 +40,16 @@ const TWalkChart* EColiChart(bool AWhole) {
   return AWhole ? Charts.Whole.get() : Charts.Frames.get();
 }
 
+// The chart the benchmark's argument asks for (1: the whole sequence), or null, the benchmark
+// skipped, without the genome.
+const TWalkChart* ChartOrSkip(benchmark::State& AState) {
+  const TWalkChart* Chart = EColiChart(AState.range(0) != 0);
+  if (Chart == nullptr) {
+    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent");
+  }
+  return Chart;
+}
+
 TFigureStyle A4Style() {
   TFigureStyle Style = FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
   Style.FitWalk = true;
@@ -47,9 +57,8 @@ TFigureStyle A4Style() {
 }
 
 void BM_WalkFigureOfEColi(benchmark::State& AState) {
-  const TWalkChart* Chart = EColiChart(AState.range(0) != 0);
+  const TWalkChart* Chart = ChartOrSkip(AState);
   if (Chart == nullptr) {
-    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent");
     return;
   }
   const TFigureStyle Style = A4Style();
@@ -66,9 +75,8 @@ void BM_WalkFigureOfEColi(benchmark::State& AState) {
 BENCHMARK(BM_WalkFigureOfEColi)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FigureSvgOfEColi(benchmark::State& AState) {
-  const TWalkChart* Chart = EColiChart(AState.range(0) != 0);
+  const TWalkChart* Chart = ChartOrSkip(AState);
   if (Chart == nullptr) {
-    AState.SkipWithError("E_coli_K12_MG1655.gbk.gz is absent");
     return;
   }
   const TFigureStyle Style = A4Style();

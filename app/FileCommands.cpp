@@ -286,17 +286,18 @@ void TFileCommands::ExportFigure() {
   const std::string Name = QFile::encodeName(*Chosen).toStdString();
   const bool Png = Chosen->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
   const bool Pdf = Chosen->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-  const TFigureStyle Style = Png ? FigureStyleOf(FigureImageWidth, FigureImageHeight)
-                                 : FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
+  TFigureStyle Style = Png ? FigureStyleOf(FigureImageWidth, FigureImageHeight)
+                           : FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
+  Style.FitWalk = true;
   const std::string Title =
       (FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle).toStdString();
   const TFigure Figure = Page->Figure(Style, Title);
   if (Png) {
-    const QImage Image = FigureImage(Figure, QSize(FigureImageWidth, FigureImageHeight));
+    const QImage Image = FigureImage(Figure);
     if (Image.isNull()) {
-      throw std::runtime_error("Not enough memory for a figure of " +
-                               std::to_string(FigureImageWidth) + " x " +
-                               std::to_string(FigureImageHeight) + " pixels");
+      const QSize Size = FigureImageSize(Figure);
+      throw std::runtime_error("Not enough memory for a figure of " + std::to_string(Size.width()) +
+                               " x " + std::to_string(Size.height()) + " pixels");
     }
     WriteImagePng(Image, Name);
   } else if (Pdf) {

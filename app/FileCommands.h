@@ -100,8 +100,9 @@ public:
   // File, Export Figure: the chart page shown as a figure for a paper (WalkFigure: fitted, with
   // axes, a title naming the file and its record, a legend, the frame colours and the marks the
   // page shows), or the Skew page's plot at its Window and Step under the title, written as
-  // ralvane-export --figure writes it, in the format the chosen name's ending tells: .png an image
-  // of 2400 x 1700 pixels, .pdf an A4 page, anything else an A4 SVG.
+  // ralvane-export --figure writes it without --size, in the format the chosen name's ending
+  // tells: .png an image within 2400 x 1700 pixels, .pdf a page within A4, anything else an SVG
+  // page within A4, a walk figure's page taking the walks' shape (either way up).
   void ExportFigure();
   void ExportData();
 

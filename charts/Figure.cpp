@@ -2,8 +2,10 @@
 
 #include "charts/AxisTicks.h"
 #include "charts/ChartAssembly.h"
+#include "charts/PolylineThinner.h"
 #include "charts/SkewPlot.h"
 #include "charts/WalkLocator.h"
+#include "charts/WalkStep.h"
 #include "charts/XmlText.h"
 #include "vector/Path.h"
 #include "vector/VectorialPage.h"
@@ -95,24 +97,50 @@ struct TAxisTicks {
   std::int64_t Last = 0;
 };
 
-TAxisTicks AxisTicksOf(double ALow, double AHigh, int AMostIntervals) {
-  TAxisTicks Ticks;
-  Ticks.Step = std::max(1.0, NiceStep(std::max(AHigh - ALow, 1.0), AMostIntervals));
-  Ticks.First = static_cast<std::int64_t>(std::ceil(ALow / Ticks.Step - 1e-9));
-  Ticks.Last = static_cast<std::int64_t>(std::floor(AHigh / Ticks.Step + 1e-9));
+TAxisTicks TicksAt(double ALow, double AHigh, double AStep) {
+  return TAxisTicks{AStep, static_cast<std::int64_t>(std::ceil(ALow / AStep - 1e-9)),
+                    static_cast<std::int64_t>(std::floor(AHigh / AStep + 1e-9))};
+}
+
+// The nice step before AStep (1, 2 or 5 times a power of ten).
+double SmallerNiceStep(double AStep) {
+  const double Power = std::pow(10.0, std::floor(std::log10(AStep) + 1e-9));
+  const double Mantissa = std::round(AStep / Power);
+  return Mantissa >= 5 ? 2 * Power : Mantissa >= 2 ? Power : Power / 2;
+}
+
+// The ticks of [ALow, AHigh] at most AMostIntervals apart; at least three of them while a step
+// whose labels keep ALabelRoom apart (AScale page units a step) gives them.
+TAxisTicks AxisTicksOf(double ALow, double AHigh, int AMostIntervals, double AScale,
+                       double ALabelRoom) {
+  TAxisTicks Ticks =
+      TicksAt(ALow, AHigh, std::max(1.0, NiceStep(std::max(AHigh - ALow, 1.0), AMostIntervals)));
+  while (Ticks.Last - Ticks.First < 2 && Ticks.Step > 1) {
+    const double Smaller = std::max(1.0, SmallerNiceStep(Ticks.Step));
+    if (Smaller * AScale < ALabelRoom) {
+      break;
+    }
+    Ticks = TicksAt(ALow, AHigh, Smaller);
+  }
   return Ticks;
 }
 
+// A number as a figure's label: grouped in thousands, negative with the minus sign.
+std::string FigureNumber(std::int64_t ANumber) {
+  const std::string Grouped = GroupedNumber(ANumber);
+  return ANumber < 0 ? "\u2212" + Grouped.substr(1) : Grouped;
+}
+
 std::string TickLabel(std::int64_t AMultiple, double AStep) {
-  return GroupedNumber(
+  return FigureNumber(
       static_cast<std::int64_t>(std::llround(static_cast<double>(AMultiple) * AStep)));
 }
 
 // The longest tick label of a span of steps, for room: its widest end, signed.
 double LongestTickLabel(const TFigureDrawer& ADrawer, double ALow, double AHigh,
                         double ATextHeight) {
-  return std::max(ADrawer.TextLength(GroupedNumber(static_cast<std::int64_t>(ALow)), ATextHeight),
-                  ADrawer.TextLength(GroupedNumber(static_cast<std::int64_t>(AHigh)), ATextHeight));
+  return std::max(ADrawer.TextLength(FigureNumber(static_cast<std::int64_t>(ALow)), ATextHeight),
+                  ADrawer.TextLength(FigureNumber(static_cast<std::int64_t>(AHigh)), ATextHeight));
 }
 
 // A walk's name in the legend.
@@ -274,25 +302,30 @@ double LegendWidth(const TFigureDrawer& ADrawer, const TWalkChart& AChart, doubl
 }
 
 // The walks' bounds in steps, with a margin of 3 % of the larger side (at least a step), and 10
-// steps around the origin for a chart that goes nowhere.
+// steps around the origin for a chart that goes nowhere; the narrower side then widened about its
+// middle to a third of the other.
 TBox StepBounds(const TWalkChart& AChart, double AChartUnitsPerStep) {
   const TPicRect& Extent = AChart.Extent();
   TBox Bounds{static_cast<double>(Extent.XMin) / AChartUnitsPerStep,
               static_cast<double>(Extent.YMin) / AChartUnitsPerStep,
               static_cast<double>(Extent.XMax) / AChartUnitsPerStep,
               static_cast<double>(Extent.YMax) / AChartUnitsPerStep};
-  const double Margin = std::max(1.0, 0.03 * std::max(Bounds.Width(), Bounds.Height()));
   if (Bounds.Width() <= 0 && Bounds.Height() <= 0) {
     return TBox{-10, -10, 10, 10};
   }
-  return TBox{Bounds.Left - Margin, Bounds.Top - Margin, Bounds.Right + Margin,
-              Bounds.Bottom + Margin};
+  const double Margin = std::max(1.0, 0.03 * std::max(Bounds.Width(), Bounds.Height()));
+  Bounds = TBox{Bounds.Left - Margin, Bounds.Top - Margin, Bounds.Right + Margin,
+                Bounds.Bottom + Margin};
+  const double Widen = std::max(Bounds.Height() / 3 - Bounds.Width(), 0.0) / 2;
+  const double Heighten = std::max(Bounds.Width() / 3 - Bounds.Height(), 0.0) / 2;
+  return TBox{Bounds.Left - Widen, Bounds.Top - Heighten, Bounds.Right + Widen,
+              Bounds.Bottom + Heighten};
 }
 
 // The ticks and labels of both axes around AFrame, whose steps are ASteps (Top and Bottom being
-// the least and greatest y).
+// the least and greatest y), and the axes' names.
 void DrawAxes(TFigureDrawer& ADrawer, const TBox& AFrame, const TBox& ASteps, double AStepScale,
-              const TFigureStyle& AStyle) {
+              const std::pair<std::string, std::string>& ANames, const TFigureStyle& AStyle) {
   const double T = AStyle.TextHeight;
   const double Tick = T / 2;
   const auto XOf = [&](double AStep) { return AFrame.Left + (AStep - ASteps.Left) * AStepScale; };
@@ -304,26 +337,42 @@ void DrawAxes(TFigureDrawer& ADrawer, const TBox& AFrame, const TBox& ASteps, do
     ADrawer.Segment(AFrame.Left, YOf(0), AFrame.Right, YOf(0), ZeroLineColour);
   }
   ADrawer.Rectangle(AFrame, colBlack);
-  const double LabelRoom = LongestTickLabel(ADrawer, ASteps.Left, ASteps.Right, T) + T;
+  const double XLabelRoom = LongestTickLabel(ADrawer, ASteps.Left, ASteps.Right, T) + T;
   const TAxisTicks XTicks = AxisTicksOf(ASteps.Left, ASteps.Right,
-                                        std::max(1, static_cast<int>(AFrame.Width() / LabelRoom)));
+                                        std::max(1, static_cast<int>(AFrame.Width() / XLabelRoom)),
+                                        AStepScale, XLabelRoom);
   for (std::int64_t I = XTicks.First; I <= XTicks.Last; ++I) {
     const double X = XOf(static_cast<double>(I) * XTicks.Step);
     ADrawer.Segment(X, AFrame.Bottom, X, AFrame.Bottom + Tick);
     ADrawer.Text(TickLabel(I, XTicks.Step), X, AFrame.Bottom + Tick + 0.5 * T + T, T, taMiddle);
   }
-  const TAxisTicks YTicks = AxisTicksOf(ASteps.Top, ASteps.Bottom,
-                                        std::max(1, static_cast<int>(AFrame.Height() / (3 * T))));
+  const double YLabelRoom = 3 * T;
+  const TAxisTicks YTicks =
+      AxisTicksOf(ASteps.Top, ASteps.Bottom,
+                  std::max(1, static_cast<int>(AFrame.Height() / YLabelRoom)), AStepScale, 2 * T);
   for (std::int64_t I = YTicks.First; I <= YTicks.Last; ++I) {
     const double Y = YOf(static_cast<double>(I) * YTicks.Step);
     ADrawer.Segment(AFrame.Left - Tick, Y, AFrame.Left, Y);
     ADrawer.Text(TickLabel(I, YTicks.Step), AFrame.Left - Tick - 0.5 * T, Y + T / 2, T, taEnd);
   }
-  ADrawer.Text("x (steps)", (AFrame.Left + AFrame.Right) / 2,
+  ADrawer.Text(ANames.first, (AFrame.Left + AFrame.Right) / 2,
                AFrame.Bottom + Tick + 0.5 * T + T + 1.0 * T + T, T, taMiddle);
   const double YLabels = LongestTickLabel(ADrawer, ASteps.Top, ASteps.Bottom, T);
-  ADrawer.Text("y (steps)", AFrame.Left - Tick - 0.5 * T - YLabels - YTitleGap * T,
+  ADrawer.Text(ANames.second, AFrame.Left - Tick - 0.5 * T - YLabels - YTitleGap * T,
                (AFrame.Top + AFrame.Bottom) / 2, T, taMiddle, tdUp);
+}
+
+// The points of APath, thinned to within ATolerance chart units.
+std::vector<TStrokePoint> ThinnedWalk(const TPath& APath, double ATolerance) {
+  TPolylineThinner Thinner(ATolerance);
+  TPathReader Reader(APath);
+  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
+    if (const auto* Point = dynamic_cast<const T2DSegment*>(Segment)) {
+      Thinner.Add({Point->X, Point->Y});
+    }
+  }
+  Thinner.Finish();
+  return Thinner.TakePoints();
 }
 
 // The lines of a title and the height of their capitals.
@@ -441,7 +490,12 @@ void DrawTitle(TFigureDrawer& ADrawer, const std::string& ATitle, const TFigureS
 
 TFigureStyle FigureStyleOf(double AWidth, double AHeight) {
   const double Side = std::max(std::min(AWidth, AHeight), 1e-9);
-  return TFigureStyle{AWidth, AHeight, Side / 55, Side / 700,
+  return TFigureStyle{AWidth,
+                      AHeight,
+                      Side / 55,
+                      Side / 700,
+                      Side / 4200,
+                      false,
                       std::make_shared<const TFontMetrics>(TFontMetrics::FigureFont())};
 }
 
@@ -453,60 +507,124 @@ double FigureTitleBand(const TFigureStyle& AStyle) {
   return 1.5 * AStyle.TextHeight + 1.5 * AStyle.TextHeight + AStyle.TextHeight;
 }
 
+namespace {
+
+// AFirst's steps less ASecond's, each letter with the length of its step as factor.
+std::string Difference(char AFirst, std::int64_t AFirstLength, char ASecond,
+                       std::int64_t ASecondLength) {
+  const auto Term = [](char ALetter, std::int64_t ALength) {
+    return (ALength == 1 ? std::string() : std::to_string(ALength)) + ALetter;
+  };
+  return Term(AFirst, AFirstLength) + " \u2212 " + Term(ASecond, ASecondLength);
+}
+
+// Where the frame of a walk figure stands on its page, and the page.
+struct TWalkLayout {
+  double Width = 0; // the page
+  double Height = 0;
+  TBox Frame;
+  TBox Steps;           // the steps the frame spans, Top and Bottom the least and greatest y
+  double StepScale = 1; // page units a step
+  double LegendWidth = 0;
+};
+
+// The frame of the walks over ASteps fitted into the room a page of AWidth x AHeight leaves it
+// once the title, the labels of both axes and the legend have theirs, the walks a ring's room
+// from its sides; with AStyle.FitWalk the page cut to the frame.
+TWalkLayout LayOutWalks(const TBox& ASteps, double ALegend, double AWidth, double AHeight,
+                        const TFigureDrawer& ADrawer, const TFigureStyle& AStyle) {
+  const double T = AStyle.TextHeight;
+  const double Margin = 1.5 * T;
+  TWalkLayout Layout{AWidth, AHeight, {}, ASteps, 1, ALegend};
+  TBox Room;
+  Room.Left =
+      Margin + T + YTitleGap * T + LongestTickLabel(ADrawer, ASteps.Top, ASteps.Bottom, T) + T;
+  Room.Top = FigureTitleBand(AStyle) + Margin;
+  Room.Right = Layout.Width - Margin - (ALegend > 0 ? ALegend + 1.5 * T : 0);
+  Room.Bottom = Layout.Height - Margin - T - 1.0 * T - T - 0.5 * T - T / 2;
+  // The walks keep a ring's room from the frame, so that no ring of an extreme is cut by it.
+  const double Inset = FigureRingRadius(AStyle) + 1.5 * AStyle.PenUnit;
+  Layout.StepScale = std::max(std::min(std::max(Room.Width() - 2 * Inset, T) / ASteps.Width(),
+                                       std::max(Room.Height() - 2 * Inset, T) / ASteps.Height()),
+                              1e-300);
+  const double InsetSteps = Inset / Layout.StepScale;
+  Layout.Steps = TBox{ASteps.Left - InsetSteps, ASteps.Top - InsetSteps, ASteps.Right + InsetSteps,
+                      ASteps.Bottom + InsetSteps};
+  const double FrameWidth = Layout.Steps.Width() * Layout.StepScale;
+  const double FrameHeight = Layout.Steps.Height() * Layout.StepScale;
+  if (AStyle.FitWalk) {
+    // The room the frame leaves, cut off the page in whole units.
+    const double CutWidth = std::floor(std::max(Room.Width() - FrameWidth, 0.0));
+    const double CutHeight = std::floor(std::max(Room.Height() - FrameHeight, 0.0));
+    Layout.Width -= CutWidth;
+    Layout.Height -= CutHeight;
+    Room.Right -= CutWidth;
+    Room.Bottom -= CutHeight;
+  }
+  Layout.Frame.Left = Room.Left + (std::max(Room.Width(), T) - FrameWidth) / 2;
+  Layout.Frame.Top = Room.Top + (std::max(Room.Height(), T) - FrameHeight) / 2;
+  Layout.Frame.Right = Layout.Frame.Left + FrameWidth;
+  Layout.Frame.Bottom = Layout.Frame.Top + FrameHeight;
+  return Layout;
+}
+
+// The walks' layout on AStyle's page; with AStyle.FitWalk on the page or the page turned a
+// quarter, whichever draws them larger, cut to the frame.
+TWalkLayout WalkLayout(const TBox& ASteps, double ALegend, const TFigureDrawer& ADrawer,
+                       const TFigureStyle& AStyle) {
+  const TWalkLayout AsGiven =
+      LayOutWalks(ASteps, ALegend, AStyle.Width, AStyle.Height, ADrawer, AStyle);
+  if (!AStyle.FitWalk) {
+    return AsGiven;
+  }
+  const TWalkLayout Turned =
+      LayOutWalks(ASteps, ALegend, AStyle.Height, AStyle.Width, ADrawer, AStyle);
+  return Turned.StepScale > AsGiven.StepScale ? Turned : AsGiven;
+}
+
+} // namespace
+
+std::pair<std::string, std::string> AxisNames(TMagnitude AMagnitude) {
+  const auto Step = [&](char ALetter) {
+    return WalkStepOf(static_cast<unsigned char>(ALetter), AMagnitude);
+  };
+  return {Difference('T', Step('T').DX, 'A', -Step('A').DX),
+          Difference('C', Step('C').DY, 'G', -Step('G').DY)};
+}
+
 TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
                    const std::string& ATitle, const std::vector<TOverlayMark>& AMarks) {
   TFigure Figure;
-  Figure.Width = AStyle.Width;
-  Figure.Height = AStyle.Height;
   Figure.Title = ValidXmlText(ATitle);
   Figure.ChartUnitsPerStep = AChartUnitsPerStep;
   TFigureDrawer Drawer(Figure, AStyle);
   const double T = AStyle.TextHeight;
-  const double Margin = 1.5 * T;
-
-  // The room left for the frame once the title, the labels of both axes and the legend have
-  // theirs.
-  TBox Steps = StepBounds(AChart, AChartUnitsPerStep);
-  const double Legend = LegendWidth(Drawer, AChart, T);
-  TBox Room;
-  Room.Left = Margin + T + YTitleGap * T + LongestTickLabel(Drawer, Steps.Top, Steps.Bottom, T) + T;
-  Room.Top = FigureTitleBand(AStyle) + Margin;
-  Room.Right = AStyle.Width - Margin - (Legend > 0 ? Legend + 1.5 * T : 0);
-  Room.Bottom = AStyle.Height - Margin - T - 1.0 * T - T - 0.5 * T - T / 2;
-  // The walks keep a ring's room from the frame, so that no ring of an extreme is cut by it.
-  const double Inset = FigureRingRadius(AStyle) + 1.5 * AStyle.PenUnit;
-  const double StepScale =
-      std::max(std::min(std::max(Room.Width() - 2 * Inset, T) / Steps.Width(),
-                        std::max(Room.Height() - 2 * Inset, T) / Steps.Height()),
-               1e-300);
-  const double InsetSteps = Inset / StepScale;
-  Steps = TBox{Steps.Left - InsetSteps, Steps.Top - InsetSteps, Steps.Right + InsetSteps,
-               Steps.Bottom + InsetSteps};
-  const double FrameWidth = Steps.Width() * StepScale;
-  const double FrameHeight = Steps.Height() * StepScale;
-  TBox Frame;
-  Frame.Left = Room.Left + (std::max(Room.Width(), T) - FrameWidth) / 2;
-  Frame.Top = Room.Top + (std::max(Room.Height(), T) - FrameHeight) / 2;
-  Frame.Right = Frame.Left + FrameWidth;
-  Frame.Bottom = Frame.Top + FrameHeight;
-
-  Figure.Scale = StepScale / AChartUnitsPerStep;
-  Figure.OriginX = Frame.Left - Steps.Left * StepScale;
-  Figure.OriginY = Frame.Bottom + Steps.Top * StepScale;
+  const TWalkLayout Layout = WalkLayout(StepBounds(AChart, AChartUnitsPerStep),
+                                        LegendWidth(Drawer, AChart, T), Drawer, AStyle);
+  TFigureStyle Page = AStyle;
+  Page.Width = Figure.Width = Layout.Width;
+  Page.Height = Figure.Height = Layout.Height;
+  const TBox& Frame = Layout.Frame;
+  Figure.Scale = Layout.StepScale / AChartUnitsPerStep;
+  Figure.OriginX = Frame.Left - Layout.Steps.Left * Layout.StepScale;
+  Figure.OriginY = Frame.Bottom + Layout.Steps.Top * Layout.StepScale;
   // The thickest pen first, so that the thinner walks show over it.
   const TWalkLocator Locator(AChart);
   for (std::size_t I = AChart.Walks().size(); I-- > 0;) {
     const TChartWalk& Walk = AChart.Walks()[I];
-    Figure.Walks.push_back(TFigureWalk{Locator.PathOf(I), FigureWalkColour(Walk.Identity.Frame),
-                                       WalkPen(Walk, AStyle)});
+    const TPath* Path = Locator.PathOf(I);
+    Figure.Walks.push_back(
+        TFigureWalk{Path != nullptr ? ThinnedWalk(*Path, AStyle.Detail / Figure.Scale)
+                                    : std::vector<TStrokePoint>{},
+                    FigureWalkColour(Walk.Identity.Frame), WalkPen(Walk, AStyle)});
   }
-  DrawAxes(Drawer, Frame, Steps, StepScale, AStyle);
-  DrawTitle(Drawer, ATitle, AStyle);
-  const TBox LegendBox{Frame.Right + 1.5 * T, Frame.Top, Frame.Right + 1.5 * T + Legend,
+  DrawAxes(Drawer, Frame, Layout.Steps, Layout.StepScale, AxisNames(AChart.Magnitude()), AStyle);
+  DrawTitle(Drawer, ATitle, Page);
+  const TBox LegendBox{Frame.Right + 1.5 * T, Frame.Top, Frame.Right + 1.5 * T + Layout.LegendWidth,
                        Frame.Top + 1.8 * T * static_cast<double>(AChart.Walks().size())};
   DrawLegend(Drawer, AChart, LegendBox.Left, LegendBox.Top, AStyle);
   // Labels may reach past the frame's right side, into the page's margin.
-  const TBox LabelRoom{Frame.Left, Frame.Top, AStyle.Width - Margin, Frame.Bottom};
+  const TBox LabelRoom{Frame.Left, Frame.Top, Layout.Width - 1.5 * T, Frame.Bottom};
   DrawMarks(Drawer, Figure, LabelRoom, LegendBox, AMarks, AStyle);
   return Figure;
 }

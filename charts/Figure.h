@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartOverlay.h"
+#include "charts/ChartSettings.h"
 #include "charts/FigureText.h"
 #include "charts/FontMetrics.h"
 #include "charts/SkewPlot.h"
@@ -13,9 +14,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-class TPath;
 class TWalkChart;
 
 // A figure for a paper or a slide: one page holding a chart's walks fitted into a frame with
@@ -35,10 +36,11 @@ struct TFigureShape {
   bool Filled = false; // closed and filled with Colour, not outlined
 };
 
-// A walk of the chart, drawn whole: every point of Path, a chart point (x, y) landing on the
-// page point (OriginX + Scale * x, OriginY - Scale * y) of its figure.
+// A walk of the chart, drawn to the page's finest detail: the points of its path that draw it to
+// within TFigureStyle::Detail (TPolylineThinner), its first and last among them, a chart point
+// (x, y) landing on the page point (OriginX + Scale * x, OriginY - Scale * y) of its figure.
 struct TFigureWalk {
-  const TPath* Path = nullptr;
+  std::vector<TStrokePoint> Points; // chart units, each a point of the walk
   TvColor Colour = colBlack;
   double Width = 1; // page units
 };
@@ -65,12 +67,17 @@ struct TFigureStyle {
   double Height = 0;
   double TextHeight = 0; // the capitals of the labels; the title's are half as high again
   double PenUnit = 0;    // the pen of frames and ticks; walks take from 0.75 to 1.25 of it
+  double Detail = 0;     // the finest detail the page shows: walks are drawn to within it
+  // Whether a walk figure's page takes the walks' shape within Width x Height or Height x Width,
+  // or keeps Width x Height (WalkFigure).
+  bool FitWalk = false;
   // The metrics text is measured with; the approximate metrics when null.
   std::shared_ptr<const TFontMetrics> Font;
 };
 
 // The style of a page of AWidth x AHeight units: labels a 55th of the smaller side high, pens a
-// 700th, the figures' font (TFontMetrics::FigureFont). Throws only std::bad_alloc.
+// 700th, detail a 4200th (0.05 mm on an A4 page, a sixth of the pen), the page kept as it is
+// (FitWalk false), the figures' font (TFontMetrics::FigureFont). Throws only std::bad_alloc.
 TFigureStyle FigureStyleOf(double AWidth, double AHeight);
 
 // The radius of the rings that mark points of the walks (the extremes) in a figure.
@@ -89,16 +96,25 @@ inline constexpr std::int32_t FigureImageHeight = 1700;
 TvColor FigureWalkColour(int AFrame);
 
 // The figure of AChart, whose walks are traced at AChartUnitsPerStep chart units a step (the
-// scale): the walks fitted into a frame with a margin, one step as long across as up, in the
-// colours FigureWalkColour gives, the thinnest pen on top; ticks on the frame's foot and left side
-// labelled in steps, "x (steps)" and "y (steps)" beside them, light grey lines through the
-// origin; ATitle (made valid, ValidXmlText) centred above, made smaller and, if that is not
-// enough, wrapped at spaces into two or three lines so that it fits the page's width; a legend
-// right of the frame naming each walk ("frame 1", "whole sequence"); then AMarks (ExtremeMarks'
-// rings) as rings with their labels. A chart without walks gives the frame around the origin. The
-// figure refers to AChart's paths, so AChart must outlive it. Throws only std::bad_alloc.
+// scale): the walks, thinned to AStyle.Detail, fitted into a frame with a margin, one step as long
+// across as up, in the colours FigureWalkColour gives, the thinnest pen on top; the frame at least
+// a third as wide as high and as high as wide, room added about a thinner walk; with
+// AStyle.FitWalk the page turned a quarter when that draws the walks larger, then cut to the
+// frame's shape (in whole page units), else AStyle's page; ticks at round numbers on the frame's
+// foot and left side, at least three on each where the frame's side has room for their labels, and
+// each axis named by what it counts (AxisNames), light grey lines through the origin; ATitle (made
+// valid, ValidXmlText) centred above, made smaller and, if that is not enough, wrapped at spaces
+// into two or three lines so that it fits the page's width; a legend right of the frame naming
+// each walk ("frame 1", "whole sequence"); then AMarks (ExtremeMarks' rings) as rings with their
+// labels, at their exact points. A chart without walks gives the frame around the origin. Throws
+// only std::bad_alloc.
 TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
                    const std::string& ATitle, const std::vector<TOverlayMark>& AMarks = {});
+
+// What the x and y axes of a chart of AMagnitude count, each letter for the walk's letters of it
+// and its factor the length of its step: "T \u2212 A" and "C \u2212 G" for equal steps,
+// "2T \u2212 A" and "4C \u2212 3G" for the natural ones (WalkStepOf), U+2212 the minus sign.
+std::pair<std::string, std::string> AxisNames(TMagnitude AMagnitude);
 
 // The height a plot leaves free at the top of a figure's page for its title (PlotFigure).
 double FigureTitleBand(const TFigureStyle& AStyle);

@@ -1,7 +1,6 @@
 #include "charts/FigureSvg.h"
 
 #include "charts/XmlText.h"
-#include "vector/Path.h"
 
 #include <array>
 #include <charconv>
@@ -60,8 +59,8 @@ std::string Escaped(std::string_view AText) {
   return Result;
 }
 
-// One step by (ADX, ADY), relative: a walk's steps run along one axis.
-void AppendStep(std::string& AText, double ADX, double ADY) {
+// One line by (ADX, ADY) steps, relative: h or v along an axis, l otherwise.
+void AppendLine(std::string& AText, double ADX, double ADY) {
   if (ADY == 0) {
     AText += 'h';
     AppendNumber(AText, ADX);
@@ -76,9 +75,9 @@ void AppendStep(std::string& AText, double ADX, double ADY) {
   }
 }
 
-// One walk: its points as paths of at most FigureStepsPerPath steps, in steps.
+// One walk: its points as paths of at most FigureLinesPerPath lines, in steps.
 void WriteWalk(std::ostream& AOut, const TFigure& AFigure, const TFigureWalk& AWalk) {
-  if (AWalk.Path == nullptr || AWalk.Path->Len == 0) {
+  if (AWalk.Points.size() < 2) {
     return;
   }
   const double Unit = AFigure.ChartUnitsPerStep;
@@ -94,39 +93,26 @@ void WriteWalk(std::ostream& AOut, const TFigure& AFigure, const TFigureWalk& AW
   Text += ")\" stroke=\"" + Colour(AWalk.Colour) + "\" stroke-width=\"";
   AppendNumber(Text, AWalk.Width / StepScale);
   Text += "\">\n";
-  TPathReader Reader(*AWalk.Path);
-  double X = 0;
-  double Y = 0;
-  bool Started = false;  // the walk's first point is read
-  std::size_t Steps = 0; // the steps of the element being written; none open at 0
-  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
-    const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
-    if (Point == nullptr) {
-      continue;
+  std::size_t Lines = 0; // the lines of the element being written; none open at 0
+  for (std::size_t I = 1; I < AWalk.Points.size(); ++I) {
+    const double X = AWalk.Points[I - 1].X / Unit;
+    const double Y = AWalk.Points[I - 1].Y / Unit;
+    if (Lines == 0) {
+      // Each element starts where the one before ends, so the walk runs on without a gap.
+      Text += "<path d=\"M";
+      AppendNumber(Text, X);
+      Text += ' ';
+      AppendNumber(Text, Y);
     }
-    const double NewX = Point->X / Unit;
-    const double NewY = Point->Y / Unit;
-    if (Started) {
-      if (Steps == 0) {
-        // Each element starts where the one before ends, so the walk runs on without a gap.
-        Text += "<path d=\"M";
-        AppendNumber(Text, X);
-        Text += ' ';
-        AppendNumber(Text, Y);
-      }
-      AppendStep(Text, NewX - X, NewY - Y);
-      if (++Steps == FigureStepsPerPath) {
-        Text += "\"/>\n";
-        AOut << Text;
-        Text.clear();
-        Steps = 0;
-      }
+    AppendLine(Text, AWalk.Points[I].X / Unit - X, AWalk.Points[I].Y / Unit - Y);
+    if (++Lines == FigureLinesPerPath) {
+      Text += "\"/>\n";
+      AOut << Text;
+      Text.clear();
+      Lines = 0;
     }
-    Started = true;
-    X = NewX;
-    Y = NewY;
   }
-  Text += Steps > 0 ? "\"/>\n</g>\n" : "</g>\n";
+  Text += Lines > 0 ? "\"/>\n</g>\n" : "</g>\n";
   AOut << Text;
 }
 

@@ -12,7 +12,8 @@ constexpr double CapitalUnits = 6;
 
 // Each glyph as strokes separated by spaces; a stroke is a run of points, each two digits: x (0
 // to 4) and y + 2 (0 to 8: 0 the descenders' foot, 2 the baseline, 6 the top of lower case, 8
-// of capitals and digits).
+// of capitals and digits). The stems of i and j stop a unit short of the lower case's top, so
+// that their dots stand two units clear, apart under a pen as wide as a unit.
 constexpr std::array<std::pair<char, std::string_view>, 74> Glyphs{{
     {'0', "0848420208"},
     {'1', "172822 1232"},
@@ -41,8 +42,8 @@ constexpr std::array<std::pair<char, std::string_view>, 74> Glyphs{{
     {'f', "482822 1636"},
     {'g', "46060343 464000"},
     {'h', "0802 064642"},
-    {'i', "2622 2827"},
-    {'j', "262000 2827"},
+    {'i', "2522 2728"},
+    {'j', "252000 2728"},
     {'k', "0802 460442"},
     {'l', "2822"},
     {'m', "02064642 2622"},

@@ -109,7 +109,8 @@ void ExportChart(const TExportOptions& AOptions, std::ostream& AStdout, std::ost
 // Reads AOptions.Input, takes the record AOptions.Record chooses, and writes the figure (--figure)
 // of its chart (WalkFigure: the walks' extremes marked with --extremes-marks) or, for eaSkew, of
 // its skew plot (SkewPlotFigure) on a page of AOptions.ImageWidth x
-// AOptions.ImageHeight (millimetres for SVG and PDF, pixels for PNG), titled AOptions.Title or
+// AOptions.ImageHeight (millimetres for SVG and PDF, pixels for PNG; a walk figure's fitted to its
+// walks within it with AOptions.FigureFitsWalk), titled AOptions.Title or
 // else FigureTitle's. SVG is written here (WriteFigureSvg), PNG and PDF through AImageExport
 // (TNoPngError when there is none). Guarantees, warnings and errors as ExportChart's, and
 // ExportSkew's for the skew plot.

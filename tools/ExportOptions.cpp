@@ -234,6 +234,7 @@ void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
     throw TUsageError("--figure writes the svg, png and pdf formats only");
   }
   if (!AGiven.Size) {
+    AOptions.FigureFitsWalk = true;
     const bool Image = AOptions.Format == efPNG;
     AOptions.ImageWidth = Image ? FigureImageWidth : static_cast<std::int32_t>(FigurePageWidthMm);
     AOptions.ImageHeight =
@@ -553,15 +554,17 @@ std::string ExportUsage() {
       "       as View, Whole Walk shows it, with a legend of the frames for the ralvane chart\n"
       "\n"
       "With --figure it writes instead a figure for a paper: the chart's walks fitted into a\n"
-      "frame with ticks and axes labelled in steps, a title (--title, by default INPUT's file\n"
-      "name and its record), a legend naming each walk, the frames in blue, vermilion and\n"
+      "frame with round ticks, each axis named by what it counts (T - A and C - G with equal\n"
+      "magnitudes, 2T - A and 4C - 3G with natural ones), a title (--title, by default INPUT's\n"
+      "file name and its record), a legend naming each walk, the frames in blue, vermilion and\n"
       "orange (told apart with any common colour-vision deficiency), with --extremes-marks the\n"
       "walks' extremes ringed and labelled with their positions; with --skew the skew plot\n"
       "under the title. Its format is told by OUTPUT's ending (.png, .pdf, anything else svg)\n"
-      "unless --format gives it: svg and pdf keep every step of the walks as vector graphics\n"
-      "on an A4 page in landscape (--size in millimetres), png is an image of 2400x1700\n"
-      "pixels (--size in pixels). pdf and png need a build with Qt. Without OUTPUT, or with -,\n"
-      "it goes to standard output.\n"
+      "unless --format gives it: svg and pdf are vector graphics on a page within A4 (--size\n"
+      "in millimetres), png an image within 2400x1700 pixels (--size in pixels); without\n"
+      "--size the page takes the walks' shape, either way up. The walks are drawn to the\n"
+      "page's finest detail (0.05 mm on A4), every step within it of the line drawn. pdf and\n"
+      "png need a build with Qt. Without OUTPUT, or with -, it goes to standard output.\n"
       "\n"
       "With --output-dir DIR every argument is an INPUT, and each gets its output in DIR named\n"
       "after it: NAME (its file name without .gz and its last ending, such as .gb or .fasta)\n"
@@ -591,8 +594,9 @@ std::string ExportUsage() {
            "  --format svg|tsv|png|pdf   what OUTPUT gets (see Formats; pdf with --figure only)\n"
            "  --every N                  tsv: a row after every N-th letter, N from 1 (default 1)\n"
            "  --size WxH                 png: the image's width and height in pixels, 1 to 10000\n"
-           "                             each (default 800x800; a figure's 2400x1700); a svg or\n"
-           "                             pdf figure: its page in millimetres (default 297x210)\n"
+           "                             each (default 800x800; a figure's within 2400x1700); a\n"
+           "                             svg or pdf figure: its page in millimetres (default\n"
+           "                             within 297x210, either way up, fitted to the walks)\n"
            "  --figure                   write a figure of the chart (or the skew plot) instead\n"
            "  --title TEXT               the figure's title\n"
            "  --extremes-marks           a figure rings the walks' extremes\n"

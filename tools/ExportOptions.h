@@ -51,6 +51,9 @@ struct TExportOptions {
   // efPNG or efPDF; its page is ImageWidth x ImageHeight, pixels for efPNG and millimetres for
   // the others (defaults: FigureImageWidth x FigureImageHeight pixels, an A4 page in landscape).
   bool Figure = false;
+  // A walk figure's page takes the walks' shape within ImageWidth x ImageHeight (FitWalk of
+  // TFigureStyle): --figure without --size.
+  bool FigureFitsWalk = false;
   std::string Title;          // --title of a figure; empty: the file's name and its record
   bool ExtremesMarks = false; // --extremes-marks: a figure marks the walks' extremes
   // Every INPUT of the command line, in order (Input is the first); several only with
@@ -93,7 +96,8 @@ public:
 // refused, and so are --every, --show-features but with --skew (whose figure marks the features
 // in rows along the positions) and, without --figure, --title, --extremes-marks and the pdf
 // format. Without --size its page is FigureImageWidth x FigureImageHeight pixels for
-// png and FigurePageWidthMm x FigurePageHeightMm millimetres for svg and pdf.
+// png and FigurePageWidthMm x FigurePageHeightMm millimetres for svg and pdf, which a walk
+// figure fits to its walks (FigureFitsWalk).
 // --output-dir DIR and --output OUTPUT (- for standard output) take every argument as an INPUT (at
 // least one): with --output-dir each gets an output of its own in DIR, with --output several are
 // allowed for a table (--extremes, --features, --replichores, --find, --skew as a table, the tsv

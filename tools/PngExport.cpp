@@ -23,13 +23,13 @@ void WriteStandardOutput(const QByteArray& ABytes, std::ostream& AStdout) {
   }
 }
 
-// Writes AImage, made at AOptions' size (null when its memory could not be had), as PNG.
-void WriteExportPng(const QImage& AImage, const TExportOptions& AOptions, std::ostream& AStdout) {
+// Writes AImage, made at ASize (null when its memory could not be had), as PNG.
+void WriteExportPng(const QImage& AImage, QSize ASize, const TExportOptions& AOptions,
+                    std::ostream& AStdout) {
   const QImage& Image = AImage;
   if (Image.isNull()) {
-    throw std::runtime_error("Not enough memory for an image of " +
-                             std::to_string(AOptions.ImageWidth) + " x " +
-                             std::to_string(AOptions.ImageHeight) + " pixels");
+    throw std::runtime_error("Not enough memory for an image of " + std::to_string(ASize.width()) +
+                             " x " + std::to_string(ASize.height()) + " pixels");
   }
   if (AOptions.Output != "-") {
     WriteImagePng(Image, AOptions.Output);
@@ -43,8 +43,8 @@ void WriteExportPng(const QImage& AImage, const TExportOptions& AOptions, std::o
 void ExportChartPng(const TWalkChart& AChart, const TChartOverlays& AOverlays,
                     const TExportOptions& AOptions, std::ostream& AStdout) {
   const QSize Size(AOptions.ImageWidth, AOptions.ImageHeight);
-  WriteExportPng(WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane, {}, AOverlays), AOptions,
-                 AStdout);
+  WriteExportPng(WholeWalkImage(AChart, Size, AOptions.Chart == ckRalvane, {}, AOverlays), Size,
+                 AOptions, AStdout);
 }
 
 void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOptions& AOptions,
@@ -56,14 +56,13 @@ void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOption
     // Page y runs upwards from the image's foot.
     ADocument.GetPageAsVectorial(0)->Render(Surface, 0, AOptions.ImageHeight, 1.0, -1.0);
   }
-  WriteExportPng(Image, AOptions, AStdout);
+  WriteExportPng(Image, QSize(AOptions.ImageWidth, AOptions.ImageHeight), AOptions, AStdout);
 }
 
 void ExportFigureImage(const TFigure& AFigure, const TExportOptions& AOptions,
                        std::ostream& AStdout) {
   if (AOptions.Format == efPNG) {
-    WriteExportPng(FigureImage(AFigure, QSize(AOptions.ImageWidth, AOptions.ImageHeight)), AOptions,
-                   AStdout);
+    WriteExportPng(FigureImage(AFigure), FigureImageSize(AFigure), AOptions, AStdout);
     return;
   }
   const QByteArray Bytes = FigurePdfBytes(AFigure);

@@ -22,8 +22,8 @@ void ExportChartPng(const TWalkChart& AChart, const TChartOverlays& AOverlays,
 void ExportDocumentPng(const TvVectorialDocument& ADocument, const TExportOptions& AOptions,
                        std::ostream& AStdout);
 
-// ralvane-export's TFigureExport: AFigure painted (PaintFigure) onto an image of
-// AOptions.ImageWidth x AOptions.ImageHeight pixels for efPNG, written as ExportChartPng writes, or
+// ralvane-export's TFigureExport: AFigure painted (PaintFigure) onto an image of its page's size
+// in pixels (FigureImageSize) for efPNG, written as ExportChartPng writes, or
 // onto a PDF page of AFigure's size in millimetres (FigurePdfBytes) for efPDF, written through
 // TAtomicFile or to AStdout for "-", with the same errors. Its text needs TFigureFonts.
 void ExportFigureImage(const TFigure& AFigure, const TExportOptions& AOptions,

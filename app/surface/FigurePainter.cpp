@@ -2,7 +2,6 @@
 
 #include "app/surface/QtColour.h"
 #include "vector/AtomicFile.h"
-#include "vector/Path.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -14,53 +13,30 @@
 #include <QPolygonF>
 
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
 // The points of a polyline are handed over in pieces of this many, each starting where the one
-// before ends: a genome's walk is millions of points.
+// before ends.
 constexpr qsizetype PointsPerPolyline = 4096;
 
-// Paints the walk's points as polylines; a point closer than AMergeWithin page units to the
-// last point painted is left out (but the walk's last), which an image cannot show anyway.
-void PaintWalk(QPainter& APainter, const TFigure& AFigure, const TFigureWalk& AWalk,
-               double AMergeWithin) {
-  if (AWalk.Path == nullptr) {
-    return;
-  }
+// Paints the walk's points as polylines.
+void PaintWalk(QPainter& APainter, const TFigure& AFigure, const TFigureWalk& AWalk) {
   QPen Pen(QtColour(AWalk.Colour), AWalk.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   APainter.setPen(Pen);
   QPolygonF Points;
   Points.reserve(PointsPerPolyline);
-  TPathReader Reader(*AWalk.Path);
-  std::optional<QPointF> Skipped; // the last point read, when it was left out
-  for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
-    const auto* Point = dynamic_cast<const T2DSegment*>(Segment);
-    if (Point == nullptr) {
-      continue;
-    }
-    const QPointF At(AFigure.OriginX + AFigure.Scale * Point->X,
-                     AFigure.OriginY - AFigure.Scale * Point->Y);
-    if (!Points.isEmpty() && AMergeWithin > 0 &&
-        std::abs(At.x() - Points.back().x()) < AMergeWithin &&
-        std::abs(At.y() - Points.back().y()) < AMergeWithin) {
-      Skipped = At;
-      continue;
-    }
-    Skipped.reset();
-    Points.append(At);
+  for (const TStrokePoint& Point : AWalk.Points) {
+    Points.append(QPointF(AFigure.OriginX + AFigure.Scale * Point.X,
+                          AFigure.OriginY - AFigure.Scale * Point.Y));
     if (Points.size() == PointsPerPolyline) {
       APainter.drawPolyline(Points);
       const QPointF Last = Points.back();
       Points.clear();
       Points.append(Last);
     }
-  }
-  if (Skipped) {
-    Points.append(*Skipped);
   }
   if (Points.size() >= 2) {
     APainter.drawPolyline(Points);
@@ -125,12 +101,12 @@ void PaintText(QPainter& APainter, const QFont& AFont, const TFigureText& AText)
 
 } // namespace
 
-void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin) {
+void PaintFigure(QPainter& APainter, const TFigure& AFigure) {
   APainter.save();
   APainter.setRenderHint(QPainter::Antialiasing, true);
   APainter.setBrush(Qt::NoBrush);
   for (const TFigureWalk& Walk : AFigure.Walks) {
-    PaintWalk(APainter, AFigure, Walk, AMergeWithin);
+    PaintWalk(APainter, AFigure, Walk);
   }
   for (const TFigureShape& Shape : AFigure.Shapes) {
     PaintShape(APainter, Shape);
@@ -144,14 +120,19 @@ void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin
   APainter.restore();
 }
 
-QImage FigureImage(const TFigure& AFigure, QSize ASize) {
-  QImage Image(ASize, QImage::Format_RGB32);
+QSize FigureImageSize(const TFigure& AFigure) {
+  return QSize(static_cast<int>(std::lround(AFigure.Width)),
+               static_cast<int>(std::lround(AFigure.Height)));
+}
+
+QImage FigureImage(const TFigure& AFigure) {
+  QImage Image(FigureImageSize(AFigure), QImage::Format_RGB32);
   if (Image.isNull()) {
     return Image;
   }
   Image.fill(Qt::white);
   QPainter Painter(&Image);
-  PaintFigure(Painter, AFigure, 0.25);
+  PaintFigure(Painter, AFigure);
   return Image;
 }
 

@@ -15,15 +15,16 @@
 // do).
 
 // Paints AFigure through APainter, whose coordinates are the figure's page units (y
-// downwards): the walks as polylines of every point, antialiased, round caps and joins, then the
-// shapes, then the texts in the figures' font (FigureFontFamily) at their sizes. A raster device
-// may pass AMergeWithin, in page units: a walk's point closer than that on both axes to the point
-// painted before it is left out (never the walk's last point).
-void PaintFigure(QPainter& APainter, const TFigure& AFigure, double AMergeWithin = 0);
+// downwards): the walks as polylines of their points, antialiased, round caps and joins, then the
+// shapes, then the texts in the figures' font (FigureFontFamily) at their sizes.
+void PaintFigure(QPainter& APainter, const TFigure& AFigure);
 
-// A white image of ASize with AFigure painted on it, one pixel a page unit, a walk's points
-// closer than a quarter pixel to the one before merged; null when its memory cannot be had.
-QImage FigureImage(const TFigure& AFigure, QSize ASize);
+// The size of AFigure's page in whole pixels, one a page unit.
+QSize FigureImageSize(const TFigure& AFigure);
+
+// A white image of FigureImageSize(AFigure) with AFigure painted on it, one pixel a page unit;
+// null when its memory cannot be had.
+QImage FigureImage(const TFigure& AFigure);
 
 // AFigure as a one-page PDF document of vector graphics, its page AFigure.Width x AFigure.Height
 // millimetres, titled with its title. Throws std::runtime_error "Unable to make a PDF document"

@@ -55,12 +55,13 @@ TEST_F(FigureWindowTest, TheSkewPagesFigureIsTheExportersSkewFigure) {
             Exported({"--skew", "--figure", "--title", "pBAD30.gb", Input, "-"}));
 }
 
-// The chosen name's ending tells the format.
+// The chosen name's ending tells the format. The png's page takes the walks' shape within 2400 x
+// 1700 pixels, upright for pBAD30's frames, as ralvane-export --figure frames.png draws it.
 TEST_F(FigureWindowTest, PngAndPdfByTheEnding) {
   Open(QString::fromStdString(std::string(RALVANE_REAL_DATA_DIR) + "/pBAD30.gb"));
   ShowPage(Form->TabSheetRalvane);
   const QImage Image = QImage::fromData(ExportFigure(QStringLiteral("frames.png")), "PNG");
-  EXPECT_EQ(Image.size(), QSize(2400, 1700));
+  EXPECT_EQ(Image.size(), QSize(1700, 1790));
   EXPECT_TRUE(ExportFigure(QStringLiteral("frames.pdf")).startsWith("%PDF-"));
   Dialogs->Chosen.reset();
   Form->FileExportFigure1->trigger(); // cancelled: nothing written, no warning

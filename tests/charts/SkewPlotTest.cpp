@@ -43,6 +43,33 @@ TEST(StrokeFontTest, GlyphsOnTheirGrid) {
   }
 }
 
+// The dots of i and j stand over their stems, two units clear of them (a third of a capital's
+// height), so that a pen a unit wide leaves a gap and an i never reads as an l.
+TEST(StrokeFontTest, DotsStandClearAboveTheStems) {
+  for (const char* Letter : {"i", "j"}) {
+    const std::vector<TStroke> Strokes = TextStrokes(Letter, 0, 0, 6);
+    ASSERT_EQ(Strokes.size(), 2U) << Letter;
+    const auto Highest = [](const TStroke& AStroke) {
+      return std::max_element(AStroke.begin(), AStroke.end(),
+                              [](const auto& A, const auto& B) { return A.Y < B.Y; })
+          ->Y;
+    };
+    const auto Lowest = [](const TStroke& AStroke) {
+      return std::min_element(AStroke.begin(), AStroke.end(),
+                              [](const auto& A, const auto& B) { return A.Y < B.Y; })
+          ->Y;
+    };
+    const TStroke& Stem = Strokes[0];
+    const TStroke& Dot = Strokes[1];
+    EXPECT_GE(Lowest(Dot) - Highest(Stem), 2) << Letter;
+    const TStrokePoint StemTop = *std::max_element(
+        Stem.begin(), Stem.end(), [](const auto& A, const auto& B) { return A.Y < B.Y; });
+    for (const TStrokePoint& Point : Dot) {
+      EXPECT_EQ(Point.X, StemTop.X) << Letter;
+    }
+  }
+}
+
 struct TPlotPath {
   std::string Name;
   TvColor Colour;

@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,18 @@ double DifferingShare(const QImage& AOne, const QImage& AOther, int AShrink, int
     }
   }
   return double(Differing) / (double(Small.width()) * Small.height());
+}
+
+// The page of the SVG file ASvg in pixels, 4 a millimetre.
+QSize PagePixels(const fs::path& ASvg) {
+  const std::string Head = ReadBytes(ASvg).substr(0, 400);
+  std::smatch Match;
+  EXPECT_TRUE(
+      std::regex_search(Head, Match, std::regex(R"re(width="([0-9.]+)mm" height="([0-9.]+)mm")re")))
+      << Head;
+  return Match.empty() ? QSize(1188, 840)
+                       : QSize(static_cast<int>(std::lround(4 * std::stod(Match[1]))),
+                               static_cast<int>(std::lround(4 * std::stod(Match[2]))));
 }
 
 class FigureImageTest : public testing::Test {
@@ -226,12 +240,12 @@ INSTANTIATE_TEST_SUITE_P(PBad30, FigureGoldenTest,
                          });
 
 // The SVG figure as librsvg draws it fills the page with the three frames, and matches the PNG
-// that the exporter paints of the same figure.
+// that the exporter paints of the same figure on a page of the same shape.
 TEST_F(FigureImageTest, SvgInLibrsvgMatchesThePng) {
   const fs::path Svg = FDir / "figure.svg";
   const fs::path Png = FDir / "figure.png";
   const std::string Input = (RealDir / "pBAD30.gb").string();
-  ASSERT_EQ(Export({"--figure", Input, Svg.string()}), 0) << Output;
+  ASSERT_EQ(Export({"--figure", "--size", "297x210", Input, Svg.string()}), 0) << Output;
   // 4 pixels a millimetre of the A4 page.
   ASSERT_EQ(Export({"--figure", "--size", "1188x840", Input, Png.string()}), 0) << Output;
   const QImage Drawn = Rsvg(Svg, 1188, 840);
@@ -242,8 +256,8 @@ TEST_F(FigureImageTest, SvgInLibrsvgMatchesThePng) {
   EXPECT_LT(std::abs(DarkBoxShare(Painted) - DarkBoxShare(Drawn)), 0.05);
 }
 
-// The genome's figure, 4.6 million steps in 2,300 paths: librsvg and Chromium draw the same
-// page, and the walks fill it.
+// The genome's figure, 4.6 million steps drawn to the page's detail: librsvg and Chromium draw
+// the same page, and the walks fill it.
 TEST_F(FigureImageTest, GenomeFigureInLibrsvgAndChromium) {
   if (!Installed("chromium")) {
     GTEST_SKIP() << "chromium is not installed (scripts/deps.sh test installs it)";
@@ -254,8 +268,9 @@ TEST_F(FigureImageTest, GenomeFigureInLibrsvgAndChromium) {
   }
   const fs::path Svg = FDir / "ecoli.svg";
   ASSERT_EQ(Export({"--figure", Genome, Svg.string()}), 0) << Output;
-  const QImage ByRsvg = Rsvg(Svg, 1188, 840);
-  const QImage ByChromium = Chromium(Svg, 1188, 840);
+  const QSize Page = PagePixels(Svg);
+  const QImage ByRsvg = Rsvg(Svg, Page.width(), Page.height());
+  const QImage ByChromium = Chromium(Svg, Page.width(), Page.height());
   // The three walks lie close together and cross each other all along: each shows less.
   ExpectFramesFillThePage(ByRsvg, "librsvg", 40);
   ExpectFramesFillThePage(ByChromium, "chromium", 40);
@@ -269,9 +284,10 @@ TEST_F(FigureImageTest, SvgInChromiumMatchesLibrsvg) {
   }
   const fs::path Svg = FDir / "figure.svg";
   ASSERT_EQ(Export({"--figure", (RealDir / "pBAD30.gb").string(), Svg.string()}), 0) << Output;
-  const QImage ByChromium = Chromium(Svg, 1188, 840);
+  const QSize Page = PagePixels(Svg);
+  const QImage ByChromium = Chromium(Svg, Page.width(), Page.height());
   ExpectFramesFillThePage(ByChromium, "chromium");
-  EXPECT_LT(DifferingShare(Rsvg(Svg, 1188, 840), ByChromium, 4, 48), 0.01);
+  EXPECT_LT(DifferingShare(Rsvg(Svg, Page.width(), Page.height()), ByChromium, 4, 48), 0.01);
 }
 
 // The PDF figure: a PDF file of one page of vector graphics (no image in it), which poppler
@@ -318,8 +334,8 @@ TEST_F(FigureImageTest, PdfHoldsTheTextInAnEmbeddedFont) {
       Export({"--figure", "--title", LongTitle, (RealDir / "pBAD30.gb").string(), Pdf.string()}), 0)
       << Output;
   ASSERT_EQ(Run("pdftotext", {Pdf.string(), "-"}), 0) << Output;
-  for (const char* Word :
-       {"Escherichia", "MG1655,", "(NC_000913.3)", "frames", "frame 1", "x (steps)", "y (steps)"}) {
+  for (const char* Word : {"Escherichia", "MG1655,", "(NC_000913.3)", "frames", "frame 1",
+                           "2T \u2212 A", "4C \u2212 3G"}) {
     EXPECT_NE(Output.find(Word), std::string::npos) << Word << " in " << Output;
   }
   ASSERT_EQ(Run("pdffonts", {Pdf.string()}), 0) << Output;
@@ -350,22 +366,34 @@ TInk InkOf(const QImage& AImage, int ATop, int ABottom) {
 }
 
 // The PNG figure draws its title as text in the band above the frame, the long title whole
-// within the page's margins on one line.
+// within the page's margins: on one line of the image of 2400 x 1700 pixels --size gives, and on
+// the image without --size, which takes the walks' shape within 2400 x 1700 either way up.
 TEST_F(FigureImageTest, PngDrawsTheTitleWithinThePage) {
   const fs::path Png = FDir / "figure.png";
-  ASSERT_EQ(
-      Export({"--figure", "--title", LongTitle, (RealDir / "pBAD30.gb").string(), Png.string()}), 0)
-      << Output;
-  const QImage Image =
-      QImage(QString::fromStdString(Png.string())).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(Image.size(), QSize(2400, 1700));
-  // The title band: 4 text heights of 1700 / 55 pixels.
-  const TInk Ink = InkOf(Image, 0, 4 * 1700 / 55);
-  EXPECT_GT(Ink.Count, 5000);
-  EXPECT_GT(Ink.Left, 1700 / 55);
-  EXPECT_LT(Ink.Right, 2400 - 1700 / 55);
-  // Wide: the title takes most of the page's width.
-  EXPECT_GT(Ink.Right - Ink.Left, 2400 / 2);
+  for (const bool Fitted : {false, true}) {
+    std::vector<std::string> Args{"--figure", "--title", LongTitle,
+                                  (RealDir / "pBAD30.gb").string(), Png.string()};
+    if (!Fitted) {
+      Args.insert(Args.begin(), {"--size", "2400x1700"});
+    }
+    ASSERT_EQ(Export(Args), 0) << Output;
+    const QImage Image =
+        QImage(QString::fromStdString(Png.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Image.isNull());
+    if (Fitted) {
+      EXPECT_LE(std::max(Image.width(), Image.height()), 2400);
+      EXPECT_LE(std::min(Image.width(), Image.height()), 1700);
+    } else {
+      ASSERT_EQ(Image.size(), QSize(2400, 1700));
+    }
+    // The title band: 4 text heights of 1700 / 55 pixels.
+    const TInk Ink = InkOf(Image, 0, 4 * 1700 / 55);
+    EXPECT_GT(Ink.Count, 5000) << Fitted;
+    EXPECT_GT(Ink.Left, 1700 / 55) << Fitted;
+    EXPECT_LT(Ink.Right, Image.width() - 1700 / 55) << Fitted;
+    // Wide on one line: the title takes most of the page's width.
+    EXPECT_TRUE(Fitted || Ink.Right - Ink.Left > 2400 / 2);
+  }
 }
 
 // Where a font with the CJK ideographs is installed, they are drawn as glyphs of their own, not

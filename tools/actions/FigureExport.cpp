@@ -48,7 +48,8 @@ void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::os
   if (AOptions.Format != efSVG && AImageExport == nullptr) {
     throw TNoPngError(AOptions.Format);
   }
-  const TFigureStyle Style = FigureStyleOf(AOptions.ImageWidth, AOptions.ImageHeight);
+  TFigureStyle Style = FigureStyleOf(AOptions.ImageWidth, AOptions.ImageHeight);
+  Style.FitWalk = AOptions.FigureFitsWalk;
   std::uint64_t SourceBytes = 0;
   try {
     TSourceOpener Source = ReadInput(AOptions);

@@ -118,7 +118,7 @@ void TPath::IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY,
 }
 
 void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
-                             const std::function<bool(double, double, double, double)>& AOnRun,
+                             const std::function<bool(const TRunBox&)>& AOnRun,
                              const std::function<void(double, double)>& APoint) const {
   ALast = std::min<std::int64_t>(ALast, static_cast<std::int64_t>(Len) - 1);
   AFirst = std::max<std::int64_t>(AFirst, 0);
@@ -142,7 +142,7 @@ void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
   const std::int64_t Chunk = RenderChunkSize;
   for (std::int64_t Run = AFirst / Chunk; Run * Chunk <= ALast; ++Run) {
     const TRenderChunk& Box = FRenderChunks[static_cast<std::size_t>(Run)];
-    if (AOnRun(Box.MinX, Box.MaxX, Box.MinY, Box.MaxY)) {
+    if (AOnRun(TRunBox{Box.MinX, Box.MaxX, Box.MinY, Box.MaxY, Box.EndX, Box.EndY})) {
       continue;
     }
     // The run's points from its start: its first point follows the point the run before ends on.

@@ -12,7 +12,8 @@ namespace {
 
 struct TRead {
   std::vector<std::pair<double, double>> Points;
-  std::vector<std::array<double, 4>> Taken; // boxes of the runs taken
+  std::vector<std::array<double, 4>> Taken;    // boxes of the runs taken
+  std::vector<std::pair<double, double>> Ends; // the last points of the runs taken
 };
 
 // Reads AFirst..ALast of APath, taking every other run offered (the first one among them).
@@ -21,9 +22,10 @@ TRead ReadTakingEveryOtherRun(const TPath& APath, std::int64_t AFirst, std::int6
   int Offered = 0;
   APath.ReadPointsOrRuns(
       AFirst, ALast,
-      [&](double AMinX, double AMaxX, double AMinY, double AMaxY) {
+      [&](const TPath::TRunBox& ABox) {
         if (Offered++ % 2 == 0) {
-          Read.Taken.push_back({AMinX, AMaxX, AMinY, AMaxY});
+          Read.Taken.push_back({ABox.MinX, ABox.MaxX, ABox.MinY, ABox.MaxY});
+          Read.Ends.emplace_back(ABox.EndX, ABox.EndY);
           return true;
         }
         return false;
@@ -62,7 +64,7 @@ TEST(ReadPointsOrRuns, GivesThePointsOfTheRunsNotTakenInOrder) {
     // The chain reads every point: nothing is offered whole.
     TRead All;
     Chain.ReadPointsOrRuns(
-        Case.First, Case.Last, [](double, double, double, double) { return true; },
+        Case.First, Case.Last, [](const TPath::TRunBox&) { return true; },
         [&](double AX, double AY) { All.Points.emplace_back(AX, AY); });
     std::vector<std::pair<double, double>> Expected;
     std::vector<std::pair<double, double>> NotTaken;
@@ -75,9 +77,12 @@ TEST(ReadPointsOrRuns, GivesThePointsOfTheRunsNotTakenInOrder) {
     EXPECT_EQ(All.Points, Expected);
     const TRead Read = ReadTakingEveryOtherRun(Compact, Case.First, Case.Last);
     EXPECT_EQ(Read.Points, NotTaken);
-    // Each box taken holds every point of its run.
+    // Each box taken holds every point of its run, and ends where the run ends.
     for (std::size_t Box = 0; Box < Read.Taken.size(); ++Box) {
       const std::int64_t RunNumber = First / Run + 2 * static_cast<std::int64_t>(Box);
+      EXPECT_EQ(
+          Read.Ends[Box],
+          Walk[static_cast<std::size_t>(std::min<std::int64_t>((RunNumber + 1) * Run, 3000) - 1)]);
       for (std::int64_t I = RunNumber * Run;
            I < std::min<std::int64_t>((RunNumber + 1) * Run, 3000); ++I) {
         const auto [X, Y] = Walk[static_cast<std::size_t>(I)];

@@ -72,6 +72,33 @@ private:
   std::optional<QPoint> FResume; // where the next piece starts, after a part passed over
 };
 
+// The whole coordinates about ACoord that land on its pixel along one axis, where APixel gives
+// the pixel of a coordinate (a rounding of a monotonic function of it) and AInverse the
+// coordinate at a point of that axis: the ends the inverse gives at the pixel's edges, kept only
+// where APixel confirms them, else ACoord alone at that end.
+template <class TPixel, class TInverse>
+std::pair<std::int64_t, std::int64_t> SamePixelSpan(std::int64_t ACoord, const TPixel& APixel,
+                                                    const TInverse& AInverse) {
+  const long Pixel = APixel(ACoord);
+  const double A = AInverse(static_cast<double>(Pixel) - 0.5);
+  const double B = AInverse(static_cast<double>(Pixel) + 0.5);
+  constexpr double Reach = 1e15; // well inside what a double holds exactly
+  const double Coord = static_cast<double>(ACoord);
+  if (!std::isfinite(A) || !std::isfinite(B) || std::abs(Coord) > Reach) {
+    return {ACoord, ACoord};
+  }
+  const auto End = [&](double ABound, int ASide) {
+    const double Bounded = std::clamp(ABound, Coord - Reach, Coord + Reach);
+    auto End = static_cast<std::int64_t>(ASide < 0 ? std::ceil(Bounded) : std::floor(Bounded));
+    // One coordinate inwards when rounding at the edge went the other way.
+    if ((End - ACoord) * ASide > 0 && APixel(End) != Pixel) {
+      End -= ASide;
+    }
+    return (End - ACoord) * ASide >= 0 && APixel(End) == Pixel ? End : ACoord;
+  };
+  return {End(std::min(A, B), -1), End(std::max(A, B), 1)};
+}
+
 // Each stretch drawn over its walk from its first point to its last as a polyline of the pixels
 // its points land on (TStretchLine). The points come through the path's render index
 // (TPath::ReadPointsOrRuns): a run of the walk whose box lands on one pixel gives that pixel
@@ -90,6 +117,21 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
   const auto PixelOf = [&AView](double AX, double AY) {
     return QPoint(static_cast<int>(std::lround(AView.PixelX(AX))),
                   static_cast<int>(std::lround(AView.PixelY(AY))));
+  };
+  // Shrunk far, many points of a walk land on a pixel; those after the first one there add
+  // nothing to the polyline, and are passed over.
+  const double Scale = AView.PixelsPerUnit();
+  const bool Shrunk = Scale > 0 && Scale < 0.5;
+  const auto SamePixelBox = [&AView](double AX, double AY) {
+    const auto [LowX, HighX] = SamePixelSpan(
+        static_cast<std::int64_t>(AX),
+        [&](std::int64_t AX1) { return std::lround(AView.PixelX(static_cast<double>(AX1))); },
+        [&](double APixel) { return AView.PageX(APixel); });
+    const auto [LowY, HighY] = SamePixelSpan(
+        static_cast<std::int64_t>(AY),
+        [&](std::int64_t AY1) { return std::lround(AView.PixelY(static_cast<double>(AY1))); },
+        [&](double APixel) { return AView.PageY(APixel); });
+    return TPath::TPointBox{LowX, HighX, LowY, HighY};
   };
   for (const TOverlayStretch& Stretch : AStretches) {
     const TPath* Path =
@@ -124,7 +166,10 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
           Line.Add(High);
           return true;
         },
-        [&](double AX, double AY) { Line.Add(PixelOf(AX, AY)); });
+        [&](double AX, double AY) {
+          Line.Add(PixelOf(AX, AY));
+          return Shrunk ? SamePixelBox(AX, AY) : TPath::TPointBox{};
+        });
     Line.Draw();
   }
 }

@@ -186,6 +186,33 @@ public:
     AY = Y;
   }
 
+  // Walks points AFirst on (1 <= AFirst <= ALast <= Count()) while each lies in the box
+  // [ALowX, AHighX] x [ALowY, AHighY], up to point ALast - 1; returns how many did. AX and AY
+  // hold point AFirst - 1 on entry and the last point walked on return.
+  std::size_t WalkWithin(std::size_t AFirst, std::size_t ALast, std::int64_t& AX, std::int64_t& AY,
+                         std::int64_t ALowX, std::int64_t AHighX, std::int64_t ALowY,
+                         std::int64_t AHighY) const noexcept {
+    const TDelta* const DeltaTable = FDeltas.data();
+    const std::uint8_t* const Start = FCodes + (AFirst - 1);
+    const std::uint8_t* const End = FCodes + (ALast - 1);
+    const std::uint8_t* Code = Start;
+    std::int64_t X = AX;
+    std::int64_t Y = AY;
+    for (; Code != End; ++Code) {
+      const TDelta& Delta = DeltaTable[*Code];
+      const std::int64_t NextX = X + Delta.DX;
+      const std::int64_t NextY = Y + Delta.DY;
+      if (NextX < ALowX || NextX > AHighX || NextY < ALowY || NextY > AHighY) {
+        break;
+      }
+      X = NextX;
+      Y = NextY;
+    }
+    AX = X;
+    AY = Y;
+    return static_cast<std::size_t>(Code - Start);
+  }
+
   // Bytes held: the codes' block, the table of differences and the lookup table.
   std::size_t Bytes() const noexcept;
 

@@ -186,17 +186,30 @@ public:
   // or query the path.
   std::optional<TNearestVertex> NearestVertex(double AX, double AY, double ARadius) const;
 
+  // A run of the render index as ReadPointsOrRuns offers it: its box, which holds every point
+  // of the run and the point it starts from, and the run's last point (which may lie past the
+  // last segment asked for).
+  struct TRunBox {
+    double MinX, MaxX, MinY, MaxY;
+    double EndX, EndY;
+  };
+  // Whole-number coordinates [LowX, HighX] x [LowY, HighY]; empty by default.
+  struct TPointBox {
+    std::int64_t LowX = 1, HighX = 0, LowY = 1, HighY = 0;
+  };
   // Reads the points of segments AFirst to ALast (a segment's point is its end point; segment 0
   // is the path's first), in order, as cheaply as drawing them at a scale allows: each run of the
-  // render index that holds some of them is offered whole first, as AOnRun(MinX, MaxX, MinY,
-  // MaxY), its box, which holds every point of the run; when AOnRun returns true (the caller took
-  // the run's points in that range as one, say because the box lands on one pixel) they are not
-  // read, else APoint(X, Y) is called with each of them. Compact points with a matching index
-  // only read the runs that are not taken; other paths read every segment up to ALast. ALast is
-  // cut at the last segment; AFirst > ALast reads nothing.
+  // render index that holds some of them is offered whole first, as AOnRun(its TRunBox); when
+  // AOnRun returns true (the caller took the run's points in that range as one, say because the
+  // box lands on one pixel) they are not read, else APoint(X, Y) is called with each of them.
+  // APoint answers with a box of points it needs no more of (say those on the pixel of the point
+  // given): compact points pass over the points after it while they stay in that box (within
+  // the run), a chain reads them all. Compact points with a matching index only read the runs
+  // that are not taken; other paths read every segment up to ALast. ALast is cut at the last
+  // segment; AFirst > ALast reads nothing.
   void ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
-                        const std::function<bool(double, double, double, double)>& AOnRun,
-                        const std::function<void(double, double)>& APoint) const;
+                        const std::function<bool(const TRunBox&)>& AOnRun,
+                        const std::function<TPointBox(double, double)>& APoint) const;
 
   // The fill step: with a brush other than bsClear, fills the sub-polygons of the path (a new
   // one starts at every move-to after the first segment) with the pen set to psClear.

@@ -107,9 +107,26 @@ public:
   TAxisPixels(double AMul, std::int32_t ADest) : FMul(AMul), FDest(ADest) {}
 
   std::int32_t Of(std::int64_t ACoord) {
+    if (ACoord >= FLow && ACoord <= FHigh) [[likely]] {
+      return FPixel;
+    }
+    // A walk near a pixel's edge goes back and forth over it: the span before is kept too.
+    std::swap(FLow, FOtherLow);
+    std::swap(FHigh, FOtherHigh);
+    std::swap(FPixel, FOtherPixel);
     if (ACoord >= FLow && ACoord <= FHigh) {
       return FPixel;
     }
+    return Find(ACoord);
+  }
+
+  // The span of coordinates remembered to land on the pixel last found.
+  std::int64_t Low() const noexcept { return FLow; }
+  std::int64_t High() const noexcept { return FHigh; }
+
+private:
+  // The pixel of ACoord, which lies outside the span remembered; remembers its span.
+  [[gnu::noinline]] std::int32_t Find(std::int64_t ACoord) {
     FPixel = Map(ACoord);
     FLow = ACoord;
     FHigh = ACoord;
@@ -129,7 +146,6 @@ public:
     return FPixel;
   }
 
-private:
   std::int32_t Map(std::int64_t ACoord) const {
     return RoundToSurface(static_cast<double>(ACoord) * FMul + FDest);
   }
@@ -147,6 +163,9 @@ private:
   std::int64_t FLow = 1;
   std::int64_t FHigh = 0;
   std::int32_t FPixel = 0;
+  std::int64_t FOtherLow = 1;
+  std::int64_t FOtherHigh = 0;
+  std::int32_t FOtherPixel = 0;
 };
 
 // Below this many pixels to a coordinate unit, points are mapped through TAxisPixels.
@@ -189,6 +208,16 @@ struct TPath::TRenderState {
     }
     const TRecentLine& Line = Recent[(RecentNext + RecentCount - 1) % RecentCount];
     return Line.X1 == AX && Line.Y1 == AY && Line.X2 == AX && Line.Y2 == AY;
+  }
+  // Whether the zero-length line on the pixel (AX, AY) is one of the recent lines.
+  bool HasRecentDotAt(std::int32_t AX, std::int32_t AY) const noexcept {
+    for (std::size_t I = 0; I < RecentUsed; ++I) {
+      const TRecentLine& Line = Recent[I];
+      if (Line.X1 == AX && Line.Y1 == AY && Line.X2 == AX && Line.Y2 == AY) {
+        return true;
+      }
+    }
+    return false;
   }
   // Hands the line to ADest unless it is one of the recent ones.
   void DrawLine(TvDrawingSurface& ADest, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
@@ -391,19 +420,33 @@ void TPath::DrawCompact(TvDrawingSurface& ADest, TRenderState& AState, std::int3
     // there was the last one handed over, so it is left out at once.
     TAxisPixels PixelsX(Map.MulX, Map.DestX);
     TAxisPixels PixelsY(Map.MulY, Map.DestY);
-    Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
-                 [&](std::int64_t APointX, std::int64_t APointY) {
-                   const std::int32_t CanvasX = PixelsX.Of(APointX);
-                   const std::int32_t CanvasY = PixelsY.Of(APointY);
-                   if (CanvasX != PosCanvasX || CanvasY != PosCanvasY ||
-                       !AState.LastWasDotAt(CanvasX, CanvasY)) {
-                     AState.DrawLine(ADest, PosCanvasX, PosCanvasY, CanvasX, CanvasY);
-                   } else {
-                     AState.PenBehind = true;
-                   }
-                   PosCanvasX = CanvasX;
-                   PosCanvasY = CanvasY;
-                 });
+    const auto Take = [&](std::int64_t APointX, std::int64_t APointY) {
+      const std::int32_t CanvasX = PixelsX.Of(APointX);
+      const std::int32_t CanvasY = PixelsY.Of(APointY);
+      if (CanvasX != PosCanvasX || CanvasY != PosCanvasY ||
+          !AState.LastWasDotAt(CanvasX, CanvasY)) {
+        AState.DrawLine(ADest, PosCanvasX, PosCanvasY, CanvasX, CanvasY);
+      } else {
+        AState.PenBehind = true;
+      }
+      PosCanvasX = CanvasX;
+      PosCanvasY = CanvasY;
+    };
+    auto Point = static_cast<std::size_t>(AFirst);
+    const auto End = static_cast<std::size_t>(ALast);
+    while (Point < End) {
+      Compact.Walk(Point, Point + 1, AX, AY, Take);
+      ++Point;
+      // Once the zero-length line on the pixel is among the recent lines, the points after it
+      // on the same pixel (within the spans the axes remember for it) hand over nothing: each
+      // finds that line last or among the recent ones, and leaves the pen behind.
+      if (Point < End && AState.HasRecentDotAt(PosCanvasX, PosCanvasY)) {
+        const std::size_t Same = Compact.WalkWithin(Point, End, AX, AY, PixelsX.Low(),
+                                                    PixelsX.High(), PixelsY.Low(), PixelsY.High());
+        AState.PenBehind = AState.PenBehind || Same > 0;
+        Point += Same;
+      }
+    }
   } else if (AState.Merge) {
     Compact.Walk(static_cast<std::size_t>(AFirst), static_cast<std::size_t>(ALast), AX, AY,
                  [&](std::int64_t APointX, std::int64_t APointY) {

@@ -118,8 +118,8 @@ void TPath::IndexEntry(TSegmentType AType, bool AHasPoint, double AX, double AY,
 }
 
 void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
-                             const std::function<bool(double, double, double, double)>& AOnRun,
-                             const std::function<void(double, double)>& APoint) const {
+                             const std::function<bool(const TRunBox&)>& AOnRun,
+                             const std::function<TPointBox(double, double)>& APoint) const {
   ALast = std::min<std::int64_t>(ALast, static_cast<std::int64_t>(Len) - 1);
   AFirst = std::max<std::int64_t>(AFirst, 0);
   if (AFirst > ALast) {
@@ -134,7 +134,7 @@ void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
       double X = 0;
       double Y = 0;
       if (Index >= AFirst && Segment->GetEndPoint(X, Y)) {
-        APoint(X, Y);
+        APoint(X, Y); // every point is read: no box is passed over
       }
     }
     return;
@@ -142,7 +142,7 @@ void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
   const std::int64_t Chunk = RenderChunkSize;
   for (std::int64_t Run = AFirst / Chunk; Run * Chunk <= ALast; ++Run) {
     const TRenderChunk& Box = FRenderChunks[static_cast<std::size_t>(Run)];
-    if (AOnRun(Box.MinX, Box.MaxX, Box.MinY, Box.MaxY)) {
+    if (AOnRun(TRunBox{Box.MinX, Box.MaxX, Box.MinY, Box.MaxY, Box.EndX, Box.EndY})) {
       continue;
     }
     // The run's points from its start: its first point follows the point the run before ends on.
@@ -150,20 +150,36 @@ void TPath::ReadPointsOrRuns(std::int64_t AFirst, std::int64_t ALast,
     const std::int64_t Stop = std::min(Start + Box.Count, ALast + 1);
     std::int64_t X = Compact->FirstX();
     std::int64_t Y = Compact->FirstY();
+    // The next point to read, with (X, Y) the one before it.
+    std::int64_t Index = std::max<std::int64_t>(Start, 1);
+    // Gives the point just read, (X, Y), and passes over the points after it in the box
+    // APoint answers with.
+    const auto Give = [&] {
+      const TPointBox Skip = APoint(static_cast<double>(X), static_cast<double>(Y));
+      if (Skip.LowX <= Skip.HighX && Skip.LowY <= Skip.HighY && Index < Stop) {
+        Index += static_cast<std::int64_t>(
+            Compact->WalkWithin(static_cast<std::size_t>(Index), static_cast<std::size_t>(Stop), X,
+                                Y, Skip.LowX, Skip.HighX, Skip.LowY, Skip.HighY));
+      }
+    };
     if (Start == 0) {
       if (AFirst == 0) {
-        APoint(static_cast<double>(X), static_cast<double>(Y));
+        Give();
       }
     } else {
       X = static_cast<std::int64_t>(FRenderChunks[static_cast<std::size_t>(Run - 1)].EndX);
       Y = static_cast<std::int64_t>(FRenderChunks[static_cast<std::size_t>(Run - 1)].EndY);
     }
-    std::int64_t Index = std::max<std::int64_t>(Start, 1);
-    Compact->Walk(static_cast<std::size_t>(Index), static_cast<std::size_t>(Stop), X, Y,
-                  [&](std::int64_t AX, std::int64_t AY) {
-                    if (Index++ >= AFirst) {
-                      APoint(static_cast<double>(AX), static_cast<double>(AY));
-                    }
-                  });
+    if (Index < AFirst) {
+      Compact->Walk(static_cast<std::size_t>(Index), static_cast<std::size_t>(AFirst), X, Y,
+                    [](std::int64_t, std::int64_t) {});
+      Index = AFirst;
+    }
+    while (Index < Stop) {
+      Compact->Walk(static_cast<std::size_t>(Index), static_cast<std::size_t>(Index + 1), X, Y,
+                    [](std::int64_t, std::int64_t) {});
+      ++Index;
+      Give();
+    }
   }
 }

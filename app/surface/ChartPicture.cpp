@@ -23,11 +23,90 @@
 
 namespace {
 
-// Each stretch drawn over its walk from its first point to its last as one polyline of the
-// pixels its points land on, a pixel repeated in a row once. The points come through the path's
-// render index (TPath::ReadPointsOrRuns): a run of the walk whose box lands on one pixel gives
-// that pixel without its points being read, so a genome's stretches seen whole cost about what
-// their pixels cost, not the letters they span.
+// The pixels of one stretch as a polyline, a pixel repeated in a row once, drawn in pieces: a
+// piece ends where a part of the walk too far outside the image to colour any pixel of it is
+// passed over, so that neither its points are read nor its lines stroked.
+class TStretchLine {
+public:
+  TStretchLine(QPainter& APainter, const QRect& AImage, int AWidth)
+      : FPainter(APainter),
+        // A wide pen's join or square cap reaches about its width from a point.
+        FNear(AImage.adjusted(-(2 * AWidth + 3), -(2 * AWidth + 3), 2 * AWidth + 3,
+                              2 * AWidth + 3)) {}
+
+  void Add(QPoint AAt) {
+    if (FPixels.isEmpty() && FResume) {
+      FPixels.append(*FResume);
+    }
+    FResume.reset();
+    if (FPixels.isEmpty() || FPixels.back() != AAt) {
+      FPixels.append(AAt);
+    }
+  }
+  // Whether nothing drawn between the pixels (ALowX, ALowY) and (AHighX, AHighY), corners of a
+  // box in either order, can show in the image.
+  bool Outside(double ALowX, double ALowY, double AHighX, double AHighY) const {
+    return std::max(ALowX, AHighX) < FNear.left() || std::min(ALowX, AHighX) > FNear.right() ||
+           std::max(ALowY, AHighY) < FNear.top() || std::min(ALowY, AHighY) > FNear.bottom();
+  }
+  // Draws the piece so far and passes over a part of the walk that ends on the pixel AEnd; the
+  // next point added starts a new piece from AEnd.
+  void Skip(QPoint AEnd) {
+    Draw();
+    FResume = AEnd;
+  }
+  // Draws the piece so far.
+  void Draw() {
+    if (FPixels.size() == 1) {
+      FPainter.drawPoint(FPixels.front());
+    } else if (FPixels.size() > 1) {
+      FPainter.drawPolyline(FPixels);
+    }
+    FPixels.clear();
+  }
+
+private:
+  QPainter& FPainter;
+  QRect FNear; // the image and the reach of the pen around it
+  QPolygon FPixels;
+  std::optional<QPoint> FResume; // where the next piece starts, after a part passed over
+};
+
+// The whole coordinates about ACoord that land on its pixel along one axis, where APixel gives
+// the pixel of a coordinate (a rounding of a monotonic function of it) and AInverse the
+// coordinate at a point of that axis: the ends the inverse gives at the pixel's edges, kept only
+// where APixel confirms them, else ACoord alone at that end.
+template <class TPixel, class TInverse>
+std::pair<std::int64_t, std::int64_t> SamePixelSpan(std::int64_t ACoord, const TPixel& APixel,
+                                                    const TInverse& AInverse) {
+  const long Pixel = APixel(ACoord);
+  const double A = AInverse(static_cast<double>(Pixel) - 0.5);
+  const double B = AInverse(static_cast<double>(Pixel) + 0.5);
+  constexpr double Reach = 1e15; // well inside what a double holds exactly
+  const double Coord = static_cast<double>(ACoord);
+  if (!std::isfinite(A) || !std::isfinite(B) || std::abs(Coord) > Reach) {
+    return {ACoord, ACoord};
+  }
+  const auto End = [&](double ABound, int ASide) {
+    const double Bounded = std::clamp(ABound, Coord - Reach, Coord + Reach);
+    auto End = static_cast<std::int64_t>(ASide < 0 ? std::ceil(Bounded) : std::floor(Bounded));
+    // One coordinate inwards when rounding at the edge went the other way.
+    if ((End - ACoord) * ASide > 0 && APixel(End) != Pixel) {
+      End -= ASide;
+    }
+    return (End - ACoord) * ASide >= 0 && APixel(End) == Pixel ? End : ACoord;
+  };
+  return {End(std::min(A, B), -1), End(std::max(A, B), 1)};
+}
+
+// Each stretch drawn over its walk from its first point to its last as a polyline of the pixels
+// its points land on (TStretchLine). The points come through the path's render index
+// (TPath::ReadPointsOrRuns): a run of the walk whose box lands on one pixel gives that pixel
+// without its points being read, and one whose box lies outside the image ends the polyline
+// there (the next piece starts where the run ends), since every line of the run, the one into
+// it included, lies in its box. So a genome's
+// stretches seen whole cost about what their pixels cost, not the letters they span, and seen
+// close only what lies near the image.
 void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransform& AView,
                    const std::vector<TOverlayStretch>& AStretches) {
   if (AStretches.empty()) {
@@ -39,11 +118,20 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
     return QPoint(static_cast<int>(std::lround(AView.PixelX(AX))),
                   static_cast<int>(std::lround(AView.PixelY(AY))));
   };
-  QPolygon Pixels;
-  const auto Add = [&Pixels](QPoint AAt) {
-    if (Pixels.isEmpty() || Pixels.back() != AAt) {
-      Pixels.append(AAt);
-    }
+  // Shrunk far, many points of a walk land on a pixel; those after the first one there add
+  // nothing to the polyline, and are passed over.
+  const double Scale = AView.PixelsPerUnit();
+  const bool Shrunk = Scale > 0 && Scale < 0.5;
+  const auto SamePixelBox = [&AView](double AX, double AY) {
+    const auto [LowX, HighX] = SamePixelSpan(
+        static_cast<std::int64_t>(AX),
+        [&](std::int64_t AX1) { return std::lround(AView.PixelX(static_cast<double>(AX1))); },
+        [&](double APixel) { return AView.PageX(APixel); });
+    const auto [LowY, HighY] = SamePixelSpan(
+        static_cast<std::int64_t>(AY),
+        [&](std::int64_t AY1) { return std::lround(AView.PixelY(static_cast<double>(AY1))); },
+        [&](double APixel) { return AView.PageY(APixel); });
+    return TPath::TPointBox{LowX, HighX, LowY, HighY};
   };
   for (const TOverlayStretch& Stretch : AStretches) {
     const TPath* Path =
@@ -51,37 +139,38 @@ void DrawStretches(QImage& AImage, const TWalkChart& AChart, const TViewTransfor
     if (Path == nullptr || Stretch.First >= Stretch.Last) {
       continue;
     }
-    Pixels.clear();
+    Painter.setPen(
+        QPen(QtColour(Stretch.Colour), Stretch.Width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    TStretchLine Line(Painter, AImage.rect(), Stretch.Width);
     Path->ReadPointsOrRuns(
         Stretch.First, Stretch.Last,
-        [&](double AMinX, double AMaxX, double AMinY, double AMaxY) {
+        [&](const TPath::TRunBox& ABox) {
+          if (Line.Outside(AView.PixelX(ABox.MinX), AView.PixelY(ABox.MinY),
+                           AView.PixelX(ABox.MaxX), AView.PixelY(ABox.MaxY))) {
+            Line.Skip(PixelOf(ABox.EndX, ABox.EndY));
+            return true;
+          }
           // A box on one pixel is that pixel; one on two by two pixels at most is covered by
           // the line between its corners once the pen is three pixels wide.
-          const QPoint Low = PixelOf(AMinX, AMinY);
-          const QPoint High = PixelOf(AMaxX, AMaxY);
+          const QPoint Low = PixelOf(ABox.MinX, ABox.MinY);
+          const QPoint High = PixelOf(ABox.MaxX, ABox.MaxY);
           const QPoint Span = High - Low;
           if (Span.isNull()) {
-            Add(Low);
+            Line.Add(Low);
             return true;
           }
           if (Stretch.Width < 3 || std::abs(Span.x()) > 1 || std::abs(Span.y()) > 1) {
             return false;
           }
-          Add(Low);
-          Add(High);
+          Line.Add(Low);
+          Line.Add(High);
           return true;
         },
-        [&](double AX, double AY) { Add(PixelOf(AX, AY)); });
-    if (Pixels.isEmpty()) {
-      continue;
-    }
-    Painter.setPen(
-        QPen(QtColour(Stretch.Colour), Stretch.Width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    if (Pixels.size() == 1) {
-      Painter.drawPoint(Pixels.front());
-    } else {
-      Painter.drawPolyline(Pixels);
-    }
+        [&](double AX, double AY) {
+          Line.Add(PixelOf(AX, AY));
+          return Shrunk ? SamePixelBox(AX, AY) : TPath::TPointBox{};
+        });
+    Line.Draw();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,6 +57,24 @@ long KernelPeakKb() {
     }
   }
   return -1;
+}
+
+// With RALVANE_BENCH_SCREEN=WIDTHxHEIGHT and the offscreen platform: one screen of that size
+// (Qt's offscreen platform reads it from a configuration file), so that a window of a real
+// screen's size is not kept within the platform's small default screen.
+void SizeOffscreenScreen() {
+  const QStringList Size = qEnvironmentVariable("RALVANE_BENCH_SCREEN").split(u'x');
+  if (Size.size() != 2 || Size[0].toInt() <= 0 || Size[1].toInt() <= 0 ||
+      qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen") ||
+      !TemporaryFolder().isValid()) {
+    return;
+  }
+  const QString Config = TemporaryFolder().filePath(QStringLiteral("screen.json"));
+  std::ofstream(Config.toStdString())
+      << "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": " << Size[0].toInt()
+      << ", \"height\": " << Size[1].toInt()
+      << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Config).toLocal8Bit());
 }
 
 } // namespace
@@ -123,6 +142,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point AStart) {
 
 int RunWindowBenchmarks(int argc, char** argv, const std::function<void()>& ARegister) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  SizeOffscreenScreen();
   TvSVGVectorialWriter::Register();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QApplication Application(argc, argv);

@@ -84,7 +84,8 @@ private:
   double FSlowest = 0;
 };
 
-// The main of a window benchmark program: the offscreen platform unless another is set, the
-// SVG writer, the locale and application name the window expects, then Google Benchmark.
+// The main of a window benchmark program: the offscreen platform unless another is set (its
+// screen RALVANE_BENCH_SCREEN=WIDTHxHEIGHT big when that is set), the SVG writer, the locale
+// and application name the window expects, then Google Benchmark.
 // ARegister runs after the benchmark options are read, for benchmarks registered at run time.
 int RunWindowBenchmarks(int argc, char** argv, const std::function<void()>& ARegister = {});

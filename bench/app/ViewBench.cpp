@@ -6,6 +6,8 @@
 //   BM_ZoomStep     View, Zoom In, then Zoom Out, and so on, each until painted;
 //   BM_WholeWalk    View, Whole Walk until painted, after an untimed View, Actual Size, so that
 //                   every Whole Walk changes the view;
+//   BM_ZoomRun      twelve Zoom In steps from the Whole Walk view, then twelve Zoom Out steps
+//                   back, and so on, each until painted (every zoom between the two);
 //   BM_PanStep      the view moved by 24 x 16 pixels through TChartView::SetView and repainted
 //                   through OnViewChange, as a pointer drag does, then moved back, until painted;
 //   BM_WheelStep    Ctrl + one wheel notch towards the screen over the middle of the box, then
@@ -18,7 +20,9 @@
 // of the chart in the box) or Zoom1 (zoom 1 with the walks' start, the page origin, in the
 // middle of the box). The window has its own start-up size offscreen, or the size given as
 // RALVANE_BENCH_VIEW_SIZE=WIDTHxHEIGHT, with the View options a user turns on given as
-// RALVANE_BENCH_VIEW_OPTIONS=extremes,colours,features. Run with QT_QPA_PLATFORM=xcb on an X
+// RALVANE_BENCH_VIEW_OPTIONS=extremes,colours,features, on an offscreen screen of the size given
+// as RALVANE_BENCH_SCREEN=WIDTHxHEIGHT (else Qt's own, which a window shown for less than a
+// moment is kept within; bench/scripts/view_user.sh). Run with QT_QPA_PLATFORM=xcb on an X
 // server (bench/scripts/window_zoom_x11.sh), each step's time takes in the transfer of the
 // picture to the server and the server's handling of it. The names are
 // BM_<action>/<genome>/<page>[/<view>], e.g. BM_PanStep/Chr20/Selvane/WholeWalk. Counters of the
@@ -193,6 +197,19 @@ void ZoomSteps(benchmark::State& AState, TGenome AGenome, TPage APage, TStartVie
   });
 }
 
+// Twelve Zoom In steps from the Whole Walk view, then twelve Zoom Out steps back, as a user
+// zooms in with the wheel and out again: each step at a zoom of its own.
+void ZoomRuns(benchmark::State& AState, TGenome AGenome, TPage APage, double& AFirstOfProcess) {
+  const TScene Scene = OpenScene(AState, AGenome, APage, TStartView::svWholeWalk);
+  if (Scene.Form == nullptr) {
+    return;
+  }
+  constexpr std::int64_t Steps = 12;
+  TimeActions(AState, AFirstOfProcess, [&](std::int64_t AStep) {
+    (AStep % (2 * Steps) < Steps ? Scene.Form->ViewZoomIn1 : Scene.Form->ViewZoomOut1)->trigger();
+  });
+}
+
 void WheelSteps(benchmark::State& AState, TGenome AGenome, TPage APage, TStartView AStart,
                 double& AFirstOfProcess) {
   const TScene Scene = OpenScene(AState, AGenome, APage, AStart);
@@ -298,7 +315,7 @@ void RegisterViewBenchmarks() {
       {{TStartView::svWholeWalk, "WholeWalk"}, {TStartView::svZoom1, "Zoom1"}}};
   // Google Benchmark keeps the registered functions for the whole run; the first-action times
   // they fill live as long.
-  static std::vector<double> Firsts(Genomes.size() * Pages.size() * (3 * Starts.size() + 1), -1);
+  static std::vector<double> Firsts(Genomes.size() * Pages.size() * (3 * Starts.size() + 2), -1);
   std::size_t Slot = 0;
   for (const auto& GenomeEntry : Genomes) {
     const TGenome Genome = GenomeEntry.first;
@@ -332,6 +349,12 @@ void RegisterViewBenchmarks() {
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
       }
+      double* RunFirst = &Firsts[Slot++];
+      benchmark::RegisterBenchmark(
+          ("BM_ZoomRun/" + Stem).c_str(),
+          [=](benchmark::State& AState) { ZoomRuns(AState, Genome, Page, *RunFirst); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
       double* WholeFirst = &Firsts[Slot++];
       benchmark::RegisterBenchmark(
           ("BM_WholeWalk/" + Stem).c_str(),

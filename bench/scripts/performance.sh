@@ -33,6 +33,7 @@ bash "$Scripts/chr20_open.sh"
 bash "$Scripts/chr20_export.sh"
 bash "$Scripts/chr20_paint.sh"
 bash "$Scripts/view_zoom.sh"
+bash "$Scripts/view_user.sh"
 bash "$Scripts/line_breaks.sh" "$@"
 bash "$Scripts/hostile_open.sh"
 

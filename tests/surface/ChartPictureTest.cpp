@@ -1,12 +1,15 @@
 #include "app/surface/ChartPicture.h"
 
 #include "app/surface/ChartImage.h"
+#include "app/surface/QtColour.h"
 #include "charts/ChartAssembly.h"
 #include "charts/WalkLocator.h"
 #include "vector/VectorialTypes.h"
 
 #include <QFile>
 #include <QFont>
+#include <QPainter>
+#include <QPolygon>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,106 @@ TEST(ChartPicture, PaintsThePageWhereEveryKindOfViewPutsIt) {
   EXPECT_TRUE(DrawnBox(ChartViewImage(Chart, FarAway, Size)).isEmpty());
   EXPECT_FALSE(DrawnBox(ChartViewImage(Chart, Whole, Size)).isEmpty());
   EXPECT_TRUE(ChartViewImage(Chart, Whole, QSize(0, 10)).isNull());
+}
+
+// A stretch along a walk is painted as the polyline of the pixels of all its points, however
+// much of it lies outside the picture: the parts too far out to show are passed over, and each
+// part that comes back into the picture is joined to where the walk left it.
+TEST(ChartPicture, StretchesPaintTheirWholePolylineAtEveryView) {
+  const TWalkChart Chart = RandomChart(30000);
+  const TWalkLocator Locator(Chart);
+  const QSize Size(459, 385);
+  const std::vector<TOverlayStretch> Stretches{
+      {0, 100, 9000, "", TvColor{0, 0x9E9E, 0x7373, 0xFFFF}, 3},
+      {1, 2000, 2600, "", TvColor{0xCCCC, 0x7979, 0xA7A7, 0xFFFF}, 1},
+      {2, 1, 9999, "", TvColor{0xD5D5, 0x5E5E, 0, 0xFFFF}, 2}};
+  // The stretches painted as single polylines over AImage.
+  const auto PaintedByHand = [&](QImage AImage, const TViewTransform& AView) {
+    QPainter Painter(&AImage);
+    for (const TOverlayStretch& Stretch : Stretches) {
+      std::vector<std::int64_t> Indices(static_cast<std::size_t>(Stretch.Last - Stretch.First + 1));
+      std::iota(Indices.begin(), Indices.end(), Stretch.First);
+      QPolygon Pixels;
+      for (const TPagePoint& At : Locator.PointsAt(Stretch.Walk, Indices)) {
+        const QPoint Pixel(static_cast<int>(std::lround(AView.PixelX(At.X))),
+                           static_cast<int>(std::lround(AView.PixelY(At.Y))));
+        if (Pixels.isEmpty() || Pixels.back() != Pixel) {
+          Pixels.append(Pixel);
+        }
+      }
+      Painter.setPen(QPen(QtColour(Stretch.Colour), Stretch.Width, Qt::SolidLine, Qt::SquareCap,
+                          Qt::BevelJoin));
+      Painter.drawPolyline(Pixels);
+    }
+    return AImage;
+  };
+  // Zoomed in, with a point of a stretch put just outside each edge of the picture in turn, or
+  // in its middle: the stretches leave the picture and come back into it, and pass close by it.
+  struct TCase {
+    std::string Name;
+    TViewTransform View;
+  };
+  std::vector<TCase> Cases;
+  TViewTransform ActualSize;
+  ActualSize.Height = Size.height();
+  Cases.push_back({"actual size", ActualSize});
+  const TViewTransform Whole = WholeWalkView(Chart, Size);
+  for (const double Zoom : {8.0, 64.0, 512.0}) {
+    for (const std::int64_t Index : {1500, 4000, 6500}) {
+      const TPagePoint At = Locator.PointsAt(Index % 3, {Index})[0];
+      for (const QPoint Pixel : {QPoint(-1, 190), QPoint(460, 190), QPoint(230, -2),
+                                 QPoint(230, 386), QPoint(230, 190)}) {
+        TViewTransform View = Whole;
+        View.Zoom = Whole.Zoom * Zoom;
+        View.XShift = std::llround(View.PixelsPerUnit() * At.X) - Pixel.x();
+        View.YShift = std::llround(Size.height() - View.PixelsPerUnit() * At.Y) - Pixel.y();
+        Cases.push_back({"zoom x" + std::to_string(Zoom) + " about point " + std::to_string(Index) +
+                             " at " + std::to_string(Pixel.x()) + ", " + std::to_string(Pixel.y()),
+                         View});
+      }
+    }
+  }
+  // Where a run of the render index ends at the right edge of its box just left of the picture
+  // and the walk's next step goes right, into the picture: that step is drawn though the run
+  // before it is passed over.
+  std::size_t EdgeCases = 0;
+  const std::int64_t Run = TPath::RenderChunkSize;
+  for (const TOverlayStretch& Stretch : Stretches) {
+    for (std::int64_t End = Run; End + 1 <= Stretch.Last; End += Run) {
+      if (End - Run - 1 < Stretch.First) {
+        continue;
+      }
+      std::vector<std::int64_t> Indices(static_cast<std::size_t>(Run + 2));
+      std::iota(Indices.begin(), Indices.end(), End - Run - 1);
+      const std::vector<TPagePoint> Points = Locator.PointsAt(Stretch.Walk, Indices);
+      const TPagePoint Last = Points[Points.size() - 2];
+      const TPagePoint Next = Points.back();
+      const bool Rightmost = std::all_of(Points.begin(), Points.end() - 1,
+                                         [&](const TPagePoint& A) { return A.X <= Last.X; });
+      if (Rightmost && Next.X > Last.X) {
+        TViewTransform View = ActualSize;
+        View.Zoom = 8; // 32 pixels a step at scale 4
+        View.XShift = std::llround(View.PixelsPerUnit() * Last.X) + 12;
+        View.YShift = std::llround(Size.height() - View.PixelsPerUnit() * Last.Y) - 190;
+        Cases.push_back({"the step after point " + std::to_string(End - 1) + " of walk " +
+                             std::to_string(Stretch.Walk) + " entering the picture",
+                         View});
+        ++EdgeCases;
+      }
+    }
+  }
+  ASSERT_GT(EdgeCases, 0u);
+  TChartPicture Picture;
+  Picture.Chart = &Chart;
+  Picture.Overlays.Stretches = Stretches;
+  int Shown = 0; // views where a stretch shows
+  for (const TCase& C : Cases) {
+    const QImage Image = PictureImage(Picture, C.View, Size);
+    const QImage Walks = ChartViewImage(Chart, C.View, Size);
+    EXPECT_TRUE(Image == PaintedByHand(Walks, C.View)) << C.Name;
+    Shown += Image == Walks ? 0 : 1;
+  }
+  EXPECT_GT(Shown, static_cast<int>(Cases.size()) / 2);
 }
 
 // Whole Walk fits the walks and axes between margins of 8 pixels: they reach the margin on the

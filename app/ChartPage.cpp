@@ -175,7 +175,10 @@ QImage TChartPage::Image(const TImageExportChoice& AChoice) {
 
 TFigure TChartPage::Figure(const TFigureStyle& AStyle, const std::string& ATitle) {
   const std::shared_ptr<const TWalkChart> Chart = BuiltChart();
-  return WalkFigure(*Chart, FScale, AStyle, ATitle, Picture(Chart).Overlays.Marks);
+  // The figure shows what the page marks: the rings, and the features and motif hits along the
+  // walks.
+  const TChartOverlays& Overlays = Picture(Chart).Overlays;
+  return WalkFigure(*Chart, FScale, AStyle, ATitle, Overlays.Marks, Overlays.Stretches);
 }
 
 void TChartPage::WriteData(const std::string& AName, TFileDialogs& ADialogs) {

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -375,6 +377,70 @@ std::vector<TStrokePoint> ThinnedWalk(const TPath& APath, double ATolerance) {
   return Thinner.TakePoints();
 }
 
+// The points of each stretch of AStretches along its walk of ALocator's chart, thinned to within
+// ATolerance chart units, in the order given; one pass over each walk's points whatever the
+// number of stretches, each point fed to the stretches that hold it.
+std::vector<std::vector<TStrokePoint>> StretchPoints(const TWalkLocator& ALocator,
+                                                     const std::vector<TOverlayStretch>& AStretches,
+                                                     double ATolerance) {
+  std::vector<std::vector<TStrokePoint>> Points(AStretches.size());
+  std::vector<std::size_t> Order(AStretches.size());
+  std::iota(Order.begin(), Order.end(), std::size_t{0});
+  std::ranges::sort(Order, [&](std::size_t A, std::size_t B) {
+    return std::pair(AStretches[A].Walk, AStretches[A].First) <
+           std::pair(AStretches[B].Walk, AStretches[B].First);
+  });
+  struct TActive {
+    std::size_t Stretch;
+    TPolylineThinner Thinner;
+  };
+  for (std::size_t Next = 0; Next < Order.size();) {
+    const std::size_t Walk = AStretches[Order[Next]].Walk;
+    const TPath* Path = ALocator.PathOf(Walk);
+    std::vector<TActive> Active;
+    std::int64_t Point = 0;
+    std::optional<TPathReader> Reader;
+    if (Path != nullptr) {
+      Reader.emplace(*Path);
+    }
+    for (const TPathSegment* Segment = Reader ? Reader->Next() : nullptr; Segment != nullptr;
+         Segment = Reader->Next()) {
+      const auto* At = dynamic_cast<const T2DSegment*>(Segment);
+      if (At == nullptr) {
+        continue;
+      }
+      for (; Next < Order.size() && AStretches[Order[Next]].Walk == Walk &&
+             AStretches[Order[Next]].First <= Point;
+           ++Next) {
+        Active.push_back({Order[Next], TPolylineThinner(ATolerance)});
+      }
+      for (TActive& Stretch : Active) {
+        Stretch.Thinner.Add({At->X, At->Y});
+      }
+      for (std::size_t I = Active.size(); I-- > 0;) {
+        if (AStretches[Active[I].Stretch].Last <= Point) {
+          Active[I].Thinner.Finish();
+          Points[Active[I].Stretch] = Active[I].Thinner.TakePoints();
+          Active.erase(Active.begin() + static_cast<std::ptrdiff_t>(I));
+        }
+      }
+      ++Point;
+      if (Active.empty() && (Next == Order.size() || AStretches[Order[Next]].Walk != Walk)) {
+        break;
+      }
+    }
+    for (TActive& Stretch : Active) { // stretches past the walk's end
+      Stretch.Thinner.Finish();
+      Points[Stretch.Stretch] = Stretch.Thinner.TakePoints();
+    }
+    // Stretches of this walk the walk never reached.
+    while (Next < Order.size() && AStretches[Order[Next]].Walk == Walk) {
+      ++Next;
+    }
+  }
+  return Points;
+}
+
 // The lines of a title and the height of their capitals.
 struct TTitleLayout {
   std::vector<std::string> Lines;
@@ -593,7 +659,8 @@ std::pair<std::string, std::string> AxisNames(TMagnitude AMagnitude) {
 }
 
 TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
-                   const std::string& ATitle, const std::vector<TOverlayMark>& AMarks) {
+                   const std::string& ATitle, const std::vector<TOverlayMark>& AMarks,
+                   const std::vector<TOverlayStretch>& AStretches) {
   TFigure Figure;
   Figure.Title = ValidXmlText(ATitle);
   Figure.ChartUnitsPerStep = AChartUnitsPerStep;
@@ -617,6 +684,24 @@ TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TF
         TFigureWalk{Path != nullptr ? ThinnedWalk(*Path, AStyle.Detail / Figure.Scale)
                                     : std::vector<TStrokePoint>{},
                     FigureWalkColour(Walk.Identity.Frame), WalkPen(Walk, AStyle)});
+  }
+  // The stretches in the order given, as the page draws them; a run of them of one colour as one
+  // walk of many lines, which an SVG writes as one element.
+  const std::vector<std::vector<TStrokePoint>> Stretches =
+      StretchPoints(Locator, AStretches, AStyle.Detail / Figure.Scale);
+  const std::size_t FirstStretch = Figure.Walks.size();
+  for (std::size_t I = 0; I < AStretches.size(); ++I) {
+    if (Stretches[I].size() < 2) {
+      continue;
+    }
+    if (Figure.Walks.size() == FirstStretch || Figure.Walks.back().Colour != AStretches[I].Colour) {
+      Figure.Walks.push_back(
+          TFigureWalk{{}, AStretches[I].Colour, FigureStretchPens * AStyle.PenUnit});
+    } else {
+      Figure.Walks.back().Points.push_back(FigureBreak);
+    }
+    std::vector<TStrokePoint>& Points = Figure.Walks.back().Points;
+    Points.insert(Points.end(), Stretches[I].begin(), Stretches[I].end());
   }
   DrawAxes(Drawer, Frame, Layout.Steps, Layout.StepScale, AxisNames(AChart.Magnitude()), AStyle);
   DrawTitle(Drawer, ATitle, Page);

@@ -11,6 +11,7 @@
 #include "vector/VectorialTypes.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,7 +41,10 @@ struct TFigureShape {
 // within TFigureStyle::Detail (TPolylineThinner), its first and last among them, a chart point
 // (x, y) landing on the page point (OriginX + Scale * x, OriginY - Scale * y) of its figure.
 struct TFigureWalk {
-  std::vector<TStrokePoint> Points; // chart units, each a point of the walk
+  // Chart units, each a point of the walk; a point whose X is not a number (FigureBreak) ends one
+  // line and the next point starts another, so that many short lines drawn alike (the stretches
+  // along a walk) are one walk of the figure.
+  std::vector<TStrokePoint> Points;
   TvColor Colour = colBlack;
   double Width = 1; // page units
 };
@@ -105,11 +109,24 @@ TvColor FigureWalkColour(int AFrame);
 // each axis named by what it counts (AxisNames), light grey lines through the origin; ATitle (made
 // valid, ValidXmlText) centred above, made smaller and, if that is not enough, wrapped at spaces
 // into two or three lines so that it fits the page's width; a legend right of the frame naming
-// each walk ("frame 1", "whole sequence"); then AMarks (ExtremeMarks' rings) as rings with their
-// labels, at their exact points. A chart without walks gives the frame around the origin. Throws
-// only std::bad_alloc.
+// each walk ("frame 1", "whole sequence"); AStretches (the features and motif hits a page draws
+// along its walks, FeatureStretches) over the walks in their colours, thinned as the walks are,
+// with a pen FigureStretchPens wide, in the order given, each run of them of one colour one
+// figure walk of many lines; then AMarks (ExtremeMarks' rings) as rings with their labels,
+// at their exact points. A chart without walks gives the frame around the origin. Throws only
+// std::bad_alloc.
 TFigure WalkFigure(const TWalkChart& AChart, double AChartUnitsPerStep, const TFigureStyle& AStyle,
-                   const std::string& ATitle, const std::vector<TOverlayMark>& AMarks = {});
+                   const std::string& ATitle, const std::vector<TOverlayMark>& AMarks = {},
+                   const std::vector<TOverlayStretch>& AStretches = {});
+
+// A stretch's pen in a figure, in the figure's pen units: wider than any walk's, as on screen.
+inline constexpr double FigureStretchPens = 2.5;
+
+// The point that breaks a figure walk's line (TFigureWalk::Points).
+inline constexpr TStrokePoint FigureBreak{std::numeric_limits<double>::quiet_NaN(), 0};
+inline bool IsFigureBreak(const TStrokePoint& APoint) noexcept {
+  return APoint.X != APoint.X;
+}
 
 // What the x and y axes of a chart of AMagnitude count, each letter for the walk's letters of it
 // and its factor the length of its step: "T \u2212 A" and "C \u2212 G" for equal steps,

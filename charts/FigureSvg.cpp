@@ -95,11 +95,15 @@ void WriteWalk(std::ostream& AOut, const TFigure& AFigure, const TFigureWalk& AW
   Text += "\">\n";
   std::size_t Lines = 0; // the lines of the element being written; none open at 0
   for (std::size_t I = 1; I < AWalk.Points.size(); ++I) {
+    if (IsFigureBreak(AWalk.Points[I]) || IsFigureBreak(AWalk.Points[I - 1])) {
+      continue; // the line after a break starts afresh from its first point
+    }
     const double X = AWalk.Points[I - 1].X / Unit;
     const double Y = AWalk.Points[I - 1].Y / Unit;
-    if (Lines == 0) {
+    const bool AfterBreak = I >= 2 && IsFigureBreak(AWalk.Points[I - 2]);
+    if (Lines == 0 || AfterBreak) {
       // Each element starts where the one before ends, so the walk runs on without a gap.
-      Text += "<path d=\"M";
+      Text += Lines == 0 ? "<path d=\"M" : "M";
       AppendNumber(Text, X);
       Text += ' ';
       AppendNumber(Text, Y);

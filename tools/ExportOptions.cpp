@@ -219,14 +219,10 @@ void CheckFigureOptions(TExportOptions& AOptions, const TFormatOptions& AGiven) 
   if (ActionRow(AOptions.Action).FormatOfName == nullptr) {
     throw TUsageError("--figure cannot be given with " + ActionOption(AOptions.Action));
   }
-  // The skew plot's figure marks features along its positions; a walk figure draws none.
-  const bool MarksFeatures = ActionRow(AOptions.Action).TakesSkewWindows;
-  for (const auto& [given, name] :
-       {std::pair{AGiven.Every, "--every"},
-        std::pair{AGiven.ShowFeatures && !MarksFeatures, "--show-features"}}) {
-    if (given) {
-      throw TUsageError(std::string(name) + " cannot be given with --figure");
-    }
+  // Both figures mark the features --show-features chooses: the walk figure along its walks, the
+  // skew plot's in rows along its positions.
+  if (AGiven.Every) {
+    throw TUsageError("--every cannot be given with --figure");
   }
   if (!AGiven.Format) {
     AOptions.Format = FigureFormatOfName(AOptions.Output);
@@ -602,7 +598,8 @@ std::string ExportUsage() {
            "  --extremes-marks           a figure rings the walks' extremes\n"
            "  --show-features TYPES      svg, png: draw the GenBank features of TYPES (such as\n"
            "                             CDS,rRNA,tRNA) along the walks, coloured by strand;\n"
-           "                             with --skew --figure, in rows along the positions\n"
+           "                             also along a --figure's walks; with --skew --figure,\n"
+           "                             in rows along the positions\n"
            "  --output-dir DIR           one output for each INPUT, in DIR, named after it\n"
            "  --output OUTPUT            the tables of every INPUT into OUTPUT, by file\n";
   Usage += RowLines(&TExportActionRow::OptionHelp, [](bool) { return std::string(); });

@@ -29,6 +29,13 @@ void PaintWalk(QPainter& APainter, const TFigure& AFigure, const TFigureWalk& AW
   QPolygonF Points;
   Points.reserve(PointsPerPolyline);
   for (const TStrokePoint& Point : AWalk.Points) {
+    if (IsFigureBreak(Point)) {
+      if (Points.size() >= 2) {
+        APainter.drawPolyline(Points);
+      }
+      Points.clear();
+      continue;
+    }
     Points.append(QPointF(AFigure.OriginX + AFigure.Scale * Point.X,
                           AFigure.OriginY - AFigure.Scale * Point.Y));
     if (Points.size() == PointsPerPolyline) {

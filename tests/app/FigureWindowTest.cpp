@@ -43,6 +43,12 @@ TEST_F(FigureWindowTest, WritesTheExportersFigure) {
   EXPECT_EQ(ExportFigure(QStringLiteral("whole.svg")),
             Exported({"--figure", "--chart", "selvane", "--extremes-marks", "--title", "pBAD30.gb",
                       Input, "-"}));
+  // The features the page draws along its walks, as --show-features draws them.
+  Form->ViewFeatures1->trigger();
+  ASSERT_TRUE(Form->ViewFeatures1->isChecked());
+  EXPECT_EQ(ExportFigure(QStringLiteral("features.svg")),
+            Exported({"--figure", "--chart", "selvane", "--extremes-marks", "--show-features",
+                      "CDS,rRNA,tRNA", "--title", "pBAD30.gb", Input, "-"}));
 }
 
 // On the Skew page the figure is its plot at the page's Window and Step, as the exporter draws

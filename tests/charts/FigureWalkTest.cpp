@@ -190,4 +190,74 @@ TEST(WalkFigure, DrawsTheWalkToThePagesDetail) {
   EXPECT_LT(Svg.str().size(), Walked.size() * 4 / 10);
 }
 
+// The features and motif hits a page draws along its walks: each stretch drawn over the walks, in
+// its colour, wider than they are, from its first point of the walk to its last, overlapping
+// stretches and stretches of every walk alike; one past the walk's end ends with it.
+TEST(WalkFigure, DrawsTheStretchesAlongTheWalks) {
+  const std::string Walked = Letters(3000, 0.1, 5);
+  const TWalkChart Chart = DrawMetaRalvane({std::string_view(Walked).substr(0, 1000),
+                                            std::string_view(Walked).substr(1000, 1000),
+                                            std::string_view(Walked).substr(2000, 1000)},
+                                           TChartSettings{}, 1, 1, TPicRect{});
+  const TWalkLocator Locator(Chart);
+  const auto PointOf = [&](std::size_t AWalk, std::size_t APoint) {
+    TPathReader Reader(*Locator.PathOf(AWalk));
+    std::size_t Index = 0;
+    for (const TPathSegment* Segment = Reader.Next(); Segment != nullptr; Segment = Reader.Next()) {
+      if (const auto* Point = dynamic_cast<const T2DSegment*>(Segment)) {
+        if (Index++ == APoint) {
+          return TStrokePoint{Point->X, Point->Y};
+        }
+      }
+    }
+    return TStrokePoint{std::nan(""), std::nan("")};
+  };
+  const TvColor Green{0, 0x9E9E, 0x7373, 0xFFFF};
+  const TvColor Blue{0, 0x7272, 0xB2B2, 0xFFFF};
+  const std::vector<TOverlayStretch> Stretches{{2, 500, 900, "late", Green, 3},
+                                               {0, 10, 200, "gene", Green, 3},
+                                               {0, 150, 400, "overlapping", Blue, 3},
+                                               {1, 0, 1000, "whole", Blue, 3},
+                                               {1, 990, 5000, "past the end", Green, 3}};
+  const TFigureStyle Style = FigureStyleOf(FigurePageWidthMm, FigurePageHeightMm);
+  const TFigure Figure = WalkFigure(Chart, 1, Style, "stretches", {}, Stretches);
+  // In the order given, a run of one colour one figure walk, its stretches' lines apart.
+  ASSERT_EQ(Figure.Walks.size(), 3U + 3U);
+  std::vector<std::pair<TvColor, std::vector<TStrokePoint>>> Lines;
+  for (std::size_t I = 3; I < Figure.Walks.size(); ++I) {
+    const TFigureWalk& Drawn = Figure.Walks[I];
+    EXPECT_DOUBLE_EQ(Drawn.Width, FigureStretchPens * Style.PenUnit);
+    EXPECT_GT(Drawn.Width, Figure.Walks[0].Width);
+    Lines.push_back({Drawn.Colour, {}});
+    for (const TStrokePoint& Point : Drawn.Points) {
+      if (IsFigureBreak(Point)) {
+        Lines.push_back({Drawn.Colour, {}});
+      } else {
+        Lines.back().second.push_back(Point);
+      }
+    }
+  }
+  ASSERT_EQ(Lines.size(), Stretches.size());
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    const TOverlayStretch& Stretch = Stretches[I];
+    const std::vector<TStrokePoint>& Line = Lines[I].second;
+    ASSERT_GE(Line.size(), 2U) << Stretch.Label;
+    EXPECT_EQ(Lines[I].first, Stretch.Colour) << Stretch.Label;
+    EXPECT_EQ(Line.front(), PointOf(Stretch.Walk, static_cast<std::size_t>(Stretch.First)))
+        << Stretch.Label;
+    EXPECT_EQ(Line.back(), PointOf(Stretch.Walk, std::min<std::size_t>(
+                                                     static_cast<std::size_t>(Stretch.Last), 1000)))
+        << Stretch.Label;
+  }
+  // A colour's stretches written as lines of one element, each starting with its own M.
+  std::ostringstream Svg;
+  WriteFigureSvg(Svg, Figure, "mm");
+  const std::string Text = Svg.str();
+  const std::size_t GreenAt = Text.find("stroke=\"#009e73\"");
+  ASSERT_NE(GreenAt, std::string::npos);
+  const std::string Element = Text.substr(GreenAt, Text.find("</g>", GreenAt) - GreenAt);
+  EXPECT_EQ(std::count(Element.begin(), Element.end(), 'M'), 2);
+  EXPECT_EQ(std::count(Element.begin(), Element.end(), '<'), 1) << Element;
+}
+
 } // namespace

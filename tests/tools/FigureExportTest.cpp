@@ -95,8 +95,6 @@ TEST(FigureLine, RefusesWhatAFigureDoesNotTake) {
       {{"--figure", "--format", "tsv", "x.fa"},
        "--figure writes the svg, png and pdf formats only"},
       {{"--figure", "--every", "5", "x.fa", "x.svg"}, "--every cannot be given with --figure"},
-      {{"--figure", "--show-features", "CDS", "x.fa", "x.svg"},
-       "--show-features cannot be given with --figure"},
       {{"--title", "T", "x.fa", "x.svg"}, "--title applies to --figure only"},
       {{"--extremes-marks", "x.fa", "x.svg"}, "--extremes-marks applies to --figure only"},
       {{"--format", "pdf", "x.fa", "x.svg"}, "--format pdf applies to --figure only"},
@@ -591,6 +589,22 @@ TEST(FigureSvg, SkewPlotMarksTheFeaturesChosen) {
   EXPECT_FALSE(Filled(Without, "#009e73") || Filled(Without, "#cc79a7"));
   EXPECT_TRUE(Filled(With, "#009e73")) << "plus-strand CDS";
   EXPECT_TRUE(Filled(With, "#cc79a7")) << "minus-strand CDS";
+}
+
+// --show-features draws the features chosen along a walk figure's walks, as the chart pages do.
+TEST(FigureSvg, WalkFigureDrawsTheFeaturesChosen) {
+  const std::string Input = (RealDir / "pBAD30.gb").string();
+  const std::vector<std::string_view> Plain{"--figure", "--chart", "selvane", Input, "-"};
+  std::vector<std::string_view> Marked = Plain;
+  Marked.insert(Marked.begin(), {"--show-features", "CDS"});
+  const auto Stroked = [](const std::string& ASvg, const char* AColour) {
+    return ASvg.find(std::string("stroke=\"") + AColour + '"') != std::string::npos;
+  };
+  const std::string Without = FigureSvgOf(Plain);
+  const std::string With = FigureSvgOf(Marked);
+  EXPECT_FALSE(Stroked(Without, "#009e73") || Stroked(Without, "#cc79a7"));
+  EXPECT_TRUE(Stroked(With, "#009e73")) << "plus-strand CDS";
+  EXPECT_TRUE(Stroked(With, "#cc79a7")) << "minus-strand CDS";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "charts/AxisSpans.h"
 #include "charts/ChartOverlay.h"
+#include "charts/FeatureOverlay.h"
 #include "charts/FigureSvg.h"
 #include "charts/SkewPlot.h"
 
@@ -60,10 +61,9 @@ void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::os
                                   ? FigureTitle(AOptions, Source.Records(), Source.ChosenRecord(),
                                                 Source.Format() == sfFasta)
                                   : AOptions.Title;
-    // The skew plot marks the features chosen in rows along its positions, as the window does.
-    const std::vector<TFeature> Features = AOptions.Action == eaSkew
-                                               ? ShownFeatures(Source, AOptions, AStderr)
-                                               : std::vector<TFeature>{};
+    // The features chosen, marked as the window marks them: in rows along the skew plot's
+    // positions, along the walks of a walk figure.
+    const std::vector<TFeature> Features = ShownFeatures(Source, AOptions, AStderr);
     const TSourceLetters Letters = TakeLetters(std::move(Source), AOptions, AStderr);
     if (AOptions.Action == eaSkew) {
       const TSkewPlotTable Table = SkewPlotTableOf(Letters, AOptions);
@@ -78,8 +78,10 @@ void ExportFigure(const TExportOptions& AOptions, std::ostream& AStdout, std::os
       Marks = ExtremeMarks(TWalkLocator(Chart), ExtremesOfLetters(Letters.Whole, AOptions),
                            Letters.Positions);
     }
-    WriteFigure(WalkFigure(Chart, AOptions.Scale, Style, Title, Marks), AOptions, AStdout,
-                AImageExport);
+    const std::vector<TOverlayStretch> Stretches =
+        FeatureStretches(TWalkLocator(Chart), Features, Letters.Positions);
+    WriteFigure(WalkFigure(Chart, AOptions.Scale, Style, Title, Marks, Stretches), AOptions,
+                AStdout, AImageExport);
   } catch (const std::bad_alloc&) {
     throw TNotEnoughMemoryError(AOptions.Input, SourceBytes, ReadsStandardInput(AOptions));
   }

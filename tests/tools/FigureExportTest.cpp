@@ -574,37 +574,25 @@ TEST(FigureSvg, SkewPlotUnderTheTitle) {
   EXPECT_NE(Svg.find("stroke-dasharray"), std::string::npos);   // the origin and terminus
 }
 
-// --show-features marks the features in rows along the plot's positions, filled in their strand's
-// colour, as the Skew page shows them; without it the plot has no such rows.
-TEST(FigureSvg, SkewPlotMarksTheFeaturesChosen) {
+// --show-features marks the features in their strand's colour as the pages show them: filled rows
+// along the skew plot's positions, lines along a walk figure's walks; without it, none.
+TEST(FigureSvg, FiguresMarkTheFeaturesChosen) {
   const std::string Input = (RealDir / "pBAD30.gb").string();
-  const std::vector<std::string_view> Plain{"--skew", "--figure", "--window", "200", Input, "-"};
-  std::vector<std::string_view> Marked = Plain;
-  Marked.insert(Marked.begin(), {"--show-features", "CDS"});
-  const auto Filled = [](const std::string& ASvg, const char* AColour) {
-    return ASvg.find(std::string("fill=\"") + AColour + '"') != std::string::npos;
-  };
-  const std::string Without = FigureSvgOf(Plain);
-  const std::string With = FigureSvgOf(Marked);
-  EXPECT_FALSE(Filled(Without, "#009e73") || Filled(Without, "#cc79a7"));
-  EXPECT_TRUE(Filled(With, "#009e73")) << "plus-strand CDS";
-  EXPECT_TRUE(Filled(With, "#cc79a7")) << "minus-strand CDS";
-}
-
-// --show-features draws the features chosen along a walk figure's walks, as the chart pages do.
-TEST(FigureSvg, WalkFigureDrawsTheFeaturesChosen) {
-  const std::string Input = (RealDir / "pBAD30.gb").string();
-  const std::vector<std::string_view> Plain{"--figure", "--chart", "selvane", Input, "-"};
-  std::vector<std::string_view> Marked = Plain;
-  Marked.insert(Marked.begin(), {"--show-features", "CDS"});
-  const auto Stroked = [](const std::string& ASvg, const char* AColour) {
-    return ASvg.find(std::string("stroke=\"") + AColour + '"') != std::string::npos;
-  };
-  const std::string Without = FigureSvgOf(Plain);
-  const std::string With = FigureSvgOf(Marked);
-  EXPECT_FALSE(Stroked(Without, "#009e73") || Stroked(Without, "#cc79a7"));
-  EXPECT_TRUE(Stroked(With, "#009e73")) << "plus-strand CDS";
-  EXPECT_TRUE(Stroked(With, "#cc79a7")) << "minus-strand CDS";
+  const std::pair<std::vector<std::string_view>, const char*> Cases[] = {
+      {{"--skew", "--figure", "--window", "200", Input, "-"}, "fill"},
+      {{"--figure", "--chart", "selvane", Input, "-"}, "stroke"}};
+  for (const auto& [plain, attribute] : Cases) {
+    std::vector<std::string_view> Marked = plain;
+    Marked.insert(Marked.begin(), {"--show-features", "CDS"});
+    const auto Painted = [&](const std::string& ASvg, const char* AColour) {
+      return ASvg.find(std::string(attribute) + "=\"" + AColour + '"') != std::string::npos;
+    };
+    const std::string Without = FigureSvgOf(plain);
+    const std::string With = FigureSvgOf(Marked);
+    EXPECT_FALSE(Painted(Without, "#009e73") || Painted(Without, "#cc79a7")) << plain[0];
+    EXPECT_TRUE(Painted(With, "#009e73")) << plain[0] << ": plus-strand CDS";
+    EXPECT_TRUE(Painted(With, "#cc79a7")) << plain[0] << ": minus-strand CDS";
+  }
 }
 
 } // namespace

@@ -173,12 +173,16 @@ QImage TChartPage::Image(const TImageExportChoice& AChoice) {
   return PictureImage(Picture, Transform, Size);
 }
 
-TFigure TChartPage::Figure(const TFigureStyle& AStyle, const std::string& ATitle) {
-  const std::shared_ptr<const TWalkChart> Chart = BuiltChart();
+std::function<TFigure()> TChartPage::FigureMaker(const TFigureStyle& AStyle,
+                                                 const std::string& ATitle) {
   // The figure shows what the page marks: the rings, and the features and motif hits along the
-  // walks.
+  // walks. The chart is shared, never changed once built; the marks are copied.
+  std::shared_ptr<const TWalkChart> Chart = BuiltChart();
   const TChartOverlays& Overlays = Picture(Chart).Overlays;
-  return WalkFigure(*Chart, FScale, AStyle, ATitle, Overlays.Marks, Overlays.Stretches);
+  return [Chart = std::move(Chart), Scale = FScale, AStyle, ATitle, Marks = Overlays.Marks,
+          Stretches = Overlays.Stretches] {
+    return WalkFigure(*Chart, Scale, AStyle, ATitle, Marks, Stretches);
+  };
 }
 
 void TChartPage::WriteData(const std::string& AName, TFileDialogs& ADialogs) {

@@ -94,7 +94,8 @@ public:
   bool HasPicture() override { return BuiltChart() != nullptr; }
   QSize BoxSize() const override;
   QImage Image(const TImageExportChoice& AChoice) override;
-  TFigure Figure(const TFigureStyle& AStyle, const std::string& ATitle) override;
+  std::function<TFigure()> FigureMaker(const TFigureStyle& AStyle,
+                                       const std::string& ATitle) override;
   void WriteData(const std::string& AName, TFileDialogs& ADialogs) override;
   // The extremes of the walks, the whole-sequence page's further rows, and the replichores.
   QString SummaryText() override;

@@ -291,7 +291,16 @@ void TFileCommands::ExportFigure() {
   Style.FitWalk = true;
   const std::string Title =
       (FFigureTitle.isEmpty() ? QStringLiteral("Ralvane") : FFigureTitle).toStdString();
-  const TFigure Figure = Page->Figure(Style, Title);
+  // A whole genome's walks take a moment to thin: the window stays painted meanwhile, with
+  // Cancel in the status bar.
+  const std::function<TFigure()> Make = Page->FigureMaker(Style, Title);
+  TFigure Figure;
+  try {
+    Figure = FParts.Wait.Run(QStringLiteral("Drawing the figure"),
+                             [Make](TWorkProgress&) { return Make(); });
+  } catch (const TWaitCancelled&) {
+    return;
+  }
   if (Png) {
     const QImage Image = FigureImage(Figure);
     if (Image.isNull()) {

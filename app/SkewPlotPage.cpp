@@ -92,10 +92,15 @@ QImage TSkewPlotPage::Image(const TImageExportChoice& AChoice) {
   return Plot().Image(AChoice.Size, AChoice.WholeWalk);
 }
 
-TFigure TSkewPlotPage::Figure(const TFigureStyle& AStyle, const std::string& ATitle) {
+std::function<TFigure()> TSkewPlotPage::FigureMaker(const TFigureStyle& AStyle,
+                                                    const std::string& ATitle) {
+  // The plot's table changes with the page's Window and Step: it is drawn here, at once (a plot
+  // is thinned to the page, so this is quick even for a million windows), and handed over.
   const TSkewPage& Taken = Plot();
-  return SkewPlotFigure(Taken.Table(), Taken.ShownSummary(), Taken.Counts().Positions(), AStyle,
-                        ATitle, Taken.Marks());
+  auto Made = std::make_shared<const TFigure>(SkewPlotFigure(Taken.Table(), Taken.ShownSummary(),
+                                                             Taken.Counts().Positions(), AStyle,
+                                                             ATitle, Taken.Marks()));
+  return [Made] { return *Made; };
 }
 
 void TSkewPlotPage::WriteData(const std::string& AName, TFileDialogs&) {

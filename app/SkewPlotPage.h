@@ -41,7 +41,8 @@ public:
   bool HasFigure() override;
   QSize BoxSize() const override;
   QImage Image(const TImageExportChoice& AChoice) override;
-  TFigure Figure(const TFigureStyle& AStyle, const std::string& ATitle) override;
+  std::function<TFigure()> FigureMaker(const TFigureStyle& AStyle,
+                                       const std::string& ATitle) override;
   void WriteData(const std::string& AName, TFileDialogs& ADialogs) override;
   QString SummaryText() override;
 

@@ -63,13 +63,16 @@ public:
 
   // --- Exports. Whether there is a picture (a chart is built first when there is none) and a
   // figure to export; the size of the page's box; the image File, Export Image writes (null when
-  // its memory cannot be had); the figure; Export Walk Data's table written to the file AName
+  // its memory cannot be had); what makes the figure, called on a worker thread while the window
+  // waits (holding its own share of what it draws, so that a cancelled wait may leave it running);
+  // Export Walk Data's table written to the file AName
   // (asking ADialogs what it needs; false when the user cancelled); Walk Summary's rows.
   virtual bool HasPicture() = 0;
   virtual bool HasFigure() { return HasPicture(); }
   virtual QSize BoxSize() const = 0;
   virtual QImage Image(const TImageExportChoice& AChoice) = 0;
-  virtual TFigure Figure(const TFigureStyle& AStyle, const std::string& ATitle) = 0;
+  virtual std::function<TFigure()> FigureMaker(const TFigureStyle& AStyle,
+                                               const std::string& ATitle) = 0;
   virtual void WriteData(const std::string& AName, TFileDialogs& ADialogs) = 0;
   virtual QString SummaryText() = 0;
 

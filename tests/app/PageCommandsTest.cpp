@@ -60,7 +60,9 @@ public:
   bool HasPicture() override { return true; }
   QSize BoxSize() const override { return {100, 100}; }
   QImage Image(const TImageExportChoice&) override { return {}; }
-  TFigure Figure(const TFigureStyle&, const std::string&) override { return {}; }
+  std::function<TFigure()> FigureMaker(const TFigureStyle&, const std::string&) override {
+    return [] { return TFigure{}; };
+  }
   void WriteData(const std::string&, TFileDialogs&) override {}
   QString SummaryText() override { return FTitle + QStringLiteral(" rows"); }
 

@@ -584,8 +584,9 @@ TEST(FigureSvg, FiguresMarkTheFeaturesChosen) {
   for (const auto& [plain, attribute] : Cases) {
     std::vector<std::string_view> Marked = plain;
     Marked.insert(Marked.begin(), {"--show-features", "CDS"});
-    const auto Painted = [&](const std::string& ASvg, const char* AColour) {
-      return ASvg.find(std::string(attribute) + "=\"" + AColour + '"') != std::string::npos;
+    const std::string Attribute = attribute;
+    const auto Painted = [&Attribute](const std::string& ASvg, const char* AColour) {
+      return ASvg.find(Attribute + "=\"" + AColour + '"') != std::string::npos;
     };
     const std::string Without = FigureSvgOf(plain);
     const std::string With = FigureSvgOf(Marked);

@@ -313,7 +313,9 @@ TPicRect TakeStart(TFuzzBytes& ABytes) {
 }
 
 // The skew table of ALine taken as one sequence line, windows of AWindow positions every AStep,
-// against a count letter by letter over its positions (A to Z, a to z).
+// against a count letter by letter over its positions (A to Z, a to z): windows start while half
+// a window is left (the first always), and a remainder of less than half a window after the last
+// joins it.
 void CheckSkew(std::string_view ALine, std::uint64_t AWindow, std::uint64_t AStep) {
   TLetterPositions Positions;
   Positions.AddLine(ALine);
@@ -327,9 +329,14 @@ void CheckSkew(std::string_view ALine, std::uint64_t AWindow, std::uint64_t ASte
   const std::vector<TSkewRow> Table = SkewTable(TSkewCounts(Walked, Positions), {AWindow, AStep});
   std::size_t Row = 0;
   double CumulativeGc = 0;
-  for (std::uint64_t Start = 1; Start <= Letters.size(); Start += AStep, ++Row) {
+  const std::uint64_t Size = Letters.size();
+  for (std::uint64_t Start = 1; Start <= Size && (Start == 1 || 2 * (Size - Start + 1) >= AWindow);
+       Start += AStep, ++Row) {
     FUZZ_CHECK(Row < Table.size(), "skew: too few windows");
-    const std::string_view Window = std::string_view(Letters).substr(Start - 1, AWindow);
+    const bool LastWindow = Start + AStep > Size || 2 * (Size - Start - AStep + 1) < AWindow;
+    const std::uint64_t End = std::min(Start + AWindow - 1, Size);
+    const std::string_view Window = std::string_view(Letters).substr(
+        Start - 1, (LastWindow && 2 * (Size - End) < AWindow ? Size : End) - Start + 1);
     const auto Count = [Window](char ALetter) {
       return static_cast<std::uint64_t>(std::count(Window.begin(), Window.end(), ALetter));
     };
